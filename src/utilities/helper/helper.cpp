@@ -1,0 +1,133 @@
+#include "helper.h"
+
+#include "utilities/log/logger.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QUuid>
+
+namespace Webcam {
+
+namespace {
+constexpr qint64 kMd5Size = 16;
+
+QString HexBytes(const QByteArray& bytes) {
+    QString out;
+    for (unsigned char b : bytes) out += QString::asprintf("%2x", b);
+    return out;
+}
+
+// Compares dot-separated decimal parts; a part that is not a number counts as 0.
+// Returns <0, 0, >0 over the first `limit` common parts.
+int CompareParts(const QStringList& a, const QStringList& b, int limit) {
+    const int n = std::min({a.size(), b.size(), limit});
+    for (int i = 0; i < n; ++i) {
+        const qulonglong x = a[i].toULongLong();
+        const qulonglong y = b[i].toULongLong();
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+}  // namespace
+
+QString Helper::GetAppLocalDataDir() {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return base + QStringLiteral("/Zentavix/Zentavix Orlo Controller");
+}
+
+QString Helper::GetLogDir() {
+    const QString dir = GetAppLocalDataDir() + QStringLiteral("/log");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString Helper::GetLogFilePath(const QDate& date) {
+    return QDir::toNativeSeparators(GetLogDir() + QDir::separator() + date.toString(QStringLiteral("yyyy_MM_dd")) +
+                                    QStringLiteral(".log"));
+}
+
+bool Helper::CheckMd5(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        LOG(VERBOSE) << "failed to open file";
+        return false;
+    }
+    const qint64 size = file.size();
+    // An image needs at least one payload byte besides its trailer.
+    if (size <= kMd5Size) {
+        LOG(VERBOSE) << "file too small for an md5 trailer: " << size;
+        return false;
+    }
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    qint64 remaining = size - kMd5Size;
+    QByteArray chunk;
+    while (remaining > 0) {
+        chunk = file.read(std::min<qint64>(remaining, 1 << 20));
+        if (chunk.isEmpty()) {
+            LOG(VERBOSE) << "failed to read file";
+            return false;
+        }
+        hash.addData(chunk);
+        remaining -= chunk.size();
+    }
+    const QByteArray tail = file.read(kMd5Size);
+    const QByteArray digest = hash.result();
+    LOG(VERBOSE) << "md5 is " << HexBytes(digest);
+    LOG(VERBOSE) << "file tail is " << HexBytes(tail);
+    return digest.size() == tail.size() && digest == tail;
+}
+
+QString Helper::GetHostId() {
+    const QString dir = GetAppLocalDataDir() + QStringLiteral("/event");
+    QDir().mkpath(dir);
+    QFile file(dir + QStringLiteral("/hostid"));
+    QString id;
+    if (file.exists() && file.open(QIODevice::ReadOnly)) {
+        id = QString::fromUtf8(file.readAll());
+        file.close();
+    }
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            file.write(id.toLocal8Bit());
+            file.close();
+        }
+    }
+    return id;
+}
+
+bool Helper::IsNewPresetFirmware(const QString& version) {
+    QString v = version;
+    v.remove(QLatin1Char('v'), Qt::CaseInsensitive);
+    v.replace(QStringLiteral("_build"), QStringLiteral("."));
+    const QStringList parts = v.split(QLatin1Char('.'));
+    static const QStringList kReference = {"0", "2", "20", "5"};
+    return CompareParts(parts, kReference, 4) >= 0;
+}
+
+bool Helper::CompareVersion(const QString& first, const QString& second, bool& firstIsNewer) {
+    firstIsNewer = false;
+    if (first.isEmpty() || second.isEmpty()) return false;
+    static const QRegularExpression kBuild(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\d+.\\d+.\\d+.\\d+_?build\\d+")));
+    static const QRegularExpression kFactory(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\d+.\\d+.\\d+.\\d+_?fac_build\\d+")));
+    if (!kBuild.match(first).hasMatch() && !kFactory.match(second).hasMatch()) return false;
+
+    auto normalise = [](QString s) {
+        s.replace(QStringLiteral("_fac_build"), QStringLiteral("."));
+        s.replace(QStringLiteral("fac_build"), QStringLiteral("."));
+        s.remove(QLatin1Char('v'));
+        s.replace(QStringLiteral("_build"), QStringLiteral("."));
+        s.replace(QStringLiteral("build"), QStringLiteral("."));
+        return s.split(QLatin1Char('.'));
+    };
+    firstIsNewer = CompareParts(normalise(first), normalise(second), INT_MAX) > 0;
+    return true;
+}
+
+}  // namespace Webcam

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace Webcam {
+
+// Stateless process-wide helpers.
+class Helper {
+public:
+    // Per-user data folder of the program: settings, logs, events, downloads, crash data.
+    static QString GetAppLocalDataDir();
+    // "<AppLocalData>/log", created when missing.
+    static QString GetLogDir();
+    // The day's log file: "<log dir>/yyyy_MM_dd.log" in native separators.
+    static QString GetLogFilePath(const QDate& date);
+    // Whether the file's last 16 bytes are the raw MD5 of everything before them.
+    static bool CheckMd5(const QString& path);
+    // Persistent random id kept in "<AppLocalData>/event/hostid".
+    static QString GetHostId();
+    // Whether the firmware recalls a preset in one step (0.2.20.5 or later).
+    static bool IsNewPresetFirmware(const QString& version);
+    // False when the texts cannot be compared; firstIsNewer is false then too.
+    static bool CompareVersion(const QString& first, const QString& second, bool& firstIsNewer);
+};
+
+}  // namespace Webcam

@@ -1,0 +1,123 @@
+#include "utilities/helper/helper.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using Webcam::Helper;
+
+namespace {
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& data) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(data);
+    return path;
+}
+
+QByteArray Image(const QByteArray& payload) {
+    return payload + QCryptographicHash::hash(payload, QCryptographicHash::Md5);
+}
+
+TEST(CheckMd5, TrailerMustMatchPayload) {
+    QTemporaryDir dir;
+    QByteArray payload(3 * 1024 * 1024 + 7, '\0');
+    for (int i = 0; i < payload.size(); ++i) payload[i] = char(i * 31);
+    const QByteArray good = Image(payload);
+    EXPECT_TRUE(Helper::CheckMd5(WriteFile(dir, "good.bin", good)));
+
+    QByteArray flippedPayload = good;
+    flippedPayload[1000] = char(flippedPayload[1000] ^ 0x01);
+    EXPECT_FALSE(Helper::CheckMd5(WriteFile(dir, "p.bin", flippedPayload)));
+
+    QByteArray flippedTrailer = good;
+    flippedTrailer[good.size() - 1] = char(flippedTrailer[good.size() - 1] ^ 0x80);
+    EXPECT_FALSE(Helper::CheckMd5(WriteFile(dir, "t.bin", flippedTrailer)));
+
+    EXPECT_TRUE(Helper::CheckMd5(WriteFile(dir, "one.bin", Image("x"))));
+}
+
+TEST(CheckMd5, TinyAndMissingFilesNeverPass) {
+    QTemporaryDir dir;
+    // 16 bytes is the digest of an empty payload: an empty image must not pass either.
+    EXPECT_FALSE(Helper::CheckMd5(WriteFile(dir, "16.bin", Image(QByteArray()))));
+    for (int size : {0, 15, 16}) {
+        EXPECT_FALSE(Helper::CheckMd5(WriteFile(dir, QString("s%1").arg(size), QByteArray(size, 'a')))) << size;
+    }
+    EXPECT_FALSE(Helper::CheckMd5(WriteFile(dir, "17.bin", QByteArray(17, 'a'))));
+    EXPECT_FALSE(Helper::CheckMd5(dir.filePath("missing.bin")));
+}
+
+TEST(HostId, CreatedOnceStableAndRegeneratedWhenEmpty) {
+    const QString path = Helper::GetAppLocalDataDir() + "/event/hostid";
+    QFile::remove(path);
+    const QString id = Helper::GetHostId();
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$").match(id).hasMatch())
+        << id.toStdString();
+    EXPECT_EQ(Helper::GetHostId(), id);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), id);
+    f.close();
+
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.close();
+    const QString fresh = Helper::GetHostId();
+    EXPECT_EQ(fresh.size(), 36);
+    EXPECT_NE(fresh, id);
+    EXPECT_EQ(Helper::GetHostId(), fresh);
+}
+
+TEST(Folders, AppLocalDataUnderGenericDataLocation) {
+    EXPECT_TRUE(Helper::GetAppLocalDataDir().endsWith("/Zentavix/Zentavix Orlo Controller"));
+    EXPECT_TRUE(Helper::GetAppLocalDataDir().startsWith(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))));
+    const QString log = Helper::GetLogDir();
+    EXPECT_TRUE(QDir(log).exists());
+    EXPECT_EQ(Helper::GetLogFilePath(QDate(2026, 3, 4)), log + "/2026_03_04.log");
+}
+
+TEST(Versions, IsNewPresetFirmware) {
+    struct {
+        const char* version;
+        bool expected;
+    } cases[] = {
+        {"v0.2.20.5_build0", true},  {"v0.2.20.5_build12", true}, {"v1.0.0.0_build1", true},
+        {"v0.2.19.9_build30", false}, {"v0.2.20.4_build99", false}, {"V0.2.21.0_build1", true},
+        {"v0.3", true},              {"", true},                  {"v0.1", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Helper::IsNewPresetFirmware(c.version), c.expected) << c.version;
+}
+
+TEST(Versions, CompareVersion) {
+    struct {
+        const char* first;
+        const char* second;
+        bool ok;
+        bool newer;
+    } cases[] = {
+        {"1.1.5.0_build3", "v1.1.4.0_build0", true, true},
+        {"1.1.4.0_build0", "v1.1.4.0_build0", true, false},
+        {"1.1.4.0_build1", "v1.1.4.0_build0", true, true},
+        {"v1.1.5.0_build3", "v1.1.4.0_build0", false, false},
+        {"1.10.0.0_build0", "v1.9.0.0_build0", true, true},
+        {"1.1.5.0_fac_build2", "v1.1.4.0_build0", false, false},
+        {"1.1.4.0_build0", "1.1.5.0_fac_build2", true, false},
+        {"", "v1.0.0.0_build0", false, false},
+        {"1.0.0.0_build0", "", false, false},
+        {"garbage", "v1.0.0.0_build0", false, false},
+        {"2.0.0.0_build0", "v1.9", true, true},
+        {"1.9.0.0_build5", "v1.9", true, false},
+    };
+    for (const auto& c : cases) {
+        bool newer = true;
+        EXPECT_EQ(Helper::CompareVersion(c.first, c.second, newer), c.ok) << c.first << " vs " << c.second;
+        EXPECT_EQ(newer, c.newer) << c.first << " vs " << c.second;
+    }
+}
+
+}  // namespace
