@@ -12,6 +12,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
     LogFile::Instance().Open(Webcam::Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());
+    Webcam::Helper::InstallCrashHandler();
     LOG(INFO) << "APP START! VERSION: " << QCoreApplication::applicationVersion();
     return 0;
 }
