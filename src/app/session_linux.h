@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QCoreApplication;
+
 namespace Webcam {
 
 // What the single-instance support needs of the login session. On Linux the
@@ -19,6 +21,11 @@ QString RuntimeDir();
 
 // Whether the process at the other end of a connected local socket runs as this user.
 bool PeerIsCurrentUser(qintptr socketDescriptor);
+
+// Makes SIGTERM, SIGINT and SIGHUP end the event loop, so the session ending
+// shuts the program down like a quit: a process that just dies leaves its
+// entry and its shared block behind.
+void QuitOnTerminationSignals(QCoreApplication* app);
 
 }  // namespace Session
 }  // namespace Webcam
