@@ -31,6 +31,7 @@ int main(int argc, char* argv[]) {
     Webcam::WebcamApplication app(argc, argv);
 
     LogFile::Instance().Open(Webcam::Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());
+    Webcam::Helper::InstallCrashHandler();
 
     if (app.isRunning()) {
         LOG(INFO) << "detected old instance, current instance thread id: " << static_cast<unsigned long>(::gettid());

@@ -22,6 +22,8 @@ public:
     static bool IsNewPresetFirmware(const QString& version);
     // False when the texts cannot be compared; firstIsNewer is false then too.
     static bool CompareVersion(const QString& first, const QString& second, bool& firstIsNewer);
+    // Starts the out-of-process crash-report handler; outcomes go to the log.
+    static void InstallCrashHandler();
 };
 
 }  // namespace Webcam

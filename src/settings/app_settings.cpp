@@ -1,0 +1,373 @@
+#include "app_settings.h"
+
+#include "modules/hotkey/hotkey.h"
+#include "utilities/helper/helper.h"
+#include "utilities/log/logger.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QQmlApplicationEngine>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace Webcam {
+
+namespace {
+
+// Never translated in practice: no translator is installed at static initialisation.
+const QString kProductName = QCoreApplication::translate("Webcam::AppSettings", "Zentavix Orlo Controller");
+
+const QString kSettingsFile = QStringLiteral("startup.ini");
+const QString kClientVersion = QStringLiteral("v1.3.1");
+const QString kNeverIgnored = QStringLiteral("19700101-000000");
+const QString kIgnoreTimeFormat = QStringLiteral("yyyyMMdd-hhmmss");
+const QString kDefaultLanguage = QStringLiteral("English");
+const QString kFirmwareFileName = QStringLiteral("ZentavixWebCamFW.bin");
+
+const QString kKeyLanguage = QStringLiteral("preference/language");
+const QString kKeyCapturePath = QStringLiteral("preference/capture_path");
+const QString kKeyRecordingPath = QStringLiteral("preference/recording_path");
+const QString kKeyAudioDevice = QStringLiteral("selected_audio_device");
+const QString kKeyAppIgnoreTime = QStringLiteral("update/app_ignore_time");
+const QString kKeyFirmwareIgnoreTime = QStringLiteral("update/firmware_ignore_time");
+const QString kKeyCurClientVersion = QStringLiteral("update/cur_client_version");
+const QString kKeyReportData = QStringLiteral("enable_data_report");
+const QString kKeyGlobalHotkey = QStringLiteral("enable_global_hotkey");
+const QString kKeyHotkeyDot = QStringLiteral("enable_hotkey_dot");
+const QString kKeyBeginnerGuide = QStringLiteral("enable_beginner_guide");
+const QString kKeyDeskViewGuide = QStringLiteral("enable_deskview_guide");
+const QString kKeyOverheadGuide = QStringLiteral("enable_overhead_guide");
+const QString kKeyWhiteboardGuide = QStringLiteral("enable_whiteboard_guide");
+const QString kKeyDragGuide = QStringLiteral("enable_drag_guide");
+const QString kKeyDevelop = QStringLiteral("enable_develop");
+const QString kKeyTrayNotification = QStringLiteral("system_tray/enable_notification");
+const QString kKeyIgnoreDeskViewError = QStringLiteral("notify/ignoreDeskViewError");
+const QString kKeyIgnoreWhiteboardError = QStringLiteral("notify/ignoreWhiteboardError");
+const QString kKeyPrintParams = QStringLiteral("develop/print_params");
+const QString kKeyUseTestServer = QStringLiteral("develop/use_test_server");
+
+struct HotkeySetting {
+    Hotkey::Type id;
+    const char* key;
+    const char* sequence;
+};
+
+// Row i is hotkey id i.
+constexpr HotkeySetting kHotkeys[] = {
+    {Hotkey::AutoTracking, "HotKey/Tracking", "Alt + T"},
+    {Hotkey::Whiteboard, "HotKey/Whiteboard", "Alt + W"},
+    {Hotkey::Overhead, "HotKey/Overhead", "Alt + O"},
+    {Hotkey::Deskview, "HotKey/DeskView", "Alt + D"},
+    {Hotkey::GimbalUp, "HotKey/GimbalUp", "Alt + Up"},
+    {Hotkey::GimbalDown, "HotKey/GimbalDown", "Alt + Down"},
+    {Hotkey::GimbalLeft, "HotKey/GimbalLeft", "Alt + Left"},
+    {Hotkey::GimbalRight, "HotKey/GimbalRight", "Alt + Right"},
+    {Hotkey::GimbalReset, "HotKey/GimbalReset", "Alt + R"},
+    {Hotkey::ZoomIn, "HotKey/ZoomIn", "Alt + +"},
+    {Hotkey::ZoomOut, "HotKey/ZoomOut", "Alt + -"},
+    {Hotkey::PresetPos1, "HotKey/PresetPosition1", "Alt + 1"},
+    {Hotkey::PresetPos2, "HotKey/PresetPosition2", "Alt + 2"},
+    {Hotkey::PresetPos3, "HotKey/PresetPosition3", "Alt + 3"},
+    {Hotkey::PresetPos4, "HotKey/PresetPosition4", "Alt + 4"},
+    {Hotkey::PresetPos5, "HotKey/PresetPosition5", "Alt + 5"},
+    {Hotkey::PresetPos6, "HotKey/PresetPosition6", "Alt + 6"},
+    {Hotkey::Device1, "HotKey/Device1", "Ctrl + Alt + 1"},
+    {Hotkey::Device2, "HotKey/Device2", "Ctrl + Alt + 2"},
+    {Hotkey::Device3, "HotKey/Device3", "Ctrl + Alt + 3"},
+    {Hotkey::UiModeSwitch, "HotKey/UiModeSwitch", "Alt + M"},
+};
+static_assert(sizeof(kHotkeys) / sizeof(kHotkeys[0]) == Hotkey::kCount, "one settings row per hotkey");
+
+bool ValidHotkeyId(int id) { return id >= 0 && id < Hotkey::kCount; }
+
+// The settings folder is created with the store; a failure leaves the store in memory only.
+QString SettingsFilePath(const QString& folder) {
+    if (!QDir().mkpath(folder)) LOG(ERROR) << "failed to create settings folder: " << folder;
+    return folder + QLatin1Char('/') + kSettingsFile;
+}
+
+// "v1.10.0" is newer than "v1.9.0": the parts are compared as numbers, missing ones as 0.
+bool IsOlderClientVersion(const QString& stored, const QString& current) {
+    auto parts = [](QString v) {
+        if (v.startsWith(QLatin1Char('v'), Qt::CaseInsensitive)) v.remove(0, 1);
+        return v.split(QLatin1Char('.'));
+    };
+    const QStringList a = parts(stored);
+    const QStringList b = parts(current);
+    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const qulonglong x = a.value(i).toULongLong();
+        const qulonglong y = b.value(i).toULongLong();
+        if (x != y) return x < y;
+    }
+    return false;
+}
+
+// The marker file is named by the version, so only a plain version text may become a name.
+bool IsPlainFirmwareVersion(const QString& version) {
+    static const QRegularExpression kStrict(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+_build[0-9]+")));
+    return kStrict.match(version).hasMatch();
+}
+
+}  // namespace
+
+AppSettings* AppSettings::Instance() {
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    static AppSettings settings(Helper::GetAppLocalDataDir());
+    return &settings;
+}
+
+AppSettings::AppSettings(const QString& folder, QObject* parent)
+    : QObject(parent),
+      folder_(folder),
+      settings_(SettingsFilePath(folder), QSettings::IniFormat),
+      clientVersion_(kClientVersion) {
+    if (settings_.status() == QSettings::FormatError) {
+        // Qt drops the lines it cannot parse on the next write, so keep the file as it was.
+        const QString copy = settings_.fileName() + QStringLiteral(".corrupt");
+        QFile::remove(copy);
+        const bool kept = QFile::copy(settings_.fileName(), copy);
+        LOG(ERROR) << "settings file is damaged: " << settings_.fileName() << "; unreadable entries use defaults"
+                   << (kept ? "; original kept as " + copy : QStringLiteral("; no copy could be kept"));
+    } else if (settings_.status() != QSettings::NoError) {
+        LOG(ERROR) << "failed to read settings file: " << settings_.fileName() << "; using defaults";
+    }
+    if (!Contains(kKeyDevelop)) SetValue(kKeyDevelop, false);
+}
+
+AppSettings::~AppSettings() = default;
+
+QVariant AppSettings::Value(const QString& key, const QVariant& fallback) const {
+    QMutexLocker lock(&mutex_);
+    return settings_.value(key, fallback);
+}
+
+void AppSettings::SetValue(const QString& key, const QVariant& value) {
+    QMutexLocker lock(&mutex_);
+    settings_.setValue(key, value);
+}
+
+bool AppSettings::Contains(const QString& key) const {
+    QMutexLocker lock(&mutex_);
+    return settings_.contains(key);
+}
+
+QString AppSettings::EffectiveFolder(const QString& key, QStandardPaths::StandardLocation fallback) const {
+    const QString stored = Value(key, QString()).toString();
+    if (!stored.isEmpty() && QDir(stored).exists()) return stored;
+    return QStandardPaths::writableLocation(fallback);
+}
+
+QString AppSettings::capturePath() const { return EffectiveFolder(kKeyCapturePath, QStandardPaths::PicturesLocation); }
+
+void AppSettings::setCapturePath(const QString& path) {
+    if (path == capturePath()) return;
+    SetValue(kKeyCapturePath, path);
+    emit capturePathChanged();
+}
+
+QString AppSettings::recordingPath() const {
+    return EffectiveFolder(kKeyRecordingPath, QStandardPaths::MoviesLocation);
+}
+
+void AppSettings::setRecordingPath(const QString& path) {
+    if (path == recordingPath()) return;
+    SetValue(kKeyRecordingPath, path);
+    emit recordingPathChanged();
+}
+
+QString AppSettings::curLanguage() const {
+    const QString language = Value(kKeyLanguage, QString()).toString();
+    return language.isEmpty() ? kDefaultLanguage : language;
+}
+
+// Stores the language and tells QML; loading the translators is the language module's part.
+void AppSettings::setCurLanguage(const QString& language) {
+    if (language == curLanguage()) return;
+    SetValue(kKeyLanguage, language);
+    if (qmlEngine_) qmlEngine_->retranslate();
+    emit curLanguageChanged();
+}
+
+bool AppSettings::HasLanguage() const { return Contains(kKeyLanguage); }
+
+bool AppSettings::enableGlobalHotkey() const { return Value(kKeyGlobalHotkey, false).toBool(); }
+
+void AppSettings::setEnableGlobalHotkey(bool enable) {
+    const bool changed = enable != enableGlobalHotkey();
+    SetValue(kKeyGlobalHotkey, enable);
+    if (changed) emit enableGlobalHotkeyChanged();
+}
+
+bool AppSettings::hotkeyDotVisible() {
+    QMutexLocker lock(&mutex_);
+    if (settings_.contains(kKeyHotkeyDot)) return settings_.value(kKeyHotkeyDot).toBool();
+    settings_.setValue(kKeyHotkeyDot, false);
+    return true;
+}
+
+bool AppSettings::enableReportData() const { return Value(kKeyReportData, true).toBool(); }
+
+void AppSettings::setEnableReportData(bool enable) {
+    if (enable == enableReportData()) return;
+    SetValue(kKeyReportData, enable);
+    emit enableReportDataChanged();
+}
+
+QString AppSettings::appName() const { return kProductName; }
+
+bool AppSettings::enableWhiteboardGuide() const { return Value(kKeyWhiteboardGuide, true).toBool(); }
+void AppSettings::setWhiteboardGuideEnabled(bool enable) { SetValue(kKeyWhiteboardGuide, enable); }
+bool AppSettings::enableOverheadGuide() const { return Value(kKeyOverheadGuide, true).toBool(); }
+void AppSettings::setOverheadGuideEnabled(bool enable) { SetValue(kKeyOverheadGuide, enable); }
+bool AppSettings::enableDeskViewGuide() const { return Value(kKeyDeskViewGuide, true).toBool(); }
+void AppSettings::setDeskViewGuideEnabled(bool enable) { SetValue(kKeyDeskViewGuide, enable); }
+
+void AppSettings::setAppIgnoreUpdateTime() {
+    SetValue(kKeyAppIgnoreTime, QDateTime::currentDateTime().toString(kIgnoreTimeFormat));
+}
+
+void AppSettings::setFirmwareIgnoreUpdateTime() {
+    SetValue(kKeyFirmwareIgnoreTime, QDateTime::currentDateTime().toString(kIgnoreTimeFormat));
+}
+
+void AppSettings::setIgnoreWhiteboardError() { SetValue(kKeyIgnoreWhiteboardError, true); }
+void AppSettings::setIgnoreDeskViewError() { SetValue(kKeyIgnoreDeskViewError, true); }
+
+bool AppSettings::shouldAskUserAboutCollectingData() {
+    bool ask = true;
+    if (Contains(kKeyCurClientVersion)) {
+        const QString stored = Value(kKeyCurClientVersion, QString()).toString();
+        ask = IsOlderClientVersion(stored, clientVersion_) && !enableReportData();
+    }
+    SetValue(kKeyCurClientVersion, clientVersion_);
+    return ask;
+}
+
+bool AppSettings::enableDragGuide() const { return Value(kKeyDragGuide, true).toBool(); }
+void AppSettings::setDragGuideDisabled() { SetValue(kKeyDragGuide, false); }
+
+QString AppSettings::selectedAudioDevice() const { return Value(kKeyAudioDevice, QString()).toString(); }
+
+void AppSettings::setSelectedAudioDevice(const QString& name) {
+    if (name != selectedAudioDevice()) SetValue(kKeyAudioDevice, name);
+}
+
+QString AppSettings::GetAppIgnoreTime() const { return Value(kKeyAppIgnoreTime, kNeverIgnored).toString(); }
+QString AppSettings::GetFirmwareIgnoreTime() const { return Value(kKeyFirmwareIgnoreTime, kNeverIgnored).toString(); }
+bool AppSettings::GetBeginnerGuideEnabled() const { return Value(kKeyBeginnerGuide, true).toBool(); }
+void AppSettings::DisableBeginnerGuide() { SetValue(kKeyBeginnerGuide, false); }
+bool AppSettings::GetTrayNotificationEnabled() const { return Value(kKeyTrayNotification, true).toBool(); }
+void AppSettings::SetTrayNotificationEnabled(bool enable) { SetValue(kKeyTrayNotification, enable); }
+bool AppSettings::ignoreDeskViewError() const { return Value(kKeyIgnoreDeskViewError, false).toBool(); }
+bool AppSettings::ignoreWhiteboardError() const { return Value(kKeyIgnoreWhiteboardError, false).toBool(); }
+bool AppSettings::enableDevelop() const { return Value(kKeyDevelop, false).toBool(); }
+bool AppSettings::printParams() const { return Value(kKeyPrintParams, false).toBool(); }
+void AppSettings::setPrintParams(bool enable) { SetValue(kKeyPrintParams, enable); }
+bool AppSettings::useTestServer() const { return Value(kKeyUseTestServer, false).toBool(); }
+void AppSettings::setUseTestServer(bool enable) { SetValue(kKeyUseTestServer, enable); }
+
+QString AppSettings::GetHotKey(int id) const {
+    if (!ValidHotkeyId(id)) return QString();
+    return Value(QLatin1String(kHotkeys[id].key), QLatin1String(kHotkeys[id].sequence)).toString();
+}
+
+void AppSettings::SetHotKey(int id, const QString& sequence) {
+    if (ValidHotkeyId(id)) SetValue(QLatin1String(kHotkeys[id].key), sequence);
+}
+
+QString AppSettings::GetHotKeyTracking() const { return GetHotKey(Hotkey::AutoTracking); }
+QString AppSettings::GetHotKeyWhiteboard() const { return GetHotKey(Hotkey::Whiteboard); }
+QString AppSettings::GetHotKeyOverhead() const { return GetHotKey(Hotkey::Overhead); }
+QString AppSettings::GetHotKeyDeskView() const { return GetHotKey(Hotkey::Deskview); }
+QString AppSettings::GetHotKeyGimbalUp() const { return GetHotKey(Hotkey::GimbalUp); }
+QString AppSettings::GetHotKeyGimbalDown() const { return GetHotKey(Hotkey::GimbalDown); }
+QString AppSettings::GetHotKeyGimbalLeft() const { return GetHotKey(Hotkey::GimbalLeft); }
+QString AppSettings::GetHotKeyGimbalRight() const { return GetHotKey(Hotkey::GimbalRight); }
+QString AppSettings::GetHotKeyGimbalReset() const { return GetHotKey(Hotkey::GimbalReset); }
+QString AppSettings::GetHotKeyZoomIn() const { return GetHotKey(Hotkey::ZoomIn); }
+QString AppSettings::GetHotKeyZoomOut() const { return GetHotKey(Hotkey::ZoomOut); }
+QString AppSettings::GetHotKeyPresetPosition1() const { return GetHotKey(Hotkey::PresetPos1); }
+QString AppSettings::GetHotKeyPresetPosition2() const { return GetHotKey(Hotkey::PresetPos2); }
+QString AppSettings::GetHotKeyPresetPosition3() const { return GetHotKey(Hotkey::PresetPos3); }
+QString AppSettings::GetHotKeyPresetPosition4() const { return GetHotKey(Hotkey::PresetPos4); }
+QString AppSettings::GetHotKeyPresetPosition5() const { return GetHotKey(Hotkey::PresetPos5); }
+QString AppSettings::GetHotKeyPresetPosition6() const { return GetHotKey(Hotkey::PresetPos6); }
+QString AppSettings::GetHotKeyDevice1() const { return GetHotKey(Hotkey::Device1); }
+QString AppSettings::GetHotKeyDevice2() const { return GetHotKey(Hotkey::Device2); }
+QString AppSettings::GetHotKeyDevice3() const { return GetHotKey(Hotkey::Device3); }
+QString AppSettings::GetHotKeyUiModeSwitch() const { return GetHotKey(Hotkey::UiModeSwitch); }
+
+void AppSettings::SetApplicationActive(bool active) {
+    if (applicationActive_.exchange(active) != active) emit applicationStateChanged();
+}
+
+void AppSettings::SetEngine(QQmlApplicationEngine* engine) {
+    if (engine != qmlEngine_) qmlEngine_ = engine;
+}
+
+QString AppSettings::GetEventDbPath() const { return folder_ + QStringLiteral("/event/event.db"); }
+
+QString AppSettings::GetFirmwareDownloadDir() const { return folder_ + QStringLiteral("/download"); }
+
+QString AppSettings::GetFirmwareFilePath() const {
+    return GetFirmwareDownloadDir() + QLatin1Char('/') + kFirmwareFileName;
+}
+
+bool AppSettings::UpdateDownloadedFirmware(const QString& version, const QByteArray& data) const {
+    // Checked before anything is removed, so a bad request keeps the image already there.
+    if (!IsPlainFirmwareVersion(version)) {
+        LOG(WARNING) << "refused firmware version : " << version.toLocal8Bit();
+        return false;
+    }
+    const QString dir = GetFirmwareDownloadDir();
+    QDir(dir).removeRecursively();
+    if (!QDir().mkpath(dir)) {
+        LOG(VERBOSE) << "failed to create dir : " << dir.toLocal8Bit();
+        return false;
+    }
+    QFile image(GetFirmwareFilePath());
+    if (!image.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        LOG(VERBOSE) << "failed to open file : " << image.fileName().toLocal8Bit();
+        return false;
+    }
+    if (image.write(data) != data.size()) {
+        LOG(VERBOSE) << "failed to write file : " << image.fileName().toLocal8Bit();
+        image.close();
+        return false;
+    }
+    image.close();
+    QFile marker(dir + QLatin1Char('/') + version);
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        LOG(VERBOSE) << "failed to open file : " << marker.fileName().toLocal8Bit();
+        return false;
+    }
+    marker.close();
+    return true;
+}
+
+bool AppSettings::GetDownloadedFirmwareVersion(QString* version) const {
+    const QDir dir(GetFirmwareDownloadDir());
+    if (!dir.exists()) return false;
+    // Lenient on purpose: the dots match any character, as markers were always read.
+    static const QRegularExpression kMarker(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\d+.\\d+.\\d+.\\d+_build\\d+")));
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    for (const QString& entry : entries) {
+        if (kMarker.match(entry).hasMatch()) {
+            if (version) *version = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppSettings::RemoveDownloadedFirmware() const { QDir(GetFirmwareDownloadDir()).removeRecursively(); }
+
+}  // namespace Webcam
