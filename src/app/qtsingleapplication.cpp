@@ -19,7 +19,7 @@ QtSingleApplication::QtSingleApplication(const QString& appId, int& argc, char**
 
     // The key file lives in the user's private folder, so other users can
     // neither take the name nor reach the block (it is created owner-only).
-    const QString nativeKey = Session::RuntimeDir() + QLatin1Char('/') + key + QStringLiteral("-shm");
+    const QString nativeKey = InstancesKeyPath(app_id_, Session::RuntimeDir());
     instances_ = new QSharedMemory(this);
     instances_->setNativeKey(nativeKey);
     LOG(VERBOSE) << "create shared memory...";
@@ -134,6 +134,10 @@ bool QtSingleApplication::event(QEvent* event) {
         return true;
     }
     return QApplication::event(event);
+}
+
+QString QtSingleApplication::InstancesKeyPath(const QString& appId, const QString& dir) {
+    return dir + QLatin1Char('/') + QtLocalPeer::SessionId(appId) + QStringLiteral("-shm");
 }
 
 QString QtSingleApplication::InstancesLockPath() const {

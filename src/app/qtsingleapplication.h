@@ -27,6 +27,9 @@ public:
     bool sendMessage(const QString& message, int timeout = 5000, qint64 pid = -1);
     QString applicationId() const { return app_id_; }
 
+    // Key file of the shared list of the copies with this id, in the given folder.
+    static QString InstancesKeyPath(const QString& appId, const QString& dir);
+
     // The process ids now in the shared list, in order.
     QList<qint64> RegisteredInstances() const;
     // Waits of the own endpoint while a message comes in.

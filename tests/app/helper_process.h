@@ -84,6 +84,12 @@ public:
         return Finish(timeoutMs);
     }
 
+    // Asks it to end with SIGTERM.
+    bool Terminate(int timeoutMs = 15000) {
+        process_.terminate();
+        return Finish(timeoutMs);
+    }
+
     bool Finish(int timeoutMs = 15000) {
         const bool done = process_.waitForFinished(timeoutMs);
         Collect();

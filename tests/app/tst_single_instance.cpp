@@ -1,6 +1,7 @@
 // Copies of a single-instance application as real processes, each test in a
 // runtime folder of its own.
 #include "app/qtlocalpeer.h"
+#include "app/qtsingleapplication.h"
 #include "helper_process.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -19,6 +21,7 @@ namespace {
 
 using orlo_test::HelperProcess;
 using Webcam::QtLocalPeer;
+using Webcam::QtSingleApplication;
 
 const QString kAppId = QStringLiteral("v1.3.1");
 
@@ -172,6 +175,68 @@ TEST_F(SingleInstanceTest, BrokenMessagesAreRefused) {
     EXPECT_EQ(first->Count("@MESSAGE"), 2);
     EXPECT_EQ(first->Count("@MESSAGE xxxxxxxxxxxxxxxx... (65536 chars)"), 1);
     EXPECT_EQ(first->Count("QtLocalPeer: Message reception failed"), static_cast<int>(std::size(cases)));
+}
+
+// However the shared list is filled, a copy reads and writes only inside
+// the block: with no room left it runs unregistered.
+TEST_F(SingleInstanceTest, FullListIsNeverOverrun) {
+    constexpr int kSlots = QtSingleApplication::kInstancesBytes / static_cast<int>(sizeof(qint64));
+    constexpr qint64 kDeadPid = 0x7fff0000;  // above any pid the kernel hands out
+    const struct {
+        const char* name;
+        int listed;
+        bool registers;
+    } cases[] = {
+        {"room for one more", kSlots - 2, true},
+        {"only the terminator left", kSlots - 1, false},
+        {"no terminator at all", kSlots, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSharedMemory block;
+        block.setNativeKey(QtSingleApplication::InstancesKeyPath(kAppId, runtime_.path()));
+        ASSERT_TRUE(block.create(QtSingleApplication::kInstancesBytes)) << block.errorString().toStdString();
+        auto* ids = static_cast<qint64*>(block.data());
+        QStringList listed;
+        for (int i = 0; i < c.listed; ++i) {
+            ids[i] = kDeadPid + i;
+            listed << QString::number(ids[i]);
+        }
+
+        auto copy = LaunchPrimary();
+        EXPECT_FALSE(copy->Output().contains("SET firstPeer"));
+        EXPECT_EQ(copy->Output().contains("instances list is full"), !c.registers);
+        if (c.registers) listed << QString::number(copy->Pid());
+        EXPECT_EQ(Registered(*copy), listed.join(' '));
+
+        // Its clean exit drops the dead ids and itself.
+        ASSERT_TRUE(copy->Quit());
+        EXPECT_EQ(ids[0], 0);
+    }
+}
+
+// The main program itself: the second copy hands "show app ui" to the first
+// and ends with 0; the first shows it got the message.
+TEST_F(SingleInstanceTest, MainProgramHandsOverToTheRunningCopy) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    HelperProcess first(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(first.Start({}));
+    ASSERT_TRUE(first.WaitFor("APP START! VERSION: v1.3.1")) << first.Output().toStdString();
+
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(second.Output().contains("detected old instance, current instance thread id: "));
+    EXPECT_TRUE(second.Output().contains("secondary app instance send 'show ui ' msg to first app"));
+    EXPECT_FALSE(second.Output().contains("APP START!"));
+
+    ASSERT_TRUE(first.WaitFor("receive message: show app ui"));
+    // A termination signal ends it like a quit: nothing of it stays behind.
+    ASSERT_TRUE(first.Terminate());
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_EQ(QDir(runtime_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 }  // namespace
