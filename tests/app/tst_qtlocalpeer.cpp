@@ -42,25 +42,28 @@ TEST(QtLocalPeerTest, SendingToNobodyFailsAndTakesTheName) {
     EXPECT_TRUE(other.isClient());
 }
 
-// The serving peer never runs its event loop here, so it never answers.
-TEST(QtLocalPeerTest, SendGivesUpWhenTheServerNeverAnswers) {
+// The serving peer never runs its event loop here, so it never answers: a
+// send fails after its waits, and an overlong message fails before any.
+TEST(QtLocalPeerTest, SendFailsWithoutAnAnswer) {
+    const struct {
+        const char* name;
+        QString message;
+        int timeoutMs;
+        qint64 limitMs;
+    } cases[] = {
+        {"server never answers", QStringLiteral("show app ui"), 400, 2000},
+        {"message over the cap", QString(QtLocalPeer::kMaxMessageBytes + 1, QLatin1Char('x')), 5000, 1000},
+    };
     QtLocalPeer server(nullptr, QStringLiteral("v1.3.1-44"));
     ASSERT_FALSE(server.isClient());
-    QtLocalPeer sender(nullptr, QStringLiteral("v1.3.1-44"));
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(sender.sendMessage(QStringLiteral("show app ui"), 400, false));
-    EXPECT_LT(timer.elapsed(), 2000);
-}
-
-TEST(QtLocalPeerTest, OverlongMessageIsNotSent) {
-    QtLocalPeer server(nullptr, QStringLiteral("v1.3.1-45"));
-    ASSERT_FALSE(server.isClient());
-    QtLocalPeer sender(nullptr, QStringLiteral("v1.3.1-45"));
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(sender.sendMessage(QString(QtLocalPeer::kMaxMessageBytes + 1, QLatin1Char('x')), 5000, false));
-    EXPECT_LT(timer.elapsed(), 1000) << "it should not have waited for an answer";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QtLocalPeer sender(nullptr, QStringLiteral("v1.3.1-44"));
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(sender.sendMessage(c.message, c.timeoutMs, false));
+        EXPECT_LT(timer.elapsed(), c.limitMs);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -19,6 +20,12 @@ using Webcam::QtLockedFile;
 class QtLockedFileTest : public ::testing::Test {
 protected:
     QString Path() const { return dir_.filePath(QStringLiteral("app-lockfile")); }
+    // A lock file at Path(), open for reading and writing.
+    std::unique_ptr<QtLockedFile> Opened() const {
+        auto file = std::make_unique<QtLockedFile>(Path());
+        EXPECT_TRUE(file->open(QIODevice::ReadWrite));
+        return file;
+    }
     QTemporaryDir dir_;
 };
 
@@ -35,26 +42,22 @@ TEST_F(QtLockedFileTest, ReadersShareWritersExclude) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.held << " then " << c.wanted);
-        QtLockedFile holder(Path());
-        QtLockedFile other(Path());
-        ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(holder.lock(c.held, false));
-        EXPECT_EQ(other.lock(c.wanted, false), c.granted);
-        EXPECT_EQ(other.isLocked(), c.granted);
-        EXPECT_EQ(holder.lockMode(), c.held);
+        auto holder = Opened();
+        auto other = Opened();
+        ASSERT_TRUE(holder->lock(c.held, false));
+        EXPECT_EQ(other->lock(c.wanted, false), c.granted);
+        EXPECT_EQ(other->isLocked(), c.granted);
+        EXPECT_EQ(holder->lockMode(), c.held);
     }
 }
 
 TEST_F(QtLockedFileTest, SwitchingModeReleasesTheOldLock) {
-    QtLockedFile holder(Path());
-    QtLockedFile other(Path());
-    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(holder.lock(QtLockedFile::WriteLock, false));
-    ASSERT_TRUE(holder.lock(QtLockedFile::ReadLock, false));
-    EXPECT_EQ(holder.lockMode(), QtLockedFile::ReadLock);
-    EXPECT_TRUE(other.lock(QtLockedFile::ReadLock, false));
+    auto holder = Opened();
+    auto other = Opened();
+    ASSERT_TRUE(holder->lock(QtLockedFile::WriteLock, false));
+    ASSERT_TRUE(holder->lock(QtLockedFile::ReadLock, false));
+    EXPECT_EQ(holder->lockMode(), QtLockedFile::ReadLock);
+    EXPECT_TRUE(other->lock(QtLockedFile::ReadLock, false));
 }
 
 TEST_F(QtLockedFileTest, ClosedFileCannotBeLocked) {
@@ -65,48 +68,41 @@ TEST_F(QtLockedFileTest, ClosedFileCannotBeLocked) {
 }
 
 TEST_F(QtLockedFileTest, UnlockRemovesTheFileOnlyForTheLastHolder) {
-    QtLockedFile first(Path());
-    QtLockedFile second(Path());
-    ASSERT_TRUE(first.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(second.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(first.lock(QtLockedFile::ReadLock, false));
-    ASSERT_TRUE(second.lock(QtLockedFile::ReadLock, false));
+    auto first = Opened();
+    auto second = Opened();
+    ASSERT_TRUE(first->lock(QtLockedFile::ReadLock, false));
+    ASSERT_TRUE(second->lock(QtLockedFile::ReadLock, false));
 
-    EXPECT_TRUE(first.unlock());
-    EXPECT_FALSE(first.isOpen());
+    EXPECT_TRUE(first->unlock());
+    EXPECT_FALSE(first->isOpen());
     EXPECT_TRUE(QFileInfo::exists(Path())) << "removed while another reader held it";
 
-    QtLockedFile writer(Path());
-    ASSERT_TRUE(writer.open(QIODevice::ReadWrite));
-    EXPECT_FALSE(writer.lock(QtLockedFile::WriteLock, false));
+    EXPECT_FALSE(Opened()->lock(QtLockedFile::WriteLock, false));
 
-    EXPECT_TRUE(second.unlock());
+    EXPECT_TRUE(second->unlock());
     EXPECT_FALSE(QFileInfo::exists(Path()));
 }
 
 // A waiter that opened the file before its holder removed it must not end up
 // holding a lock on a file nobody else can find.
 TEST_F(QtLockedFileTest, WaiterFollowsTheFileToItsNewPlace) {
-    QtLockedFile holder(Path());
-    ASSERT_TRUE(holder.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(holder.lock(QtLockedFile::WriteLock, true));
+    auto holder = Opened();
+    ASSERT_TRUE(holder->lock(QtLockedFile::WriteLock, true));
 
-    QtLockedFile waiter(Path());
-    ASSERT_TRUE(waiter.open(QIODevice::ReadWrite));
+    auto waiter = Opened();
     std::atomic<bool> locked{false};
-    std::thread thread([&] { locked = waiter.lock(QtLockedFile::WriteLock, true); });
+    std::thread thread([&] { locked = waiter->lock(QtLockedFile::WriteLock, true); });
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(locked);
 
-    ASSERT_TRUE(holder.unlock());
+    EXPECT_TRUE(holder->unlock());
     thread.join();
     ASSERT_TRUE(locked);
 
-    QtLockedFile late(Path());
-    ASSERT_TRUE(late.open(QIODevice::ReadWrite));
-    EXPECT_FALSE(late.lock(QtLockedFile::WriteLock, false)) << "two holders of one lock";
-    EXPECT_TRUE(waiter.unlock());
-    EXPECT_TRUE(late.lock(QtLockedFile::WriteLock, false));
+    auto late = Opened();
+    EXPECT_FALSE(late->lock(QtLockedFile::WriteLock, false)) << "two holders of one lock";
+    EXPECT_TRUE(waiter->unlock());
+    EXPECT_TRUE(late->lock(QtLockedFile::WriteLock, false));
 }
 
 TEST_F(QtLockedFileTest, FileIsOwnerOnlyAndForeignFilesAreRefused) {
