@@ -24,7 +24,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libssl-dev
   # tests
   libgtest-dev libgmock-dev googletest libcpp-httplib-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
 )
 
 missing=()

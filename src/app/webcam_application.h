@@ -1,0 +1,24 @@
+#pragma once
+
+#include "qtsingleapplication.h"
+
+namespace Webcam {
+
+// The program's one application object: single-instance support keyed by the
+// client version, plus the set-up that must follow the Qt application at once
+// (window icon, fonts, language, the application-active flag).
+class WebcamApplication : public QtSingleApplication {
+    Q_OBJECT
+public:
+    WebcamApplication(int& argc, char** argv);
+
+    // Registers the product fonts from the resources and makes "Gilroy" the
+    // application font; a missing font is logged and left to fontconfig.
+    void SetFont();
+    // Installs the translators of the start-up language.
+    void SetLanguage();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+}  // namespace Webcam

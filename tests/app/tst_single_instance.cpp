@@ -1,0 +1,242 @@
+// Copies of a single-instance application as real processes, each test in a
+// runtime folder of its own.
+#include "app/qtlocalpeer.h"
+#include "app/qtsingleapplication.h"
+#include "helper_process.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSharedMemory>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using orlo_test::HelperProcess;
+using Webcam::QtLocalPeer;
+using Webcam::QtSingleApplication;
+
+const QString kAppId = QStringLiteral("v1.3.1");
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    std::unique_ptr<HelperProcess> Launch(QStringList args) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        auto copy = std::make_unique<HelperProcess>(QStringLiteral(SINGLE_INSTANCE_HELPER), env);
+        EXPECT_TRUE(copy->Start(args));
+        return copy;
+    }
+
+    // A copy that found no other and serves.
+    std::unique_ptr<HelperProcess> LaunchPrimary(QStringList args = {kAppId}) {
+        auto copy = Launch(args);
+        EXPECT_TRUE(copy->WaitFor(QStringLiteral("@PRIMARY"))) << copy->Output().toStdString();
+        return copy;
+    }
+
+    static QString Registered(HelperProcess& copy) { return copy.Ask("list", QStringLiteral("@LIST ")); }
+
+    QString EndpointPath(qint64 pid, const QString& appId = kAppId) const {
+        return runtime_.path() + QLatin1Char('/') + QtLocalPeer::SessionId(appId + QLatin1Char('-') + QString::number(pid));
+    }
+
+    QTemporaryDir runtime_{QDir::tempPath() + QStringLiteral("/orlo-rt-XXXXXX")};
+};
+
+bool OwnerOnly(const QString& path) {
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo::exists(path) && (QFileInfo(path).permissions() & others) == 0;
+}
+
+TEST_F(SingleInstanceTest, FirstCopyServesAloneWithOwnerOnlyFiles) {
+    auto first = LaunchPrimary();
+    EXPECT_TRUE(first->Output().contains("PID is -1"));
+    EXPECT_FALSE(first->Output().contains("SET firstPeer"));
+    EXPECT_EQ(Registered(*first), QString::number(first->Pid()));
+    EXPECT_TRUE(OwnerOnly(EndpointPath(first->Pid()))) << EndpointPath(first->Pid()).toStdString();
+    EXPECT_TRUE(OwnerOnly(EndpointPath(first->Pid()) + "-lockfile"));
+    EXPECT_TRUE(first->Quit());
+    EXPECT_FALSE(QFileInfo::exists(EndpointPath(first->Pid()))) << "socket left behind";
+}
+
+TEST_F(SingleInstanceTest, SecondCopyHandsShowAppUiToFirstAndExits) {
+    auto first = LaunchPrimary();
+    auto second = Launch({kAppId});
+    ASSERT_TRUE(second->Finish());
+    EXPECT_EQ(second->ExitCode(), 0);
+    EXPECT_TRUE(second->Output().contains("SET firstPeer: " + QString::number(first->Pid())));
+    EXPECT_EQ(second->Last("@SENT "), "1") << second->Output().toStdString();
+
+    ASSERT_TRUE(first->WaitFor("@MESSAGE show app ui"));
+    // The list reply comes after any further message would have been handled.
+    EXPECT_EQ(Registered(*first), QString::number(first->Pid()));
+    EXPECT_EQ(first->Count("@MESSAGE"), 1);
+    EXPECT_TRUE(first->Quit());
+}
+
+TEST_F(SingleInstanceTest, EmptyMessageIsDeliveredAndAcknowledged) {
+    auto first = LaunchPrimary();
+    auto second = Launch({kAppId, "--message", ""});
+    ASSERT_TRUE(second->Finish());
+    EXPECT_EQ(second->Last("@SENT "), "1");
+    ASSERT_TRUE(first->WaitFor("@MESSAGE"));
+    EXPECT_EQ(first->Last("@MESSAGE"), " ");
+}
+
+TEST_F(SingleInstanceTest, CopiesOfAnotherVersionDoNotMeet) {
+    auto first = LaunchPrimary({"v1.3.1"});
+    auto other = LaunchPrimary({"v1.3.2"});
+    EXPECT_FALSE(other->Output().contains("SET firstPeer"));
+    EXPECT_EQ(first->Count("@MESSAGE"), 0);
+}
+
+TEST_F(SingleInstanceTest, KilledCopyLeavesNothingThatBlocksTheNextStart) {
+    auto killed = LaunchPrimary();
+    const qint64 deadPid = killed->Pid();
+    killed->Kill();
+
+    auto next = LaunchPrimary();
+    EXPECT_FALSE(next->Output().contains("SET firstPeer")) << next->Output().toStdString();
+    // The dead copy stays listed until a clean exit, but its socket is gone.
+    EXPECT_EQ(Registered(*next), QString::number(deadPid) + " " + QString::number(next->Pid()));
+    EXPECT_FALSE(QFileInfo::exists(EndpointPath(deadPid)));
+
+    auto third = Launch({kAppId});
+    ASSERT_TRUE(third->Finish());
+    EXPECT_TRUE(third->Output().contains("SET firstPeer: " + QString::number(next->Pid())));
+    EXPECT_EQ(third->Last("@SENT "), "1");
+    ASSERT_TRUE(next->WaitFor("@MESSAGE show app ui"));
+    EXPECT_EQ(Registered(*next), QString::number(next->Pid()));
+}
+
+// Raw senders that break the protocol: the copy answers none of them, delivers
+// nothing, and still serves the next good message.
+TEST_F(SingleInstanceTest, BrokenMessagesAreRefused) {
+    auto first = LaunchPrimary({kAppId, "--length-wait", "300", "--body-wait", "300"});
+    const quint32 cap = QtLocalPeer::kMaxMessageBytes;
+    auto frame = [](quint32 length, const QByteArray& body) {
+        QByteArray bytes(4, '\0');
+        qToBigEndian(length, bytes.data());
+        return bytes + body;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool hangUp;
+    } cases[] = {
+        {"announced length one over the cap", frame(cap + 1, "abc"), false},
+        {"announced length of 4 GiB", frame(0xffffffffu, "abc"), false},
+        {"stalls inside the length", QByteArray("\0\0", 2), false},
+        {"stalls inside the text", frame(10, "abc"), false},
+        {"goes away inside the text", frame(10, "abc"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLocalSocket socket;
+        socket.connectToServer(EndpointPath(first->Pid()));
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        socket.write(c.bytes);
+        socket.waitForBytesWritten(5000);
+        if (c.hangUp) {
+            socket.disconnectFromServer();
+            continue;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QByteArray reply;
+        while (socket.state() == QLocalSocket::ConnectedState && socket.waitForReadyRead(5000)) reply += socket.readAll();
+        reply += socket.readAll();
+        EXPECT_EQ(socket.state(), QLocalSocket::UnconnectedState) << "the copy kept a broken connection";
+        EXPECT_LT(timer.elapsed(), 5000);
+        EXPECT_FALSE(reply.contains("ack"));
+    }
+
+    // A message exactly at the cap still goes through.
+    QLocalSocket socket;
+    socket.connectToServer(EndpointPath(first->Pid()));
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write(frame(cap, QByteArray(static_cast<int>(cap), 'x')));
+    ASSERT_TRUE(socket.waitForReadyRead(5000));
+    EXPECT_EQ(socket.read(3), "ack");
+
+    auto second = Launch({kAppId, "--message", "after"});
+    ASSERT_TRUE(second->Finish());
+    EXPECT_EQ(second->Last("@SENT "), "1");
+    ASSERT_TRUE(first->WaitFor("@MESSAGE after"));
+    EXPECT_EQ(first->Count("@MESSAGE"), 2);
+    EXPECT_EQ(first->Count("@MESSAGE xxxxxxxxxxxxxxxx... (65536 chars)"), 1);
+    EXPECT_EQ(first->Count("QtLocalPeer: Message reception failed"), static_cast<int>(std::size(cases)));
+}
+
+// However the shared list is filled, a copy reads and writes only inside
+// the block: with no room left it runs unregistered.
+TEST_F(SingleInstanceTest, FullListIsNeverOverrun) {
+    constexpr int kSlots = QtSingleApplication::kInstancesBytes / static_cast<int>(sizeof(qint64));
+    constexpr qint64 kDeadPid = 0x7fff0000;  // above any pid the kernel hands out
+    const struct {
+        const char* name;
+        int listed;
+        bool registers;
+    } cases[] = {
+        {"room for one more", kSlots - 2, true},
+        {"only the terminator left", kSlots - 1, false},
+        {"no terminator at all", kSlots, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSharedMemory block;
+        block.setNativeKey(QtSingleApplication::InstancesKeyPath(kAppId, runtime_.path()));
+        ASSERT_TRUE(block.create(QtSingleApplication::kInstancesBytes)) << block.errorString().toStdString();
+        auto* ids = static_cast<qint64*>(block.data());
+        QStringList listed;
+        for (int i = 0; i < c.listed; ++i) {
+            ids[i] = kDeadPid + i;
+            listed << QString::number(ids[i]);
+        }
+
+        auto copy = LaunchPrimary();
+        EXPECT_FALSE(copy->Output().contains("SET firstPeer"));
+        EXPECT_EQ(copy->Output().contains("instances list is full"), !c.registers);
+        if (c.registers) listed << QString::number(copy->Pid());
+        EXPECT_EQ(Registered(*copy), listed.join(' '));
+
+        // Its clean exit drops the dead ids and itself.
+        ASSERT_TRUE(copy->Quit());
+        EXPECT_EQ(ids[0], 0);
+    }
+}
+
+// The main program itself: the second copy hands "show app ui" to the first
+// and ends with 0; the first shows it got the message.
+TEST_F(SingleInstanceTest, MainProgramHandsOverToTheRunningCopy) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    HelperProcess first(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(first.Start({}));
+    ASSERT_TRUE(first.WaitFor("APP START! VERSION: v1.3.1")) << first.Output().toStdString();
+
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(second.Output().contains("detected old instance, current instance thread id: "));
+    EXPECT_TRUE(second.Output().contains("secondary app instance send 'show ui ' msg to first app"));
+    EXPECT_FALSE(second.Output().contains("APP START!"));
+
+    ASSERT_TRUE(first.WaitFor("receive message: show app ui"));
+    // A termination signal ends it like a quit: nothing of it stays behind.
+    ASSERT_TRUE(first.Terminate());
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_EQ(QDir(runtime_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+}  // namespace
