@@ -1,6 +1,8 @@
 #include "webcam_application.h"
 
 #include "settings/app_settings.h"
+#include "utilities/helper/helper.h"
+#include "utilities/helper/retranslation.h"
 #include "utilities/log/logger.h"
 
 #include <QFont>
@@ -52,8 +54,15 @@ void WebcamApplication::SetFont() {
 }
 
 void WebcamApplication::SetLanguage() {
-    // Call point of the language support: it installs the program's and Qt's
-    // translators of the stored or system language here.
+    AppSettings* settings = AppSettings::Instance();
+    QString language = settings->curLanguage();
+    if (!settings->HasLanguage()) {
+        // "English" is not stored, so the system decides again at the next start.
+        language = Helper::GetSystemLanguage();
+        if (language != settings->curLanguage()) settings->setCurLanguage(language);
+    }
+    settings->InstallTranslators(language, this);
+    Retranslation::AfterStartUp();
 }
 
 bool WebcamApplication::eventFilter(QObject* watched, QEvent* event) { return false; }

@@ -27,7 +27,10 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Zentavix"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentavix Orlo Controller"));
 
-    // Creates the settings first; everything it logs reaches the console only.
+    // Singletons that keep translated texts in code register their re-translation
+    // (Webcam::Retranslation::Register) above this line: the application object's
+    // language set-up runs them. It creates the settings first; everything it logs
+    // reaches the console only.
     Webcam::WebcamApplication app(argc, argv);
 
     LogFile::Instance().Open(Webcam::Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());

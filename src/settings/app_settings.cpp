@@ -2,6 +2,7 @@
 
 #include "modules/hotkey/hotkey.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/retranslation.h"
 #include "utilities/log/logger.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,12 @@
 #include <QMutexLocker>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
+#include <QTranslator>
 
 #include <algorithm>
+
+// The catalogues are linked from a static library: naming its resources here keeps them in.
+static void RegisterTranslationResources() { Q_INIT_RESOURCE(orlo_translations); }
 
 namespace Webcam {
 
@@ -80,9 +85,25 @@ constexpr HotkeySetting kHotkeys[] = {
     {Hotkey::Device3, "HotKey/Device3", "Ctrl + Alt + 3"},
     {Hotkey::UiModeSwitch, "HotKey/UiModeSwitch", "Alt + M"},
 };
+
 static_assert(sizeof(kHotkeys) / sizeof(kHotkeys[0]) == Hotkey::kCount, "one settings row per hotkey");
 
 bool ValidHotkeyId(int id) { return id >= 0 && id < Hotkey::kCount; }
+
+QTranslator* LoadTranslator(const QString& file, const char* failure, QObject* owner) {
+    auto* translator = new QTranslator(owner);
+    if (!translator->load(file)) LOG(VERBOSE) << failure << file;
+    return translator;
+}
+
+void ReplaceTranslator(QPointer<QTranslator>& current, QTranslator* next) {
+    if (current) {
+        QCoreApplication::removeTranslator(current);
+        delete current.data();
+    }
+    current = next;
+    QCoreApplication::installTranslator(next);
+}
 
 // The settings folder is created with the store; a failure leaves the store in memory only.
 QString SettingsFilePath(const QString& folder) {
@@ -186,12 +207,24 @@ QString AppSettings::curLanguage() const {
     return language.isEmpty() ? kDefaultLanguage : language;
 }
 
-// Stores the language and tells QML; loading the translators is the language module's part.
 void AppSettings::setCurLanguage(const QString& language) {
     if (language == curLanguage()) return;
     SetValue(kKeyLanguage, language);
+    InstallTranslators(language, this);
     if (qmlEngine_) qmlEngine_->retranslate();
     emit curLanguageChanged();
+    Retranslation::AfterSwitch();
+}
+
+void AppSettings::InstallTranslators(const QString& language, QObject* owner) {
+    static const bool registered = (RegisterTranslationResources(), true);
+    Q_UNUSED(registered);
+    QTranslator* program = LoadTranslator(Helper::GetLanguageFile(language), "load language failed! ", owner);
+    QTranslator* qt = LoadTranslator(Helper::GetQtLanguageFile(language), "load qt language failed! ", owner);
+    ReplaceTranslator(programTranslator_, program);
+    // Qt's texts are replaced too: Qt asks the newest translator first, so one left
+    // stacked below would keep answering for languages the user has since left.
+    ReplaceTranslator(qtTranslator_, qt);
 }
 
 bool AppSettings::HasLanguage() const { return Contains(kKeyLanguage); }

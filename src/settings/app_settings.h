@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <atomic>
 
 class QQmlApplicationEngine;
+class QTranslator;
 
 namespace Webcam {
 
@@ -40,8 +42,14 @@ public:
     QString recordingPath() const;
     void setRecordingPath(const QString& path);
     QString curLanguage() const;
+    // Stores a new language, installs its catalogues, re-translates the QML and the
+    // helper texts, in that order; the language it already has changes nothing.
     void setCurLanguage(const QString& language);
     bool HasLanguage() const;
+    // Loads the program's and Qt's catalogues of the language into translators owned by
+    // owner and installs them in place of the current two, which are removed and deleted.
+    // A catalogue that fails to load is logged and its empty translator installed anyway.
+    void InstallTranslators(const QString& language, QObject* owner);
     bool enableGlobalHotkey() const;
     void setEnableGlobalHotkey(bool enable);
     bool hotkeyDotVisible();
@@ -141,6 +149,9 @@ private:
     const QString clientVersion_;
     QQmlApplicationEngine* qmlEngine_ = nullptr;
     std::atomic<bool> applicationActive_{true};
+    // The one installed translator of each kind; null once its owner is gone.
+    QPointer<QTranslator> programTranslator_;
+    QPointer<QTranslator> qtTranslator_;
 };
 
 }  // namespace Webcam

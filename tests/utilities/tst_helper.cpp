@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -118,6 +119,46 @@ TEST(Versions, CompareVersion) {
         EXPECT_EQ(Helper::CompareVersion(c.first, c.second, newer), c.ok) << c.first << " vs " << c.second;
         EXPECT_EQ(newer, c.newer) << c.first << " vs " << c.second;
     }
+}
+
+TEST(Languages, NameSelectsProgramAndQtCatalogues) {
+    const struct {
+        const char* name;
+        const char* program;
+        const char* qt;
+    } rows[] = {
+        {"English", "en", "en"}, {"Chinese-Simplified", "zh_CN", "zh_CN"}, {"Chinese-Traditional", "zh_TC", "zh_TW"},
+        {"de", "de", "de"},      {"es", "es", "es"},                       {"fr", "fr", "fr"},
+        {"ko", "ko", "ko"},      {"it", "it", "it"},                       {"pt", "pt", "pt"},
+        {"ja", "ja", "ja"},      {"ru", "ru", "ru"},
+        // Names are compared exactly; anything else is English.
+        {"", "en", "en"},        {"english", "en", "en"},                  {"DE", "en", "en"},
+        {"zh_CN", "en", "en"},   {"nl", "en", "en"},                       {" fr", "en", "en"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Helper::GetLanguageFile(row.name),
+                  QString(":/translations/translation/orlo_controller_%1.qm").arg(row.program));
+        EXPECT_EQ(Helper::GetQtLanguageFile(row.name), QString(":/translations/translation/qt_%1.qm").arg(row.qt));
+    }
+}
+
+TEST(Languages, LocaleSelectsLanguageName) {
+    const struct {
+        const char* locale;
+        const char* name;
+    } rows[] = {
+        {"zh_CN", "Chinese-Simplified"}, {"zh", "Chinese-Simplified"},   {"zh_TW", "Chinese-Traditional"},
+        {"zh_HK", "Chinese-Traditional"}, {"zh_MO", "Chinese-Traditional"}, {"zh_SG", "Chinese-Traditional"},
+        {"fr_FR", "fr"}, {"fr_CA", "fr"}, {"de_DE", "de"}, {"de_CH", "de"}, {"it_IT", "it"}, {"ja_JP", "ja"},
+        {"ko_KR", "ko"}, {"pt_BR", "pt"}, {"pt_PT", "pt"}, {"ru_RU", "ru"}, {"es_ES", "es"}, {"es_MX", "es"},
+        {"en_US", "English"}, {"en_GB", "English"}, {"nl_NL", "English"}, {"C", "English"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.locale);
+        EXPECT_EQ(Helper::GetLanguageForLocale(QLocale(row.locale)), row.name);
+    }
+    EXPECT_EQ(Helper::GetSystemLanguage(), Helper::GetLanguageForLocale(QLocale::system()));
 }
 
 }  // namespace

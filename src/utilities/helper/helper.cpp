@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -32,6 +33,42 @@ int CompareParts(const QStringList& a, const QStringList& b, int limit) {
     }
     return 0;
 }
+
+struct LanguageFiles {
+    const char* name;
+    const char* programCode;
+    const char* qtCode;
+};
+
+// Row 0 is also the choice for any name not listed. Traditional Chinese has its own
+// code for the program's catalogue but Qt's Taiwanese one.
+constexpr LanguageFiles kLanguages[] = {
+    {"English", "en", "en"}, {"Chinese-Simplified", "zh_CN", "zh_CN"}, {"Chinese-Traditional", "zh_TC", "zh_TW"},
+    {"de", "de", "de"},      {"es", "es", "es"},                       {"fr", "fr", "fr"},
+    {"ko", "ko", "ko"},      {"it", "it", "it"},                       {"pt", "pt", "pt"},
+    {"ja", "ja", "ja"},      {"ru", "ru", "ru"},
+};
+
+const LanguageFiles& FilesOf(const QString& language) {
+    for (const LanguageFiles& row : kLanguages)
+        if (language == QLatin1String(row.name)) return row;
+    return kLanguages[0];
+}
+
+QString TranslationResource(const char* catalogue, const char* code) {
+    return QStringLiteral(":/translations/translation/%1_%2.qm").arg(QLatin1String(catalogue), QLatin1String(code));
+}
+
+struct LocaleLanguage {
+    QLocale::Language language;
+    const char* name;
+};
+
+// Chinese is decided by the country and is not in this table.
+constexpr LocaleLanguage kLocaleLanguages[] = {
+    {QLocale::French, "fr"},     {QLocale::German, "de"}, {QLocale::Italian, "it"}, {QLocale::Japanese, "ja"},
+    {QLocale::Korean, "ko"},     {QLocale::Portuguese, "pt"}, {QLocale::Russian, "ru"}, {QLocale::Spanish, "es"},
+};
 }  // namespace
 
 QString Helper::GetAppLocalDataDir() {
@@ -128,6 +165,25 @@ bool Helper::CompareVersion(const QString& first, const QString& second, bool& f
     };
     firstIsNewer = CompareParts(normalise(first), normalise(second), INT_MAX) > 0;
     return true;
+}
+
+QString Helper::GetLanguageFile(const QString& language) {
+    return TranslationResource("orlo_controller", FilesOf(language).programCode);
+}
+
+QString Helper::GetQtLanguageFile(const QString& language) {
+    return TranslationResource("qt", FilesOf(language).qtCode);
+}
+
+QString Helper::GetSystemLanguage() { return GetLanguageForLocale(QLocale::system()); }
+
+QString Helper::GetLanguageForLocale(const QLocale& locale) {
+    if (locale.language() == QLocale::Chinese)
+        return locale.country() == QLocale::China ? QStringLiteral("Chinese-Simplified")
+                                                  : QStringLiteral("Chinese-Traditional");
+    for (const LocaleLanguage& row : kLocaleLanguages)
+        if (locale.language() == row.language) return QLatin1String(row.name);
+    return QStringLiteral("English");
 }
 
 }  // namespace Webcam

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class QLocale;
+
 namespace Webcam {
 
 // Stateless process-wide helpers.
@@ -24,6 +26,16 @@ public:
     static bool CompareVersion(const QString& first, const QString& second, bool& firstIsNewer);
     // Starts the out-of-process crash-report handler; outcomes go to the log.
     static void InstallCrashHandler();
+
+    // Resource path of the program's catalogue for a language name (as stored under
+    // "preference/language"); an unknown name gives English.
+    static QString GetLanguageFile(const QString& language);
+    // Resource path of Qt's own catalogue for a language name; an unknown name gives English.
+    static QString GetQtLanguageFile(const QString& language);
+    // Language name of the system locale.
+    static QString GetSystemLanguage();
+    // Language name of a locale: the table behind GetSystemLanguage.
+    static QString GetLanguageForLocale(const QLocale& locale);
 };
 
 }  // namespace Webcam

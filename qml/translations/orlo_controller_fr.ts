@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>CustomContextMenuButton</name>
+    <message>
+        <source> already exists, please check it!</source>
+        <translation> existe déjà, veuillez vérifier !</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disk space is not enough!</source>
+        <translation>Espace disque insuffisant !</translation>
+    </message>
+    <message>
+        <source>Recording failed!</source>
+        <translation>Échec de l'enregistrement !</translation>
+    </message>
+    <message>
+        <source>Screenshot has been saved to </source>
+        <translation>Capture d'écran enregistrée dans </translation>
+    </message>
+    <message>
+        <source>Screenshot failed!</source>
+        <translation>Échec de la capture d'écran !</translation>
+    </message>
+    <message>
+        <source>Video has been saved to </source>
+        <translation>Vidéo enregistrée dans </translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::BeginnerGuide</name>
+    <message>
+        <source>Click to turn on/off the automatic tracking function, the camera will automatically follow the target</source>
+        <translation>Cliquez pour activer ou désactiver le suivi automatique ; la caméra suivra automatiquement la cible</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the whiteboard mode, the camera will automatically capture the whiteboard</source>
+        <translation>Cliquez pour activer ou désactiver le mode tableau blanc ; la caméra cadrera automatiquement le tableau blanc</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the overhead shot mode</source>
+        <translation>Cliquez pour activer ou désactiver le mode prise de vue en plongée</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the deskview mode</source>
+        <translation>Cliquez pour activer ou désactiver le mode vue du bureau</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::QmlHelper</name>
+    <message>
+        <source>Rename</source>
+        <translation>Renommer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+</context>
+</TS>

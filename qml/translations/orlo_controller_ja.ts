@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>CustomContextMenuButton</name>
+    <message>
+        <source> already exists, please check it!</source>
+        <translation>は既に存在します。確認してください！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disk space is not enough!</source>
+        <translation>ディスクの空き容量が不足しています！</translation>
+    </message>
+    <message>
+        <source>Recording failed!</source>
+        <translation>録画に失敗しました！</translation>
+    </message>
+    <message>
+        <source>Screenshot has been saved to </source>
+        <translation>スクリーンショットの保存先：</translation>
+    </message>
+    <message>
+        <source>Screenshot failed!</source>
+        <translation>スクリーンショットに失敗しました！</translation>
+    </message>
+    <message>
+        <source>Video has been saved to </source>
+        <translation>動画の保存先：</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::BeginnerGuide</name>
+    <message>
+        <source>Click to turn on/off the automatic tracking function, the camera will automatically follow the target</source>
+        <translation>クリックして自動追跡機能をオン/オフにします。カメラが自動的に対象を追従します</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the whiteboard mode, the camera will automatically capture the whiteboard</source>
+        <translation>クリックしてホワイトボードモードをオン/オフにします。カメラが自動的にホワイトボードを捉えます</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the overhead shot mode</source>
+        <translation>クリックして俯瞰撮影モードをオン/オフにします</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the deskview mode</source>
+        <translation>クリックしてデスクビューモードをオン/オフにします</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::QmlHelper</name>
+    <message>
+        <source>Rename</source>
+        <translation>名前を変更</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR" sourcelanguage="en">
+<context>
+    <name>CustomContextMenuButton</name>
+    <message>
+        <source> already exists, please check it!</source>
+        <translation>이(가) 이미 존재합니다. 확인해 주세요!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disk space is not enough!</source>
+        <translation>디스크 공간이 부족합니다!</translation>
+    </message>
+    <message>
+        <source>Recording failed!</source>
+        <translation>녹화에 실패했습니다!</translation>
+    </message>
+    <message>
+        <source>Screenshot has been saved to </source>
+        <translation>스크린샷 저장 위치: </translation>
+    </message>
+    <message>
+        <source>Screenshot failed!</source>
+        <translation>스크린샷에 실패했습니다!</translation>
+    </message>
+    <message>
+        <source>Video has been saved to </source>
+        <translation>동영상 저장 위치: </translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::BeginnerGuide</name>
+    <message>
+        <source>Click to turn on/off the automatic tracking function, the camera will automatically follow the target</source>
+        <translation>클릭하여 자동 추적 기능을 켜거나 끕니다. 카메라가 대상을 자동으로 따라갑니다</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the whiteboard mode, the camera will automatically capture the whiteboard</source>
+        <translation>클릭하여 화이트보드 모드를 켜거나 끕니다. 카메라가 화이트보드를 자동으로 캡처합니다</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the overhead shot mode</source>
+        <translation>클릭하여 오버헤드 촬영 모드를 켜거나 끕니다</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the deskview mode</source>
+        <translation>클릭하여 데스크뷰 모드를 켜거나 끕니다</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::QmlHelper</name>
+    <message>
+        <source>Rename</source>
+        <translation>이름 바꾸기</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+</context>
+</TS>

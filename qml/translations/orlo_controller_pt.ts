@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR" sourcelanguage="en">
+<context>
+    <name>CustomContextMenuButton</name>
+    <message>
+        <source> already exists, please check it!</source>
+        <translation> já existe, verifique!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disk space is not enough!</source>
+        <translation>Espaço em disco insuficiente!</translation>
+    </message>
+    <message>
+        <source>Recording failed!</source>
+        <translation>Falha na gravação!</translation>
+    </message>
+    <message>
+        <source>Screenshot has been saved to </source>
+        <translation>Captura de tela salva em </translation>
+    </message>
+    <message>
+        <source>Screenshot failed!</source>
+        <translation>Falha na captura de tela!</translation>
+    </message>
+    <message>
+        <source>Video has been saved to </source>
+        <translation>Vídeo salvo em </translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::BeginnerGuide</name>
+    <message>
+        <source>Click to turn on/off the automatic tracking function, the camera will automatically follow the target</source>
+        <translation>Clique para ativar ou desativar o rastreamento automático; a câmera seguirá o alvo automaticamente</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the whiteboard mode, the camera will automatically capture the whiteboard</source>
+        <translation>Clique para ativar ou desativar o modo quadro branco; a câmera enquadrará o quadro branco automaticamente</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the overhead shot mode</source>
+        <translation>Clique para ativar ou desativar o modo de vista superior</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the deskview mode</source>
+        <translation>Clique para ativar ou desativar o modo de visão da mesa</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::QmlHelper</name>
+    <message>
+        <source>Rename</source>
+        <translation>Renomear</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Atualizar</translation>
+    </message>
+</context>
+</TS>

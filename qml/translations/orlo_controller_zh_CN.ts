@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>CustomContextMenuButton</name>
+    <message>
+        <source> already exists, please check it!</source>
+        <translation>已存在，请检查！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disk space is not enough!</source>
+        <translation>磁盘空间不足！</translation>
+    </message>
+    <message>
+        <source>Recording failed!</source>
+        <translation>录制失败！</translation>
+    </message>
+    <message>
+        <source>Screenshot has been saved to </source>
+        <translation>截图已保存至 </translation>
+    </message>
+    <message>
+        <source>Screenshot failed!</source>
+        <translation>截图失败！</translation>
+    </message>
+    <message>
+        <source>Video has been saved to </source>
+        <translation>视频已保存至 </translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::BeginnerGuide</name>
+    <message>
+        <source>Click to turn on/off the automatic tracking function, the camera will automatically follow the target</source>
+        <translation>点击开启/关闭自动跟踪功能，摄像头将自动跟随目标</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the whiteboard mode, the camera will automatically capture the whiteboard</source>
+        <translation>点击开启/关闭白板模式，摄像头将自动捕捉白板</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the overhead shot mode</source>
+        <translation>点击开启/关闭俯拍模式</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the deskview mode</source>
+        <translation>点击开启/关闭桌面视图模式</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::QmlHelper</name>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+</TS>

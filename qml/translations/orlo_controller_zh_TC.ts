@@ -1,0 +1,68 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>CustomContextMenuButton</name>
+    <message>
+        <source> already exists, please check it!</source>
+        <translation>已存在，請檢查！</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Disk space is not enough!</source>
+        <translation>磁碟空間不足！</translation>
+    </message>
+    <message>
+        <source>Recording failed!</source>
+        <translation>錄影失敗！</translation>
+    </message>
+    <message>
+        <source>Screenshot has been saved to </source>
+        <translation>截圖已儲存至 </translation>
+    </message>
+    <message>
+        <source>Screenshot failed!</source>
+        <translation>截圖失敗！</translation>
+    </message>
+    <message>
+        <source>Video has been saved to </source>
+        <translation>影片已儲存至 </translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::BeginnerGuide</name>
+    <message>
+        <source>Click to turn on/off the automatic tracking function, the camera will automatically follow the target</source>
+        <translation>點擊開啟/關閉自動追蹤功能，攝影機將自動跟隨目標</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the whiteboard mode, the camera will automatically capture the whiteboard</source>
+        <translation>點擊開啟/關閉白板模式，攝影機將自動擷取白板</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the overhead shot mode</source>
+        <translation>點擊開啟/關閉俯拍模式</translation>
+    </message>
+    <message>
+        <source>Click to turn on/off the deskview mode</source>
+        <translation>點擊開啟/關閉桌面視圖模式</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::QmlHelper</name>
+    <message>
+        <source>Rename</source>
+        <translation>重新命名</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+</TS>
