@@ -219,11 +219,14 @@ bool UVCCameraExtendController::GetSerialNumber(std::string* serial) { return im
 
 bool UVCCameraExtendController::SetSerialNumber(const std::string& serial) { return imp_->SetSerialNumber(serial); }
 
-bool UVCCameraExtendController::StartFrameCapture(FrameCallback callback) { return imp_->StartFrameCapture(std::move(callback)); }
+bool UVCCameraExtendController::StartFrameCapture(FrameCallback callback) {
+    return imp_->StartFrameCapture(std::move(callback));
+}
 
 bool UVCCameraExtendController::StopFrameCapture() { return imp_->StopFrameCapture(); }
 
-bool UVCCameraExtendController::ExchangeGimbalParam(bool* ok, std::uint8_t flags[3], bool* valid, std::uint8_t n, std::int32_t value) {
+bool UVCCameraExtendController::ExchangeGimbalParam(bool* ok, std::uint8_t flags[3], bool* valid, std::uint8_t n,
+                                                    std::int32_t value) {
     return imp_->ExchangeGimbalParam(ok, flags, valid, n, value);
 }
 

@@ -219,7 +219,11 @@ TEST_F(DiscoveryTest, FindCaptureDeviceNeedsBothNames) {
     display_only.friendly_name = "Zentavix Orlo ";
     EXPECT_EQ(FindCaptureDevice(display_only, &filter), S_FALSE);
     EXPECT_EQ(filter, nullptr);
+    uvc::UVCCameraExtendController by_friendly_name(friendly_only);
+    std::string serial;
+    EXPECT_FALSE(by_friendly_name.GetSerialNumber(&serial));
     EXPECT_EQ(camera->BindCount(), 0);
+    EXPECT_TRUE(camera->Journal().empty());
 
     EXPECT_EQ(FindCaptureDevice(entry, &filter), S_OK);
     ASSERT_NE(filter, nullptr);

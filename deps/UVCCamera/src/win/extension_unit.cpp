@@ -17,7 +17,8 @@ HRESULT QuerySelectorSize(port::KsControl* ks, std::uint32_t selector, std::uint
     const HRESULT hr = ks->KsProperty(request.data(), port::kPropertyNodeRequestSize, nullptr, 0, &returned);
     if (hr != HRESULT_FROM_WIN32(ERROR_MORE_DATA)) {
         if (FAILED(hr)) return hr;
-        LOG(ERROR) << "extension unit selector " << selector << ": size query answered " << HresultText(hr) << " without a size";
+        LOG(ERROR) << "extension unit selector " << selector << ": size query answered " << HresultText(hr)
+                   << " without a size";
         return E_FAIL;
     }
     if (returned == 0 || returned > kExtensionUnitMaxSelectorSize) {
