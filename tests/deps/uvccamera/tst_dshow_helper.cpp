@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "log_capture.h"
 #include "sim_camera_fixture.h"
 #include "supported_devices.h"
 
@@ -196,9 +197,9 @@ TEST_F(DiscoveryTest, EnumerationFailuresAreLoggedAndReturned) {
     for (const auto& c : cases) {
         registry().FailNextEnumeration(c.stage, denied);
         std::vector<CaptureDeviceInfo> list;
-        testing::internal::CaptureStderr();
+        orlo_test::LogCapture capture;
         EXPECT_EQ(uvc::GetCaptureDeviceList(&list), denied);
-        const std::string log = testing::internal::GetCapturedStderr();
+        const std::string log = capture.text().toStdString();
         EXPECT_NE(log.find(c.log), std::string::npos) << log;
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(ListDevices().size(), 1u);  // the fault was for one enumeration only
@@ -233,9 +234,10 @@ TEST_F(DiscoveryTest, FindCaptureDeviceNeedsBothNames) {
 
 TEST_F(DiscoveryTest, FindCaptureDeviceReportsAnEmptyCategory) {
     std::shared_ptr<port::CaptureFilter> filter;
-    testing::internal::CaptureStderr();
+    orlo_test::LogCapture log;
     EXPECT_EQ(FindCaptureDevice({"Zentavix Orlo", "x", 0}, &filter), E_FAIL);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Couldn't create class enumerator!"), std::string::npos);
+    EXPECT_TRUE(log.contains("E dshow_helper.cpp")) << log.text();
+    EXPECT_TRUE(log.contains("Couldn't create class enumerator!\n")) << log.text();
 }
 
 TEST_F(DiscoveryTest, NamesOutsideAsciiAreFoundAgain) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "log_capture.h"
 #include "sim_camera_fixture.h"
 #include "win/uvc_camera_win.h"
 
@@ -134,10 +135,12 @@ TEST_F(ExtendControllerTest, TransportFollowsTheSizeTheCameraAnnounces) {
 
         DeviceInfo info;
         info.name = "untouched";
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(controller_->GetDeviceInfo(&info), c.ok);
-        const std::string log = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(HexDumpOf(log).size(), c.dumped);
+        {
+            orlo_test::LogCapture log;
+            EXPECT_EQ(controller_->GetDeviceInfo(&info), c.ok);
+            EXPECT_EQ(HexDumpOf(log.text().toStdString()).size(), c.dumped);
+            EXPECT_EQ(log.contains("send commmand  failed"), !c.ok) << log.text();
+        }
         if (c.ok) {
             EXPECT_EQ(info.name, c.name);
             EXPECT_EQ(info.uuid, c.uuid);
@@ -219,9 +222,9 @@ TEST_F(ExtendControllerTest, OnlyDeliveredBytesAreParsed) {
     });
     camera_->LimitDelivery(kDeviceInfo, 40);  // announces 255, sends 40
     DeviceInfo info;
-    testing::internal::CaptureStdout();
+    orlo_test::LogCapture log;
     ASSERT_TRUE(controller_->GetDeviceInfo(&info));
-    EXPECT_EQ(HexDumpOf(testing::internal::GetCapturedStdout()).size(), 40u);
+    EXPECT_EQ(HexDumpOf(log.text().toStdString()).size(), 40u);
     EXPECT_EQ(info.name, "Orlo");
     EXPECT_EQ(info.uuid, "0123456");
     EXPECT_EQ(info.firmware_version, "");
@@ -295,9 +298,9 @@ TEST_F(ExtendControllerTest, TextSelectors) {
 
         // Longer than the selector: refused, nothing sent.
         camera_->ClearJournal();
-        testing::internal::CaptureStderr();
+        orlo_test::LogCapture log;
         EXPECT_FALSE((c.*s.set)(std::string(256, 'x')));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("text of 256 bytes refused"), std::string::npos);
+        EXPECT_TRUE(log.contains("text of 256 bytes refused")) << log.text();
         EXPECT_TRUE(Wire().empty());
     }
 }
@@ -468,13 +471,12 @@ TEST_F(DeviceLookupTest, DeviceWithoutPropertyRequestsSendsNothing) {
     registry().Add(camera);
     uvc::UVCCameraExtendController controller(EntryFor(*camera));
     DeviceInfo info;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    orlo_test::LogCapture log;
     EXPECT_FALSE(controller.GetDeviceInfo(&info));
-    const std::string out = testing::internal::GetCapturedStdout();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(out.find("QueryInterface IKsControl failed"), std::string::npos) << out;
-    EXPECT_NE(err.find("GetKsControlInterface failed"), std::string::npos) << err;
+    EXPECT_TRUE(log.contains(" I capture_filter_cache.cpp")) << log.text();
+    EXPECT_TRUE(log.contains("QueryInterface IKsControl failed")) << log.text();
+    EXPECT_TRUE(log.contains(" E uvc_camera_win.cpp")) << log.text();
+    EXPECT_TRUE(log.contains("GetKsControlInterface failed")) << log.text();
     EXPECT_FALSE(controller.SetSerialNumber("x"));
     EXPECT_TRUE(camera->Journal().empty());
 }
@@ -482,9 +484,9 @@ TEST_F(DeviceLookupTest, DeviceWithoutPropertyRequestsSendsNothing) {
 TEST_F(DeviceLookupTest, OperationsOfLaterWorkFailVisibly) {
     auto camera = AddCamera();
     uvc::UVCCameraController standard(EntryFor(*camera));
-    testing::internal::CaptureStderr();
+    orlo_test::LogCapture log;
     EXPECT_FALSE(standard.SetZoom(200));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("SetZoom: not implemented"), std::string::npos);
+    EXPECT_TRUE(log.contains("SetZoom: not implemented")) << log.text();
     EXPECT_TRUE(camera->Journal().empty());
 }
 
