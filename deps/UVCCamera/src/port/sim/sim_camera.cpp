@@ -34,10 +34,11 @@ std::string InstanceId(int index) {
 
 std::string Describe(const SimRequest& request) {
     static const char* const kOps[] = {"size?", "get", "set"};
+    static const char* const kChannels[] = {"xu", "ks", "camera-control", "video-proc-amp", "usb-control",
+                                            "usb-bulk"};
     char head[160];
     std::snprintf(head, sizeof(head), "#%llu %s %s id=%u len=%u -> %s returned=%u",
-                  static_cast<unsigned long long>(request.sequence),
-                  request.channel == SimChannel::ExtensionUnit ? "xu" : request.set.ToString().c_str(),
+                  static_cast<unsigned long long>(request.sequence), kChannels[static_cast<int>(request.channel)],
                   kOps[static_cast<int>(request.op)], request.id, request.length,
                   HresultText(request.status).c_str(), request.bytes_returned);
     std::string text = head;
@@ -270,58 +271,67 @@ void SimCamera::NoteBind() {
     if (hook) hook();
 }
 
-HRESULT SimCamera::HandlePropertyRequest(std::uint64_t generation, const void* property,
-                                         std::uint32_t property_length, void* data, std::uint32_t data_length,
-                                         std::uint32_t* bytes_returned) {
-    std::uint32_t returned = 0;
-    SimRequest request;
+HRESULT SimCamera::ProcessRequest(std::uint64_t generation, SimRequest* request,
+                                  const std::function<HRESULT(SimRequest&)>& answer) {
     std::vector<std::function<void()>> after;
     std::function<void(const SimRequest&)> observer;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!present_ || generation != generation_) {
-            if (bytes_returned) *bytes_returned = 0;
-            return HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
+            request->bytes_returned = 0;
+            return request->status = HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
         }
-        const auto* bytes = static_cast<const std::uint8_t*>(property);
-        request.length = data_length;
-        HRESULT status = E_INVALIDARG;
-        if (bytes && property_length >= 24 && (data || data_length == 0)) {
-            request.property.assign(bytes, bytes + property_length);
-            request.set = port::Guid::FromBytes(bytes);
-            request.id = port::GetLe32(bytes + 16);
-            request.flags = port::GetLe32(bytes + 20);
-            request.op = (request.flags & port::kPropertyTypeSet) ? SimOp::Set
-                         : data_length == 0                       ? SimOp::SizeQuery
-                                                                  : SimOp::Get;
-            auto set = property_sets_.find(request.set);
-            if (set != property_sets_.end()) request.channel = set->second.channel;
-            if (request.op == SimOp::Set) {
-                const auto* in = static_cast<const std::uint8_t*>(data);
-                request.data.assign(in, in + data_length);
-            }
-            if (auto fault = TakeFaultLocked(request)) {
-                status = *fault;
-            } else if (set == property_sets_.end()) {
-                status = HRESULT_FROM_WIN32(ERROR_SET_NOT_FOUND);
-            } else {
-                status = set->second.handler(*this, {request, static_cast<std::uint8_t*>(data), data_length},
-                                             &returned);
-            }
-            if (request.op == SimOp::Get && status == S_OK) {
-                const auto* out = static_cast<const std::uint8_t*>(data);
-                request.data.assign(out, out + std::min(returned, data_length));
-            }
+        if (auto fault = TakeFaultLocked(*request)) {
+            request->status = *fault;
+            request->bytes_returned = 0;
+        } else {
+            request->status = answer(*request);
         }
-        request.status = status;
-        request.bytes_returned = returned;
-        AppendJournalLocked(request);
+        AppendJournalLocked(*request);
         after.swap(after_request_);
         observer = observer_;
     }
     for (auto& fn : after) fn();
-    if (observer) observer(request);
-    if (bytes_returned) *bytes_returned = returned;
+    if (observer) observer(*request);
+    return request->status;
+}
+
+SimChannel SimCamera::ChannelOf(const port::Guid& set) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = property_sets_.find(set);
+    return it == property_sets_.end() ? SimChannel::KsProperty : it->second.channel;
+}
+
+HRESULT SimCamera::HandlePropertyRequest(std::uint64_t generation, const void* property,
+                                         std::uint32_t property_length, void* data, std::uint32_t data_length,
+                                         std::uint32_t* bytes_returned) {
+    const auto* bytes = static_cast<const std::uint8_t*>(property);
+    auto* buffer = static_cast<std::uint8_t*>(data);
+    const bool well_formed = bytes && property_length >= 24 && (buffer || data_length == 0);
+    SimRequest request;
+    request.length = data_length;
+    if (well_formed) {
+        request.property.assign(bytes, bytes + property_length);
+        request.set = port::Guid::FromBytes(bytes);
+        request.id = port::GetLe32(bytes + 16);
+        request.flags = port::GetLe32(bytes + 20);
+        request.op = (request.flags & port::kPropertyTypeSet) ? SimOp::Set
+                     : data_length == 0                       ? SimOp::SizeQuery
+                                                              : SimOp::Get;
+        request.channel = ChannelOf(request.set);
+        if (request.op == SimOp::Set) request.data.assign(buffer, buffer + data_length);
+    }
+    ProcessRequest(generation, &request, [&](SimRequest& r) -> HRESULT {
+        if (!well_formed) return E_INVALIDARG;
+        auto set = property_sets_.find(r.set);
+        if (set == property_sets_.end()) return HRESULT_FROM_WIN32(ERROR_SET_NOT_FOUND);
+        std::uint32_t returned = 0;
+        const HRESULT status = set->second.handler(*this, {r, buffer, data_length}, &returned);
+        r.bytes_returned = returned;
+        if (r.op == SimOp::Get && status == S_OK) r.data.assign(buffer, buffer + std::min(returned, data_length));
+        return status;
+    });
+    if (bytes_returned) *bytes_returned = request.bytes_returned;
     return request.status;
 }
 

@@ -180,6 +180,13 @@ public:
     int BindCount() const { return bind_count_; }
     int LiveFilterCount() const { return live_filters_; }
 
+    // Runs one request through the camera: presence, injected faults, answer
+    // (with the lock held; it sets the status, bytes_returned and, for reads,
+    // data), journal, deferred effects and the observer. Seams other than
+    // property requests build their request and answer through this.
+    HRESULT ProcessRequest(std::uint64_t generation, SimRequest* request,
+                           const std::function<HRESULT(SimRequest&)>& answer);
+
     // Entry points of the port adapters (sim_backend.cpp).
     HRESULT HandlePropertyRequest(std::uint64_t generation, const void* property, std::uint32_t property_length,
                                   void* data, std::uint32_t data_length, std::uint32_t* bytes_returned);
@@ -201,6 +208,7 @@ private:
     };
 
     std::optional<HRESULT> TakeFaultLocked(const SimRequest& request);
+    SimChannel ChannelOf(const port::Guid& set) const;
     void AppendJournalLocked(SimRequest request);
     void SetPresence(bool present, Personality personality, bool new_generation);
 

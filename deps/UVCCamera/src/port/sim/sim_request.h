@@ -16,6 +16,10 @@ namespace sim {
 enum class SimChannel {
     ExtensionUnit,  // property requests on the vendor extension unit
     KsProperty,     // property requests on any other property set
+    CameraControl,  // standard camera controls (pan, tilt, zoom, focus, exposure…)
+    VideoProcAmp,   // standard picture controls (brightness, contrast, white balance…)
+    UsbControl,     // vendor control transfers of the simple-class USB device
+    UsbBulk,        // bulk transfers of the simple-class USB device
 };
 
 enum class SimOp {
