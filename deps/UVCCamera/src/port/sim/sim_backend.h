@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "port/port.h"
+#include "port/sim/sim_registry.h"
+
+namespace sim {
+
+// The port over the simulated world of SimRegistry.
+class SimBackend : public port::Backend {
+public:
+    const char* Name() const override { return "sim"; }
+    HRESULT CreateDeviceEnumerator(std::shared_ptr<port::DeviceEnumerator>* enumerator) override;
+    port::Clock& GetClock() override { return SimRegistry::Instance().clock(); }
+    int AddDevicesChangedListener(std::function<void()> listener) override;
+    void RemoveDevicesChangedListener(int id) override;
+};
+
+// Resets the simulated world (no devices, clock in the given mode) and makes
+// the simulated camera the process's backend.
+std::shared_ptr<SimBackend> InstallSimBackend(SimClock::Mode mode = SimClock::Mode::Virtual);
+
+}  // namespace sim

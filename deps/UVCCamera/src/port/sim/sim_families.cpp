@@ -1,0 +1,13 @@
+// Every protocol family a simulated camera speaks. A new family adds its
+// installer here.
+#include "port/sim/sim_camera.h"
+#include "port/sim/sim_protocol.h"
+
+namespace sim {
+
+void InstallCameraFamilies(SimCamera& camera) {
+    InstallExtensionUnit(camera);
+    InstallDeviceSelectors(camera);
+}
+
+}  // namespace sim
