@@ -28,7 +28,7 @@
 
 namespace sim {
 
-struct SimPinSpec {
+struct SimPinSetup {
     port::PinDirection direction = port::PinDirection::Output;
     port::Guid category = port::kPinCategoryCapture;
     bool offers_property_set = true;
@@ -45,7 +45,7 @@ struct SimMediaState {
     SimMediaState();  // the camera's capture pin, then its still pin
 
     bool pins_enumerable = true;
-    std::vector<SimPinSpec> pins;
+    std::vector<SimPinSetup> pins;
     // The capability of the first capture pin whose format the stream delivers.
     std::size_t stream_capability = 0;
 };
