@@ -12,6 +12,9 @@ namespace orlo_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// What the driver reports for a request the device stalled.
+const HRESULT kGenFailure = MakeHresult(0x8007001Fu);
+
 class ExtensionCommandTest : public SimCameraTest {
 protected:
     void SetUp() override {

@@ -19,6 +19,7 @@ namespace {
 
 using orlo_test::Bytes;
 using orlo_test::ExtensionCommandTest;
+using orlo_test::kGenFailure;
 using orlo_test::Slice;
 using sim::SimMatch;
 using sim::SimOp;
@@ -26,7 +27,6 @@ using sim::SimOp;
 constexpr std::uint32_t kDeviceInfo = 3, kAudioDenoise = 7, kCompensation = 9, kPhotoStorage = 10, kCurve = 16,
                         kUsbClass = 17, kSpeed = 22, kCenterBias = 24, kIso = 25, kPosition = 26,
                         kResolution = 28, kAutoExposure = 30;
-const HRESULT kGenFailure = MakeHresult(0x8007001Fu);
 const char kNewFirmware[] = "v0.2.20.1_build3";
 const char kOldFirmware[] = "v0.2.19.4_build1";
 
@@ -54,6 +54,11 @@ TEST_F(ExposureTest, CompensationUsesTheEncodingOfTheFirmware) {
         {kOldFirmware, 0.5f, {0x05, 0x00}, 0.5f},
         {kOldFirmware, 0.25f, {0x02, 0x00}, 0.2f},
         {"1.0", -1.0f, {0xF6, 0x00}, -1.0f},  // unparsable text compares as 0.0.0.0.0: old
+        // Out of range: clamped, never wrapped; the camera itself keeps to +-3 EV.
+        {kNewFirmware, 400.0f, {0xFF, 0x7F}, 3.0f},
+        {kNewFirmware, -std::numeric_limits<float>::infinity(), {0x00, 0x80}, -3.0f},
+        {kOldFirmware, 13.0f, {0x7F, 0x00}, 3.0f},
+        {kOldFirmware, -20.0f, {0x80, 0x00}, -3.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.firmware) + " " + std::to_string(c.ev));
@@ -69,27 +74,11 @@ TEST_F(ExposureTest, CompensationUsesTheEncodingOfTheFirmware) {
     }
 }
 
-TEST_F(ExposureTest, CompensationClampsInsteadOfWrapping) {
-    struct Case {
-        const char* firmware;
-        float ev;
-        Bytes wire;
-    } cases[] = {
-        {kNewFirmware, 400.0f, {0xFF, 0x7F}},
-        {kNewFirmware, -std::numeric_limits<float>::infinity(), {0x00, 0x80}},
-        {kOldFirmware, 13.0f, {0x7F, 0x00}},
-        {kOldFirmware, -20.0f, {0x80, 0x00}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.ev);
-        UseFirmware(c.firmware);
-        camera_->ClearJournal();
-        ASSERT_TRUE(controller_->SetExposureCompensation(c.ev));
-        EXPECT_EQ(OnlyWrite(kCompensation), c.wire);
-    }
+TEST_F(ExposureTest, CompensationRefusesNotANumber) {
     orlo_test::LogCapture log;
     EXPECT_FALSE(controller_->SetExposureCompensation(std::nanf("")));
     EXPECT_TRUE(log.contains("assert failed!")) << log.text();
+    EXPECT_TRUE(camera_->Journal().empty());
 }
 
 TEST_F(ExposureTest, CompensationFailsWhileTheFirmwareVersionIsUnknown) {

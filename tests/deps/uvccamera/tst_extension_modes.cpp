@@ -14,13 +14,13 @@ namespace {
 
 using orlo_test::Bytes;
 using orlo_test::ExtensionCommandTest;
+using orlo_test::kGenFailure;
 using orlo_test::Slice;
 using sim::SimMatch;
 using sim::SimOp;
 
 constexpr std::uint32_t kVideoMode = 2, kGesture = 5, kGestureConfig = 6, kDrawBox = 8, kRegion = 15,
                         kTrackingSpeed = 18, kComposition = 19, kPersons = 20, kTarget = 21, kExtendFunc = 27;
-const HRESULT kGenFailure = MakeHresult(0x8007001Fu);
 
 Bytes Le32(std::int32_t value) {
     Bytes bytes(4);

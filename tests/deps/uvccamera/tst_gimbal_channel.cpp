@@ -16,12 +16,12 @@ namespace {
 
 using orlo_test::Bytes;
 using orlo_test::ExtensionCommandTest;
+using orlo_test::kGenFailure;
 using orlo_test::Slice;
 using sim::SimMatch;
 using sim::SimOp;
 
 constexpr std::uint32_t kGimbal = 4;
-const HRESULT kGenFailure = MakeHresult(0x8007001Fu);
 
 std::uint16_t Crc(const Bytes& bytes, std::uint8_t extra) {
     return CalcFrameCrc16(bytes.data(), static_cast<std::uint16_t>(bytes.size()), extra);
