@@ -2,6 +2,7 @@
 // upload through it.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <new>
@@ -52,6 +53,11 @@ bool ReadImage(const std::string& path, std::vector<std::uint8_t>* padded, std::
     if (!file) {
         LOG(ERROR) << std::strerror(errno);
         LOG(ERROR) << "open file failed: " << path;
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        LOG(ERROR) << "firmware image is not a file: " << path;
         return false;
     }
     const std::streamoff length = file.tellg();

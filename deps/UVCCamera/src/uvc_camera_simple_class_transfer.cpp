@@ -220,13 +220,16 @@ int UVCCameraExtendControllerImp::DownLoadLogFile(const std::string& folder) {
 }
 
 bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, SpeedTestCallback callback) {
-    if (std::this_thread::get_id() == speed_test_worker_id_.load()) {
-        LOG(ERROR) << "StartUSBSpeedTest: the speed test's own callback cannot start another";
-        return false;
-    }
-    std::lock_guard<std::mutex> guard(speed_test_mutex_);
+    // The worker's own callback must not wait for the worker.
+    const bool on_worker = std::this_thread::get_id() == speed_test_worker_id_.load();
+    std::unique_lock<std::mutex> guard(speed_test_mutex_, std::defer_lock);
+    if (!on_worker) guard.lock();
     if (!speed_test_stopped_) {
         LOG(INFO) << "Please call StopUSBSpeedTest";
+        return false;
+    }
+    if (on_worker) {
+        LOG(ERROR) << "StartUSBSpeedTest: the speed test's own callback cannot start another";
         return false;
     }
     StopSpeedTestWorker();  // a stopped test's worker may still be closing the session
