@@ -4,6 +4,7 @@
 // order in which the facades and every implementation declare them.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -165,14 +166,17 @@ protected:
 
 private:
     // The simple-class device for photos, log files and the speed test: the
-    // session's handle, opened on first use (caller holds usb_session_mutex_).
-    port::UsbDeviceHandle* OpenSimpleClassSession();
+    // session's handle, opened on first use in up to attempts tries, wait apart,
+    // logging note before each (caller holds usb_session_mutex_). Null when the
+    // device cannot be had (logged).
+    port::UsbDeviceHandle* OpenSimpleClassSession(int attempts, std::chrono::seconds wait, const char* note);
     // Refuses photo and log transfers while the speed test's worker owns the session.
     bool SessionFreeFor(const char* operation) const;
     void SpeedTestWorker();
-    // Ends the speed test's worker (caller holds speed_test_mutex_); false when
-    // called from the worker itself.
-    bool StopSpeedTestWorker();
+    bool OnSpeedTestWorker() const;
+    // Ends the speed test's worker and waits for it (caller holds
+    // speed_test_mutex_ and is not the worker).
+    void StopSpeedTestWorker();
 
     FirmwareUpgradeCallback progress_callback_;
     std::atomic<bool> upload_running_{false};

@@ -118,8 +118,12 @@ private:
 UVCCameraExtendControllerImp::UVCCameraExtendControllerImp() = default;
 
 UVCCameraExtendControllerImp::~UVCCameraExtendControllerImp() {
+    if (OnSpeedTestWorker()) {  // destroyed from the speed test's own callback
+        speed_test_thread_.detach();
+        return;
+    }
     std::lock_guard<std::mutex> guard(speed_test_mutex_);
-    if (!StopSpeedTestWorker()) speed_test_thread_.detach();  // destroyed from its own callback
+    StopSpeedTestWorker();
 }
 
 void libusbLog(const void* context, int level, const char* message) {
@@ -151,12 +155,13 @@ void UVCCameraExtendControllerImp::EnableSimpleClass(bool on) {
         SwitchSimpleClass();
         return;
     }
+    if (OnSpeedTestWorker()) {
+        LOG(ERROR) << "EnableSimpleClass: the speed test's own callback cannot end its session";
+        return;
+    }
     {
         std::lock_guard<std::mutex> guard(speed_test_mutex_);
-        if (!StopSpeedTestWorker()) {
-            LOG(ERROR) << "EnableSimpleClass: the speed test's own callback cannot end its session";
-            return;
-        }
+        StopSpeedTestWorker();
     }
     std::lock_guard<std::mutex> session(usb_session_mutex_);
     if (usb_handle_) {

@@ -126,7 +126,9 @@ int DownloadFileFromCamera(port::UsbDeviceHandle* handle, const std::string& cam
     return 0;
 }
 
-port::UsbDeviceHandle* UVCCameraExtendControllerImp::OpenSimpleClassSession() {
+port::UsbDeviceHandle* UVCCameraExtendControllerImp::OpenSimpleClassSession(int attempts,
+                                                                            std::chrono::seconds wait,
+                                                                            const char* note) {
     // A context is kept with its handle: ending it would leave the handle dangling.
     if (!usb_context_) {
         const int result = port::GetBackend()->GetUsbPort().Init(&usb_context_);
@@ -135,8 +137,9 @@ port::UsbDeviceHandle* UVCCameraExtendControllerImp::OpenSimpleClassSession() {
             return nullptr;
         }
     }
-    for (int attempt = 0; attempt < kSessionOpenAttempts && !usb_handle_; ++attempt) {
-        Clock().SleepFor(kSessionOpenWait);
+    for (int attempt = 0; attempt < attempts && !usb_handle_; ++attempt) {
+        if (note) LOG(INFO) << note;
+        Clock().SleepFor(wait);
         usb_handle_ = usb_context_->OpenDeviceWithVidPid(kVendorId, kProductId);
     }
     if (!usb_handle_) {
@@ -157,7 +160,7 @@ PhotoFiles UVCCameraExtendControllerImp::TakePhoto(const std::string& jpg_path, 
     auto mark = Clock().Now();
     std::lock_guard<std::mutex> session(usb_session_mutex_);
     if (!SessionFreeFor("TakePhoto")) return {};
-    port::UsbDeviceHandle* handle = OpenSimpleClassSession();
+    port::UsbDeviceHandle* handle = OpenSimpleClassSession(kSessionOpenAttempts, kSessionOpenWait, nullptr);
     if (!handle) return {};
     LOG(VERBOSE) << "-------check simple class take time : " << LapMs(&mark);
 
@@ -211,7 +214,7 @@ PhotoFiles UVCCameraExtendControllerImp::TakePhoto(const std::string& jpg_path, 
 int UVCCameraExtendControllerImp::DownLoadLogFile(const std::string& folder) {
     std::lock_guard<std::mutex> session(usb_session_mutex_);
     if (!SessionFreeFor("DownLoadLogFile")) return -1;
-    port::UsbDeviceHandle* handle = OpenSimpleClassSession();
+    port::UsbDeviceHandle* handle = OpenSimpleClassSession(kSessionOpenAttempts, kSessionOpenWait, nullptr);
     if (!handle) return -1;
     for (const char* name : {"COMMON.txt", "STAT.txt", "FOCUS.txt"}) {
         DownloadFileFromCamera(handle, std::string("A:\\AFLOG\\factory\\") + name, folder + "/" + name);
@@ -221,7 +224,7 @@ int UVCCameraExtendControllerImp::DownLoadLogFile(const std::string& folder) {
 
 bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, SpeedTestCallback callback) {
     // The worker's own callback must not wait for the worker.
-    const bool on_worker = std::this_thread::get_id() == speed_test_worker_id_.load();
+    const bool on_worker = OnSpeedTestWorker();
     std::unique_lock<std::mutex> guard(speed_test_mutex_, std::defer_lock);
     if (!on_worker) guard.lock();
     if (!speed_test_stopped_) {
@@ -236,26 +239,12 @@ bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, Speed
     std::lock_guard<std::mutex> session(usb_session_mutex_);
     speed_test_callback_ = std::move(callback);
     if (!SwitchSimpleClass()) LOG(INFO) << "Switch to Simple class mode begin";
-    if (!usb_context_) {
-        const int result = port::GetBackend()->GetUsbPort().Init(&usb_context_);
-        if (result < 0) {
-            LOG(ERROR) << "failed init usb context:" << port::UsbErrorName(result);
-            return false;
-        }
-    }
-    for (int attempt = 0; attempt < kSpeedTestOpenAttempts && !usb_handle_; ++attempt) {
-        LOG(INFO) << "Switch to Simple class mode is running";
-        Clock().SleepFor(kSpeedTestOpenWait);
-        usb_handle_ = usb_context_->OpenDeviceWithVidPid(kVendorId, kProductId);
-    }
-    if (!usb_handle_) {
-        LOG(ERROR) << "failed open device " << kVendorId << ":" << kProductId;
-        return false;
-    }
+    port::UsbDeviceHandle* handle =
+        OpenSimpleClassSession(kSpeedTestOpenAttempts, kSpeedTestOpenWait, "Switch to Simple class mode is running");
+    if (!handle) return false;
     LOG(INFO) << "Switch to Simple class mode successful";
-    usb_handle_->ClaimInterface(kInterface);
     std::uint8_t start = 1;
-    const int result = SendCommand(usb_handle_.get(), kCommandSpeedTest, &start, 1);
+    const int result = SendCommand(handle, kCommandSpeedTest, &start, 1);
     if (result <= 0) {
         LOG(ERROR) << "send the command that start usb_speed_test is failed, errinfo "
                    << port::UsbErrorName(result);
@@ -265,7 +254,6 @@ bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, Speed
     speed_test_duration_ = duration_seconds;
     speed_test_worker_busy_ = true;
     speed_test_thread_ = std::thread([this] { SpeedTestWorker(); });
-    speed_test_worker_id_ = speed_test_thread_.get_id();
     return true;
 }
 
@@ -275,16 +263,19 @@ bool UVCCameraExtendControllerImp::StopUSBSpeedTest(int* rate) {
     return true;
 }
 
-bool UVCCameraExtendControllerImp::StopSpeedTestWorker() {
-    if (!speed_test_thread_.joinable()) return true;
-    if (std::this_thread::get_id() == speed_test_thread_.get_id()) return false;
+bool UVCCameraExtendControllerImp::OnSpeedTestWorker() const {
+    return std::this_thread::get_id() == speed_test_worker_id_.load();
+}
+
+void UVCCameraExtendControllerImp::StopSpeedTestWorker() {
+    if (!speed_test_thread_.joinable()) return;
     speed_test_stopped_ = true;
     speed_test_thread_.join();
     speed_test_worker_id_ = std::thread::id();
-    return true;
 }
 
 void UVCCameraExtendControllerImp::SpeedTestWorker() {
+    speed_test_worker_id_ = std::this_thread::get_id();  // before any callback can ask
     port::Clock& clock = Clock();
     std::vector<std::uint8_t> buffer(kSpeedTestChunk);
     const auto start = clock.Now();

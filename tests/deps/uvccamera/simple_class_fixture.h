@@ -79,4 +79,19 @@ protected:
     QTemporaryDir dir_;
 };
 
+// The camera already in its simple class, with a session opened by hand.
+class SimpleClassSessionTest : public SimpleClassTest {
+protected:
+    void SetUp() override {
+        SimpleClassTest::SetUp();
+        camera_->SetPersonality(sim::Personality::SimpleClass);
+        ASSERT_EQ(usb().Init(&context_), 0);
+        handle_ = context_->OpenDeviceWithVidPid(0x4255, 0x1234);
+        ASSERT_NE(handle_, nullptr);
+    }
+
+    std::unique_ptr<port::UsbContext> context_;
+    std::unique_ptr<port::UsbDeviceHandle> handle_;
+};
+
 }  // namespace orlo_test

@@ -21,22 +21,11 @@ const std::string kJpg = "A:\\DCIM\\IMG0001.jpg";
 const std::string kRaw = "A:\\DCIM\\IMG0001.raw";
 
 // DownloadFileFromCamera works on a session opened by hand.
-class DownloadTest : public SimpleClassTest {
+class DownloadTest : public orlo_test::SimpleClassSessionTest {
 protected:
-    void SetUp() override {
-        SimpleClassTest::SetUp();
-        camera_->SetPersonality(sim::Personality::SimpleClass);
-        ASSERT_EQ(usb().Init(&context_), 0);
-        handle_ = context_->OpenDeviceWithVidPid(0x4255, 0x1234);
-        ASSERT_NE(handle_, nullptr);
-    }
-
     void Store(const std::string& camera_path, const std::vector<std::uint8_t>& bytes) {
         Device([&](sim::SimSimpleClassDevice& device) { device.storage[camera_path] = bytes; });
     }
-
-    std::unique_ptr<port::UsbContext> context_;
-    std::unique_ptr<port::UsbDeviceHandle> handle_;
 };
 
 TEST_F(DownloadTest, WritesExactlyTheAnnouncedSize) {

@@ -12,7 +12,6 @@
 
 namespace {
 
-using orlo_test::SimpleClassTest;
 using sim::SimChannel;
 using sim::SimOp;
 
@@ -66,19 +65,7 @@ TEST(LibusbLog, LevelsMapOntoTheLoggerAndNullsAreSpelledOut) {
 }
 
 // Single requests against the simulated device.
-class SimSimpleClassDeviceTest : public SimpleClassTest {
-protected:
-    void SetUp() override {
-        SimpleClassTest::SetUp();
-        camera_->SetPersonality(sim::Personality::SimpleClass);
-        ASSERT_EQ(usb().Init(&context_), 0);
-        handle_ = context_->OpenDeviceWithVidPid(0x4255, 0x1234);
-        ASSERT_NE(handle_, nullptr);
-    }
-
-    std::unique_ptr<port::UsbContext> context_;
-    std::unique_ptr<port::UsbDeviceHandle> handle_;
-};
+using SimSimpleClassDeviceTest = orlo_test::SimpleClassSessionTest;
 
 TEST_F(SimSimpleClassDeviceTest, MalformedRequestsStallTheControlPipe) {
     std::vector<std::uint8_t> block(255, 0);
