@@ -16,6 +16,7 @@
 #include "port/clock.h"
 #include "port/guid.h"
 #include "port/status.h"
+#include "port/usb_port.h"
 
 namespace port {
 
@@ -75,6 +76,8 @@ public:
     // The listener runs on whichever thread noticed the change, without locks held.
     virtual int AddDevicesChangedListener(std::function<void()> listener) = 0;
     virtual void RemoveDevicesChangedListener(int id) = 0;
+    // The simple-class USB device's seam; libusb unless a backend simulates it.
+    virtual UsbPort& GetUsbPort();
 };
 
 // The process's backend, created on first use by CreateBackendFromEnvironment.

@@ -1,5 +1,7 @@
 #include "port/sim/sim_backend.h"
 
+#include "port/sim/sim_usb_port.h"
+
 namespace sim {
 namespace {
 
@@ -101,6 +103,7 @@ void SimBackend::RemoveDevicesChangedListener(int id) { SimRegistry::Instance().
 
 std::shared_ptr<SimBackend> InstallSimBackend(SimClock::Mode mode) {
     SimRegistry::Instance().Reset(mode);
+    SimUsbPort::Instance().Reset();
     auto backend = std::make_shared<SimBackend>();
     port::SetBackend(backend);
     return backend;

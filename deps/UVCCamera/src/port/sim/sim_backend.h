@@ -15,6 +15,7 @@ public:
     port::Clock& GetClock() override { return SimRegistry::Instance().clock(); }
     int AddDevicesChangedListener(std::function<void()> listener) override;
     void RemoveDevicesChangedListener(int id) override;
+    port::UsbPort& GetUsbPort() override;  // sim_usb_port.cpp
 };
 
 // Resets the simulated world (no devices, clock in the given mode) and makes

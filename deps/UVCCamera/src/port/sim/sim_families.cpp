@@ -6,6 +6,7 @@
 #include "port/sim/sim_exposure_selectors.h"
 #include "port/sim/sim_gimbal.h"
 #include "port/sim/sim_motion_selectors.h"
+#include "port/sim/sim_simple_class.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "port/sim/sim_usb_personality.h"
 
@@ -20,6 +21,7 @@ void InstallCameraFamilies(SimCamera& camera) {
     InstallStreamSelectors(camera);
     InstallUsbPersonalitySelectors(camera);
     InstallGimbal(camera);
+    InstallSimpleClassDevice(camera);
 }
 
 }  // namespace sim
