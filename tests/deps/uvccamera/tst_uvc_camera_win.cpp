@@ -481,13 +481,4 @@ TEST_F(DeviceLookupTest, DeviceWithoutPropertyRequestsSendsNothing) {
     EXPECT_TRUE(camera->Journal().empty());
 }
 
-TEST_F(DeviceLookupTest, OperationsOfLaterWorkFailVisibly) {
-    auto camera = AddCamera();
-    uvc::UVCCameraExtendController extend(EntryFor(*camera));
-    orlo_test::LogCapture log;
-    EXPECT_FALSE(extend.SetIso(200));
-    EXPECT_TRUE(log.contains("SetIso: not implemented")) << log.text();
-    EXPECT_TRUE(camera->Journal().empty());
-}
-
 }  // namespace

@@ -7,6 +7,7 @@
 #include "port/sim/sim_media.h"
 #include "port/sim/sim_paced.h"
 #include "port/sim/sim_registry.h"
+#include "port/sim/sim_stream_selectors.h"
 
 namespace sim {
 namespace {
@@ -121,6 +122,12 @@ public:
         core_->frame = 0;
         core_->start = SimRegistry::Instance().clock().Now();
         SetStreaming(*core_->camera, true);
+        const StreamFormat& format = core_->format;
+        core_->camera->WithFamily<SimStreamState>([&format](SimStreamState& stream) {
+            stream.width = format.width;
+            stream.height = format.height;
+            stream.fps = static_cast<std::int16_t>(port::kIntervalUnitsPerSecond / format.interval);
+        });
         ScheduleFrame(core_);
         return S_OK;
     }

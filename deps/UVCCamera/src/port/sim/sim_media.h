@@ -14,8 +14,9 @@
 // frame intervals have passed since the stream started, with sample time
 // k intervals, on the thread that runs the clock's events (the thread moving
 // virtual time, or the clock's worker in real time). NV12 frames carry a
-// moving gradient; MJPG frames are small marker images. While a stream runs
-// the device status reports streaming.
+// moving gradient; MJPG frames are small marker images. By default the stream
+// is NV12 1920x1080 at 30. While a stream runs the device status reports
+// streaming and selector 28 reports the stream's size and rate.
 
 #include <cstddef>
 #include <cstdint>

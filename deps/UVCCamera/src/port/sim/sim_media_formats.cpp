@@ -129,11 +129,11 @@ std::vector<port::StreamCapability> DefaultCaptureCapabilities() {
 SimMediaState::SimMediaState() {
     SimPinSetup capture;
     capture.capabilities = DefaultCaptureCapabilities();
-    // Streams raw 1280x720 unless told otherwise.
+    // Streams raw 1920x1080 at 30 unless told otherwise.
     for (std::size_t i = 0; i < capture.capabilities.size(); ++i) {
         const auto& type = capture.capabilities[i].type;
         if (type.subtype == port::SubtypeFromFourCc(port::kFourCcNv12) && type.format_type == port::kFormatVideoInfo &&
-            port::GetLe32(&type.format[port::kVideoInfoBitmapHeaderOffset + 4]) == 1280) {
+            port::GetLe32(&type.format[port::kVideoInfoBitmapHeaderOffset + 4]) == 1920) {
             stream_capability = i;
         }
     }
