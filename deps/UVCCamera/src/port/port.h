@@ -16,6 +16,7 @@
 #include "port/clock.h"
 #include "port/guid.h"
 #include "port/status.h"
+#include "port/video_input.h"
 
 namespace port {
 
@@ -75,6 +76,9 @@ public:
     // The listener runs on whichever thread noticed the change, without locks held.
     virtual int AddDevicesChangedListener(std::function<void()> listener) = 0;
     virtual void RemoveDevicesChangedListener(int id) = 0;
+    // How FFmpeg opens the video of the device with this path (port/video_input.h).
+    virtual HRESULT GetVideoInput(const std::string& device_path, const VideoFormatRequest& format,
+                                  VideoInput* input);
 };
 
 // The process's backend, created on first use by CreateBackendFromEnvironment.
