@@ -18,6 +18,8 @@ public:
     // A paced MJPEG stream of the camera's test picture (sim_video_stream.h).
     HRESULT GetVideoInput(const std::string& device_path, const port::VideoFormatRequest& format,
                           port::VideoInput* input) override;
+    // The simulated cameras' microphones (sim_microphone.cpp).
+    std::shared_ptr<port::AudioCaptureBackend> GetAudioCapture() override;
 };
 
 // Resets the simulated world (no devices, clock in the given mode) and makes
