@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -139,8 +140,36 @@ private:
     std::string root_;
 };
 
+// One V4L2 control as the driver keeps it.
+struct FakeControl {
+    FakeControl() = default;
+    FakeControl(std::int32_t min, std::int32_t max, std::int32_t step, std::int32_t default_value, std::int32_t value,
+                std::vector<std::int32_t> refused = {})
+        : min(min), max(max), step(step), default_value(default_value), value(value), refused(std::move(refused)) {}
+
+    std::int32_t min = 0;
+    std::int32_t max = 0;
+    std::int32_t step = 1;
+    std::int32_t default_value = 0;
+    std::int32_t value = 0;
+    std::vector<std::int32_t> refused;  // values S_CTRL answers EINVAL (menu items the camera lacks)
+};
+
+// One pixel format: its sizes, each with its frame intervals (numerator, denominator).
+struct FakeSize {
+    std::uint32_t width;
+    std::uint32_t height;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> intervals;
+    bool stepwise = false;  // intervals[0] is min, intervals[1] max
+};
+struct FakeFormat {
+    std::uint32_t pixel_format;
+    std::vector<FakeSize> sizes;
+};
+
 // uvcvideo as a script: extension-unit queries are answered in order from the
-// queued replies and logged; VIDIOC_ENUM_FMT lists formats.
+// queued replies; V4L2 controls and formats come from tables; every request is
+// logged ("GET_LEN 4/3 2", "S_CTRL focus_auto=0", "G_CTRL zoom").
 class ScriptedDriver {
 public:
     struct State {
@@ -149,6 +178,9 @@ public:
         std::vector<std::string> log;
         std::vector<std::vector<std::uint8_t>> written;
         std::vector<std::uint32_t> formats;
+        std::vector<FakeFormat> format_tree;
+        std::map<std::uint32_t, FakeControl> controls;
+        std::map<unsigned long, int> fail_next;  // request → errno, once
     };
 
     // The next extension-unit query succeeds with these bytes.
@@ -162,6 +194,25 @@ public:
     void OfferFormats(std::vector<std::uint32_t> formats) {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->formats = std::move(formats);
+    }
+
+    void AddFormat(FakeFormat format) {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->formats.push_back(format.pixel_format);
+        state_->format_tree.push_back(std::move(format));
+    }
+    void AddControl(std::uint32_t cid, FakeControl control) {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->controls[cid] = std::move(control);
+    }
+    std::int32_t ControlValue(std::uint32_t cid) const {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        return state_->controls.at(cid).value;
+    }
+    // The next request of this kind (VIDIOC_G_CTRL…) fails with error.
+    void FailNext(unsigned long request, int error) {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->fail_next[request] = error;
     }
 
     // "GET_LEN 4/3 2": query, unit/selector, size.
@@ -194,13 +245,104 @@ private:
         state_->replies.emplace_back(error, std::move(data));
     }
 
-    static int Answer(State& state, unsigned long request, void* arg) {
-        std::lock_guard<std::mutex> lock(state.mutex);
+    static std::string ControlName(std::uint32_t cid) {
+        static const std::map<std::uint32_t, const char*> names = {
+            {V4L2_CID_PAN_ABSOLUTE, "pan"}, {V4L2_CID_TILT_ABSOLUTE, "tilt"}, {V4L2_CID_ZOOM_ABSOLUTE, "zoom"},
+            {V4L2_CID_EXPOSURE_ABSOLUTE, "exposure"}, {V4L2_CID_EXPOSURE_AUTO, "exposure_auto"},
+            {V4L2_CID_IRIS_ABSOLUTE, "iris"}, {V4L2_CID_FOCUS_ABSOLUTE, "focus"},
+            {V4L2_CID_FOCUS_AUTO, "focus_auto"}, {V4L2_CID_BRIGHTNESS, "brightness"},
+            {V4L2_CID_CONTRAST, "contrast"}, {V4L2_CID_SATURATION, "saturation"},
+            {V4L2_CID_SHARPNESS, "sharpness"}, {V4L2_CID_WHITE_BALANCE_TEMPERATURE, "white_balance"},
+            {V4L2_CID_AUTO_WHITE_BALANCE, "white_balance_auto"}, {V4L2_CID_POWER_LINE_FREQUENCY, "power_line"},
+            {V4L2_CID_PAN_SPEED, "pan_speed"}, {V4L2_CID_TILT_SPEED, "tilt_speed"}};
+        auto it = names.find(cid);
+        return it == names.end() ? std::to_string(cid) : it->second;
+    }
+
+    static int AnswerControl(State& state, unsigned long request, void* arg) {
+        if (request == VIDIOC_QUERYCTRL) {
+            auto* query = static_cast<v4l2_queryctrl*>(arg);
+            auto it = state.controls.find(query->id);
+            if (it == state.controls.end()) return EINVAL;
+            query->minimum = it->second.min;
+            query->maximum = it->second.max;
+            query->step = it->second.step;
+            query->default_value = it->second.default_value;
+            return 0;
+        }
+        auto* control = static_cast<v4l2_control*>(arg);
+        auto it = state.controls.find(control->id);
+        const std::string name = ControlName(control->id);
+        if (request == VIDIOC_G_CTRL) {
+            state.log.push_back("G_CTRL " + name);
+            if (it == state.controls.end()) return EINVAL;
+            control->value = it->second.value;
+            return 0;
+        }
+        state.log.push_back("S_CTRL " + name + "=" + std::to_string(control->value));
+        if (it == state.controls.end()) return EINVAL;
+        const auto& refused = it->second.refused;
+        if (std::find(refused.begin(), refused.end(), control->value) != refused.end()) return EINVAL;
+        it->second.value = std::clamp(control->value, it->second.min, it->second.max);
+        return 0;
+    }
+
+    static int AnswerFormats(State& state, unsigned long request, void* arg) {
         if (request == VIDIOC_ENUM_FMT) {
             auto* format = static_cast<v4l2_fmtdesc*>(arg);
             if (format->index >= state.formats.size()) return EINVAL;
             format->pixelformat = state.formats[format->index];
             return 0;
+        }
+        auto find = [&state](std::uint32_t pixel_format) -> const FakeFormat* {
+            for (const auto& f : state.format_tree) {
+                if (f.pixel_format == pixel_format) return &f;
+            }
+            return nullptr;
+        };
+        if (request == VIDIOC_ENUM_FRAMESIZES) {
+            auto* size = static_cast<v4l2_frmsizeenum*>(arg);
+            const FakeFormat* format = find(size->pixel_format);
+            if (!format || size->index >= format->sizes.size()) return EINVAL;
+            size->type = V4L2_FRMSIZE_TYPE_DISCRETE;
+            size->discrete.width = format->sizes[size->index].width;
+            size->discrete.height = format->sizes[size->index].height;
+            return 0;
+        }
+        auto* interval = static_cast<v4l2_frmivalenum*>(arg);
+        const FakeFormat* format = find(interval->pixel_format);
+        if (!format) return EINVAL;
+        for (const auto& size : format->sizes) {
+            if (size.width != interval->width || size.height != interval->height) continue;
+            if (size.stepwise) {
+                if (interval->index > 0) return EINVAL;
+                interval->type = V4L2_FRMIVAL_TYPE_STEPWISE;
+                interval->stepwise.min = {size.intervals[0].first, size.intervals[0].second};
+                interval->stepwise.max = {size.intervals[1].first, size.intervals[1].second};
+                interval->stepwise.step = {1, 1};
+                return 0;
+            }
+            if (interval->index >= size.intervals.size()) return EINVAL;
+            interval->type = V4L2_FRMIVAL_TYPE_DISCRETE;
+            interval->discrete = {size.intervals[interval->index].first, size.intervals[interval->index].second};
+            return 0;
+        }
+        return EINVAL;
+    }
+
+    static int Answer(State& state, unsigned long request, void* arg) {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        auto fault = state.fail_next.find(request);
+        if (fault != state.fail_next.end()) {
+            const int error = fault->second;
+            state.fail_next.erase(fault);
+            return error;
+        }
+        if (request == VIDIOC_QUERYCTRL || request == VIDIOC_G_CTRL || request == VIDIOC_S_CTRL) {
+            return AnswerControl(state, request, arg);
+        }
+        if (request == VIDIOC_ENUM_FMT || request == VIDIOC_ENUM_FRAMESIZES || request == VIDIOC_ENUM_FRAMEINTERVALS) {
+            return AnswerFormats(state, request, arg);
         }
         if (request != UVCIOC_CTRL_QUERY) return ENOTTY;
         auto* query = static_cast<uvc_xu_control_query*>(arg);

@@ -1,9 +1,11 @@
 #include "port/linux/linux_backend.h"
 
-#include <linux/videodev2.h>
-
+#include "port/linux/input_frame_source.h"
 #include "port/linux/usb_descriptors.h"
 #include "port/linux/v4l2_ks_control.h"
+#include "port/linux/v4l2_media_formats.h"
+#include "port/linux/v4l2_standard_controls.h"
+#include "port/linux/v4l2_video_input.h"
 #include "utilities/log/logger.h"
 
 namespace port {
@@ -14,15 +16,33 @@ using v4l2::VideoNode;
 // A bound device: its open node and the extension units its descriptors declare.
 class V4l2CaptureFilter : public CaptureFilter {
 public:
-    V4l2CaptureFilter(std::shared_ptr<v4l2::V4l2Device> device, std::vector<v4l2::ExtensionUnitDescriptor> units)
-        : device_(std::move(device)), units_(std::move(units)) {}
+    V4l2CaptureFilter(std::shared_ptr<v4l2::V4l2Device> device, std::string device_node,
+                      std::vector<v4l2::ExtensionUnitDescriptor> units)
+        : device_(std::move(device)), device_node_(std::move(device_node)), units_(std::move(units)) {}
 
     std::shared_ptr<KsControl> QueryKsControl() override {
         return std::make_shared<v4l2::V4l2KsControl>(device_, units_);
     }
+    std::shared_ptr<StandardControl> QueryCameraControl() override {
+        return std::make_shared<v4l2::V4l2StandardControl>(device_, v4l2::ControlInterface::CameraControl);
+    }
+    std::shared_ptr<StandardControl> QueryVideoProcAmp() override {
+        return std::make_shared<v4l2::V4l2StandardControl>(device_, v4l2::ControlInterface::VideoProcAmp);
+    }
+    HRESULT EnumPins(std::vector<std::shared_ptr<Pin>>* pins) override { return v4l2::EnumV4l2Pins(device_, pins); }
+    // The stream in the camera's current size, MJPEG when offered.
+    std::shared_ptr<FrameSource> QueryFrameSource() override {
+        auto device = device_;
+        auto node = device_node_;
+        return std::make_shared<InputFrameSource>([device, node](VideoInput* input) {
+            *input = v4l2::MapV4l2VideoInput(*device, node, {});
+            return S_OK;
+        });
+    }
 
 private:
     std::shared_ptr<v4l2::V4l2Device> device_;
+    const std::string device_node_;
     std::vector<v4l2::ExtensionUnitDescriptor> units_;
 };
 
@@ -54,7 +74,7 @@ public:
             const auto descriptors = v4l2::ReadSysfsBytes(node_.usb_device_dir + "/descriptors");
             if (descriptors) units = v4l2::FindExtensionUnits(*descriptors, node_.interface_number);
         }
-        *filter = std::make_shared<V4l2CaptureFilter>(std::move(device), std::move(units));
+        *filter = std::make_shared<V4l2CaptureFilter>(std::move(device), node_.device_node, std::move(units));
         return S_OK;
     }
 
@@ -81,17 +101,6 @@ private:
     const v4l2::SysfsPaths paths_;
     const v4l2::IoctlFunction ioctl_;
 };
-
-// Whether the device offers compressed MJPEG frames.
-bool OffersMjpeg(const v4l2::V4l2Device& device) {
-    for (std::uint32_t index = 0;; ++index) {
-        v4l2_fmtdesc format{};
-        format.index = index;
-        format.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-        if (device.Ioctl(VIDIOC_ENUM_FMT, &format) != 0) return false;
-        if (format.pixelformat == V4L2_PIX_FMT_MJPEG) return true;
-    }
-}
 
 }  // namespace
 
@@ -141,17 +150,7 @@ HRESULT LinuxBackend::GetVideoInput(const std::string& device_path, const VideoF
         LOG(WARNING) << "cannot open " << node->device_node << ": " << HresultText(hr);
         return hr;
     }
-    VideoInput result;
-    result.format = "v4l2";
-    result.url = node->device_node;
-    // Compressed frames keep 4K within USB 2 bandwidth and let the recorder copy packets.
-    if (OffersMjpeg(*device)) result.options.emplace_back("input_format", "mjpeg");
-    if (format.width > 0 && format.height > 0) {
-        result.options.emplace_back("video_size", VideoSizeText(format.width, format.height));
-    }
-    if (format.fps > 0) result.options.emplace_back("framerate", std::to_string(format.fps));
-    result.nonblocking = true;
-    *input = std::move(result);
+    *input = v4l2::MapV4l2VideoInput(*device, node->device_node, format);
     return S_OK;
 }
 

@@ -5,16 +5,11 @@
 #include <array>
 
 #include "port/bytes.h"
+#include "port/linux/v4l2_standard_controls.h"
+#include "port/standard_controls.h"
 
 namespace port {
 namespace v4l2 {
-namespace {
-
-// Set (16 bytes), id, flags: what every property request starts with.
-constexpr std::uint32_t kPropertyHeaderSize = 24;
-
-}  // namespace
-
 V4l2KsControl::V4l2KsControl(std::shared_ptr<V4l2Device> device, std::vector<ExtensionUnitDescriptor> units)
     : device_(std::move(device)), units_(std::move(units)) {}
 
@@ -29,7 +24,12 @@ HRESULT V4l2KsControl::KsProperty(const void* property, std::uint32_t property_l
 
     std::uint32_t returned = 0;
     HRESULT hr = HRESULT_FROM_WIN32(ERROR_SET_NOT_FOUND);
-    if (const auto unit = UnitIdFor(units_, set)) {
+    if (set == kPropSetCameraControl || set == kPropSetVideoProcAmp) {
+        const auto interface =
+            set == kPropSetCameraControl ? ControlInterface::CameraControl : ControlInterface::VideoProcAmp;
+        hr = StandardPropertyRequest(*device_, interface, request, id, flags, static_cast<std::uint8_t*>(data),
+                                     data_length, &returned);
+    } else if (const auto unit = UnitIdFor(units_, set)) {
         if (property_length < kPropertyNodeRequestSize) return E_INVALIDARG;
         hr = ExtensionUnitRequest(*unit, id, flags, static_cast<std::uint8_t*>(data), data_length, &returned);
     }

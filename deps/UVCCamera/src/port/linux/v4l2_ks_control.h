@@ -1,11 +1,12 @@
 #pragma once
 
-// Property requests on a V4L2 device, in the form the library sends them. The
-// vendor extension unit is reached through uvcvideo's UVCIOC_CTRL_QUERY on the
-// video node: the request's property set names the unit by its GUID, the unit
-// id comes from the USB descriptors, and its id is the control selector. A
-// size query is UVC_GET_LEN, a get UVC_GET_CUR and a set UVC_SET_CUR, each with
-// exactly the size the camera announces.
+// Property requests on a V4L2 device, in the form the library sends them.
+// The two standard property sets go to V4L2 controls (v4l2_standard_controls.h).
+// The vendor extension unit is reached through uvcvideo's UVCIOC_CTRL_QUERY on
+// the video node: the request's property set names the unit by its GUID, the
+// unit id comes from the USB descriptors, and its id is the control selector.
+// A size query is UVC_GET_LEN, a get UVC_GET_CUR and a set UVC_SET_CUR, each
+// with exactly the size the camera announces.
 
 #include <cstdint>
 #include <map>
