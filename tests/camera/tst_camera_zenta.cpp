@@ -1,0 +1,495 @@
+// The camera model over the simulated camera: construction, initialisation from the
+// device, the upgrade bookkeeping and the firmware-version gates.
+#include "camera/camera_zenta.h"
+
+#include "controller/camera_controller.h"
+#include "log_capture.h"
+#include "modules/ThinkingData/data_reporter.h"
+#include "sim_camera_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace Webcam {
+
+// Puts a camera into states that the monitor and the mode handling drive.
+class CameraZentaTestPeer {
+public:
+    static void SetVideoMode(CameraZenta& camera, int mode) { camera.videoMode_ = mode; }
+    static void SetIsoIndex(CameraZenta& camera, int index) { camera.iso_ = index; }
+    static void SetShutterIndex(CameraZenta& camera, int index) { camera.shutter_ = index; }
+};
+
+}  // namespace Webcam
+
+namespace {
+
+using orlo_test::LogCapture;
+using orlo_test::SimCameraTest;
+using sim::SimMatch;
+using sim::SimOp;
+using Webcam::CameraController;
+using Webcam::CameraZenta;
+using Webcam::CameraZentaTestPeer;
+using Webcam::DataReporter;
+using Webcam::DetectedRect;
+
+constexpr std::uint32_t kDeviceInfo = 3, kDeviceStatus = 11, kSerial = 12;
+
+// Runs what was queued for this thread, deferred deletions included.
+void ProcessEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class CameraZentaTest : public SimCameraTest {
+protected:
+    void TearDown() override {
+        CameraController::Instance()->setCamera(nullptr);
+        DataReporter::Instance()->ClearPostedReports();
+        ProcessEvents();
+        SimCameraTest::TearDown();
+    }
+
+    static std::shared_ptr<CameraZenta> MakeCamera(const sim::SimCamera& device) {
+        return std::make_shared<CameraZenta>(device.device_path());
+    }
+
+    static void SetFirmware(sim::SimCamera& device, const std::string& version) {
+        device.UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = version; });
+    }
+
+    static int Count(const QString& text, const QString& needle) { return text.count(needle); }
+};
+
+TEST_F(CameraZentaTest, CameraMissingFromTheListHasNoControllersButItsLists) {
+    auto listed = AddCamera();
+    LogCapture log;
+    CameraZenta camera("\\\\?\\usb#vid_3a4c&pid_0101#not-plugged-in");
+
+    EXPECT_FALSE(camera.GetExtendController());
+    EXPECT_FALSE(camera.GetController());
+    EXPECT_EQ(camera.isoList().size(), 16);
+    EXPECT_EQ(camera.isoList().first(), 100);
+    EXPECT_EQ(camera.isoList().last(), 3200);
+    EXPECT_TRUE(camera.shutterList().isEmpty());
+    EXPECT_EQ(camera.upgradeTask(), nullptr);
+    EXPECT_EQ(camera.whiteBalanceMin(), 0);
+    EXPECT_EQ(camera.whiteBalanceMax(), 0);
+    EXPECT_FALSE(camera.property("friendly_name").isValid());
+    EXPECT_EQ(Count(log.text(), "NULLPTR!!!"), 1);
+    EXPECT_EQ(camera.findChild<QTimer*>("zoomReportTimer"), nullptr);
+    EXPECT_EQ(camera.findChild<QTimer*>("imageReportTimer"), nullptr);
+    EXPECT_NE(camera.findChild<QTimer*>("modeRetryTimer"), nullptr);
+
+    // Nothing below reaches any device; the zoom of an unread range is 0, not a division by it.
+    camera.Init();
+    EXPECT_FALSE(camera.IsUpgrading());
+    EXPECT_FALSE(camera.inited());
+    EXPECT_EQ(camera.zoom(), 0.0);
+    EXPECT_EQ(camera.displayName(), QString());
+    EXPECT_TRUE(listed->Journal().empty());
+}
+
+TEST_F(CameraZentaTest, ConstructorBindsOnlyItsOwnDevice) {
+    auto first = AddCamera();
+    auto second = AddCamera();
+    LogCapture log;
+    auto camera = MakeCamera(*second);
+
+    ASSERT_TRUE(camera->GetExtendController());
+    ASSERT_TRUE(camera->GetController());
+    EXPECT_EQ(camera->devicePath(), QString::fromStdString(second->device_path()));
+    EXPECT_EQ(camera->property("display_name").toString(), QString::fromStdString(second->device_path()));
+    EXPECT_EQ(camera->property("friendly_name").toString(),
+              QString::fromStdString(second->identity().friendly_name));
+    EXPECT_EQ(camera->GetUuid(), QString::fromStdString(second->State().info.uuid));
+    EXPECT_TRUE(camera->version().isEmpty()) << "the constructor takes only the uuid";
+    EXPECT_NE(camera->upgradeTask(), nullptr);
+    EXPECT_NE(camera->findChild<QTimer*>("zoomReportTimer"), nullptr);
+    EXPECT_TRUE(first->Journal().empty());
+    EXPECT_TRUE(log.contains("Create uvc connection! " + QString::fromStdString(second->device_path())));
+    EXPECT_TRUE(log.contains("CameraZenta constructor finished"));
+}
+
+TEST_F(CameraZentaTest, TimersHaveTheirIntervals) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    const struct {
+        const char* name;
+        int interval;
+        bool single;
+    } kTimers[] = {{"panTiltDeferTimer", 100, true}, {"zoomDeferTimer", 100, true},
+                   {"stopMoveTimer", 100, true},     {"modeRetryTimer", 700, false},
+                   {"zoomReportTimer", 3000, true},  {"imageReportTimer", 3000, true}};
+    for (const auto& expected : kTimers) {
+        auto* timer = camera->findChild<QTimer*>(expected.name);
+        ASSERT_NE(timer, nullptr) << expected.name;
+        EXPECT_EQ(timer->interval(), expected.interval) << expected.name;
+        EXPECT_EQ(timer->isSingleShot(), expected.single) << expected.name;
+        EXPECT_FALSE(timer->isActive()) << expected.name;
+    }
+}
+
+TEST_F(CameraZentaTest, InitReadsIdentityAndNamesTheCamera) {
+    const struct {
+        std::string serial;
+        bool fail;
+        const char* serialNum;
+        const char* displayName;
+    } kCases[] = {
+        {"ZXO23001001", false, "ZXO23001001", "Orlo-001001"},
+        {"AB12", false, "AB12", "Orlo-AB12"},
+        {"Unknown", false, "Unknown", "Orlo-Unknown"},
+        {"ZXO23001001", true, "Unknown", "Orlo-Unknown"},
+    };
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        device->UpdateState([&](sim::SimCameraState& state) { state.serial_number = c.serial; });
+        SetFirmware(*device, "v1.3.1.5_build14");
+        auto camera = MakeCamera(*device);
+        if (c.fail) device->FailNext(1, E_FAIL, SimMatch::Selector(kSerial));
+        camera->Init();
+        EXPECT_EQ(camera->serialNum(), c.serialNum) << c.serial;
+        EXPECT_EQ(camera->displayName(), c.displayName) << c.serial;
+        EXPECT_EQ(camera->version(), "v1.3.1.5_build14");
+        EXPECT_EQ(camera->GetUuid(), QString::fromStdString(device->State().info.uuid));
+        EXPECT_TRUE(camera->inited());
+    }
+}
+
+TEST_F(CameraZentaTest, SecondInitOnlyReconnects) {
+    AddCamera();
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    camera->Init();
+    ASSERT_TRUE(camera->inited());
+    EXPECT_EQ(camera->property("video_device_number").toInt(), 1);
+    const auto oldExtend = camera->GetExtendController();
+    const auto oldController = camera->GetController();
+
+    // The first device leaves: the camera is now number 0 of the list.
+    registry().Remove(registry().Cameras().front());
+    device->ClearJournal();
+    LogCapture log;
+    camera->Init();
+
+    EXPECT_TRUE(device->Journal().empty());
+    EXPECT_TRUE(log.contains("camera has been inited, return"));
+    EXPECT_TRUE(log.contains("Create uvc connection! "));
+    EXPECT_EQ(camera->property("video_device_number").toInt(), 0);
+    EXPECT_NE(camera->GetExtendController(), oldExtend);
+    EXPECT_NE(camera->GetController(), oldController);
+    // A user holding the old controller keeps a working object.
+    DeviceInfo info;
+    EXPECT_TRUE(oldExtend->GetDeviceInfo(&info));
+}
+
+TEST_F(CameraZentaTest, InitOnAWorkerHandsGuiWorkToTheCamerasThread) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    std::thread worker([&] { camera->Init(); });
+    worker.join();
+    EXPECT_TRUE(camera->inited());
+    EXPECT_FALSE(camera->property("video_device_number").isValid()) << "queued until the GUI thread runs";
+    ProcessEvents();
+    EXPECT_EQ(camera->property("video_device_number").toInt(), 0);
+
+    // Work queued for a camera that is gone by then is dropped.
+    std::thread again([&] { camera->Init(); });
+    again.join();
+    camera.reset();
+    ProcessEvents();
+}
+
+TEST_F(CameraZentaTest, InitForgetsTheUpgradeOfItsCamera) {
+    auto device = AddCamera();
+    SetFirmware(*device, "v1.3.1.5_build14");
+    auto camera = MakeCamera(*device);
+    const QString uuid = camera->GetUuid();
+    CameraZenta::AddUpgradeVersion(uuid, "v1.0.0.0_build1");
+    camera->Init();
+    camera->Init();  // reconnecting only
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build14");
+    EXPECT_TRUE(camera->IsUpgrading()) << "the first entry was erased, so the new one is taken";
+    CameraZenta::RemoveUpgradeVersion(uuid);
+}
+
+TEST_F(CameraZentaTest, IsUpgradingFollowsStatusAndRecordedVersion) {
+    auto device = AddCamera();
+    SetFirmware(*device, "v1.3.1.5_build14");
+    auto camera = MakeCamera(*device);
+    camera->Init();
+    const QString uuid = camera->GetUuid();
+
+    EXPECT_FALSE(camera->IsUpgrading()) << "no entry";
+
+    device->UpdateState([](sim::SimCameraState& state) { state.status.upgrading = true; });
+    EXPECT_TRUE(camera->IsUpgrading()) << "status flag";
+    device->UpdateState([](sim::SimCameraState& state) { state.status.upgrading = false; });
+
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build14");
+    EXPECT_TRUE(camera->IsUpgrading()) << "same firmware as when the upgrade started";
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kDeviceStatus));
+    EXPECT_FALSE(camera->IsUpgrading()) << "a failed status read is not upgrading, whatever the map says";
+    CameraZenta::RemoveUpgradeVersion(uuid);
+
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.0_build2");
+    LogCapture log;
+    EXPECT_FALSE(camera->IsUpgrading()) << "the firmware changed";
+    EXPECT_TRUE(log.contains("version changed : 1"));
+    CameraZenta::RemoveUpgradeVersion(uuid);
+}
+
+TEST_F(CameraZentaTest, IsUpgradingReadsTheIdentityAConstructorMissed) {
+    auto device = AddCamera();
+    SetFirmware(*device, "v1.3.1.5_build14");
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kDeviceInfo, SimOp::Get));
+    auto camera = MakeCamera(*device);
+    ASSERT_TRUE(camera->GetUuid().isEmpty());
+    const QString uuid = QString::fromStdString(device->State().info.uuid);
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build14");
+
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kDeviceInfo, SimOp::Get));
+    EXPECT_FALSE(camera->IsUpgrading()) << "device information unreadable";
+    EXPECT_TRUE(camera->GetUuid().isEmpty());
+
+    EXPECT_TRUE(camera->IsUpgrading());
+    EXPECT_EQ(camera->GetUuid(), uuid);
+    EXPECT_EQ(camera->version(), "v1.3.1.5_build14");
+    CameraZenta::RemoveUpgradeVersion(uuid);
+}
+
+TEST_F(CameraZentaTest, UpgradeVersionsKeepTheFirstRecord) {
+    auto device = AddCamera();
+    SetFirmware(*device, "v1.3.1.5_build14");
+    auto camera = MakeCamera(*device);
+    camera->Init();
+    const QString uuid = camera->GetUuid();
+
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build14");
+    CameraZenta::AddUpgradeVersion(uuid, "v1.4.0.0_build1");
+    EXPECT_TRUE(camera->IsUpgrading());
+    CameraZenta::RemoveUpgradeVersion("never-recorded");
+    EXPECT_TRUE(camera->IsUpgrading());
+    CameraZenta::RemoveUpgradeVersion(uuid);
+    EXPECT_FALSE(camera->IsUpgrading());
+
+    CameraZenta::AddUpgradeVersion(uuid, "v1.4.0.0_build1");
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build14");
+    EXPECT_FALSE(camera->IsUpgrading());
+    CameraZenta::RemoveUpgradeVersion(uuid);
+}
+
+TEST(CameraZentaBookkeeping, ReconnectingListHoldsEachUuidOnce) {
+    const QString a = "reconnecting-a", b = "reconnecting-b";
+    CameraZenta::AddReconnectingCamera(a);
+    CameraZenta::AddReconnectingCamera(b);
+    CameraZenta::AddReconnectingCamera(a);
+    EXPECT_TRUE(CameraZenta::IsReconnectingCamera(a));
+    CameraZenta::RemoveReconnectingCamera(a);
+    EXPECT_FALSE(CameraZenta::IsReconnectingCamera(a)) << "listed once, so one removal clears it";
+    EXPECT_TRUE(CameraZenta::IsReconnectingCamera(b));
+    CameraZenta::RemoveReconnectingCamera("never-listed");
+    EXPECT_TRUE(CameraZenta::IsReconnectingCamera(b));
+    CameraZenta::RemoveReconnectingCamera(b);
+    EXPECT_FALSE(CameraZenta::IsReconnectingCamera(b));
+}
+
+TEST(CameraZentaBookkeeping, ConcurrentUseKeepsEveryOperationWhole) {
+    constexpr int kThreads = 4, kRounds = 2000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            const QString uuid = QString("concurrent-%1").arg(t);
+            for (int i = 0; i < kRounds; ++i) {
+                CameraZenta::AddReconnectingCamera(uuid);
+                CameraZenta::AddUpgradeVersion(uuid, "v1");
+                CameraZenta::IsReconnectingCamera("concurrent-0");
+                CameraZenta::RemoveReconnectingCamera(uuid);
+                CameraZenta::RemoveUpgradeVersion(uuid);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_FALSE(CameraZenta::IsReconnectingCamera(QString("concurrent-%1").arg(t)));
+}
+
+TEST(CameraZentaGates, NewerVersionComparesFieldByField) {
+    const struct {
+        const char* version;
+        const char* threshold;
+        bool newer;
+    } kCases[] = {
+        {"v1.3.1.0_build0", "v1.3.1.0_build0", false},
+        {"v1.3.1.0_build3", "v1.3.1.0_build0", true},
+        {"v1.4.0.0_build0", "v1.3.1.0_build0", true},
+        {"v1.1.3.5_build14", "v1.1.4.0_build0", false},
+        {"v1.1.4.0_build2", "v1.1.4.0_build0", true},
+        {"v1.1.3.5_build14", "v1.1.2.0_build0", true},
+        {"v1.1.2.0_build0", "v1.1.2.0_build0", false},
+        {"v1.3.1.0", "v1.3.1.0_build0", false},  // no build suffix: one field short
+        {"", "v1.3.1.0_build0", false},
+        // Where text order goes wrong, numbers decide.
+        {"v1.10.0.0_build0", "v1.3.1.0_build0", true},
+        {"v1.1.4.3_build0", "v1.1.4.0_build0", true},
+        {"v1.3.1.0_build10", "v1.3.1.0_build9", true},
+        {"v1.2.9.9_build99", "v1.3.1.0_build0", false},
+        {"V1.3.1.0_build1", "v1.3.1.0_build0", true},
+        {"vX.3.1.0_build1", "v1.3.1.0_build0", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(CameraZenta::IsNewerVersion(c.version, c.threshold), c.newer) << c.version << " vs " << c.threshold;
+}
+
+TEST_F(CameraZentaTest, GatesFollowTheFirmwareOfTheCamera) {
+    const struct {
+        const char* version;
+        bool startup, tracking, smart, uhd30;
+    } kCases[] = {
+        {"v1.3.1.0_build0", true, true, false, true},
+        {"v1.3.1.0_build3", true, true, true, true},
+        {"v1.4.0.0_build0", true, true, true, true},
+        {"v1.1.3.5_build14", true, false, false, false},
+        {"v1.1.4.0_build2", true, true, false, true},
+        {"v1.1.2.0_build0", false, false, false, false},
+        {"v1.1.3.5_build15", true, false, false, true},
+        {"v1.1.3.6_build0", true, false, false, true},
+        {"v1.1.3.4_build99", true, false, false, false},
+        {"v1.2.0.0_build0", true, true, false, true},
+        {"v2.0.0.0_build0", true, true, true, true},
+        {"v0.9.9.9_build99", false, false, false, false},
+        {"V1.1.3.5_build15", true, false, false, true},
+        {"v1.10.0.0_build0", true, true, true, true},
+        {"v1.1.4.3_build0", true, true, false, true},
+    };
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        SetFirmware(*device, c.version);
+        auto camera = MakeCamera(*device);
+        EXPECT_FALSE(camera->supportSmartAdjustment()) << "unread version";
+        EXPECT_FALSE(camera->Support4K30Fps()) << "unread version";
+        camera->Init();
+        ASSERT_EQ(camera->version(), c.version);
+        EXPECT_EQ(camera->supportSetStartupParamsToCamera(), c.startup) << c.version;
+        EXPECT_EQ(camera->supportAutoTrackingTriggeredByCamera(), c.tracking) << c.version;
+        EXPECT_EQ(camera->supportSmartAdjustment(), c.smart) << c.version;
+        EXPECT_EQ(camera->Support4K30Fps(), c.uhd30) << c.version;
+        // QML reaches the gates through the meta-object.
+        bool viaQml = false;
+        ASSERT_TRUE(QMetaObject::invokeMethod(camera.get(), "supportSmartAdjustment", Q_RETURN_ARG(bool, viaQml)));
+        EXPECT_EQ(viaQml, c.smart);
+    }
+}
+
+TEST_F(CameraZentaTest, DerivedGettersFollowTheVideoMode) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    const struct {
+        int mode;
+        bool panTilt, zoom, tracking, whiteboard, overhead, deskView;
+    } kCases[] = {
+        {0, true, true, false, false, false, false},  {1, true, true, true, false, false, false},
+        {2, true, true, true, false, false, false},   {3, true, true, false, false, false, false},
+        {4, false, false, false, true, false, false}, {5, false, true, false, false, true, false},
+        {6, true, true, false, false, false, true},
+    };
+    for (const auto& c : kCases) {
+        CameraZentaTestPeer::SetVideoMode(*camera, c.mode);
+        EXPECT_EQ(camera->videoMode(), c.mode);
+        EXPECT_EQ(camera->enablePanTilt(), c.panTilt) << c.mode;
+        EXPECT_EQ(camera->enableZoom(), c.zoom) << c.mode;
+        EXPECT_EQ(camera->autoTrackingMode(), c.tracking) << c.mode;
+        EXPECT_EQ(camera->whiteBoardMode(), c.whiteboard) << c.mode;
+        EXPECT_EQ(camera->overheadShotMode(), c.overhead) << c.mode;
+        EXPECT_EQ(camera->deskViewMode(), c.deskView) << c.mode;
+        EXPECT_EQ(camera->property("enablePanTilt").toBool(), c.panTilt) << c.mode;
+    }
+}
+
+TEST_F(CameraZentaTest, IndexLookupsOutsideTheListsGiveZero) {
+    auto camera = std::make_shared<CameraZenta>("not-listed");
+    for (int index : {-1, 16}) {
+        CameraZentaTestPeer::SetIsoIndex(*camera, index);
+        EXPECT_EQ(camera->IsoValue(), 0) << index;
+    }
+    CameraZentaTestPeer::SetIsoIndex(*camera, 3);
+    EXPECT_EQ(camera->IsoValue(), 200);
+    CameraZentaTestPeer::SetShutterIndex(*camera, 0);
+    EXPECT_EQ(camera->ShutterValue(), 0) << "no shutter list without a device";
+}
+
+TEST_F(CameraZentaTest, RefreshUiEmitsInItsOrder) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    using Signal = void (CameraZenta::*)();
+    const std::pair<const char*, Signal> kOrder[] = {
+        {"aiZoomCheckedChanged", &CameraZenta::aiZoomCheckedChanged},
+        {"compostionTypeChanged", &CameraZenta::compostionTypeChanged},
+        {"hdrCheckedStateChanged", &CameraZenta::hdrCheckedStateChanged},
+        {"mirrorCheckedChanged", &CameraZenta::mirrorCheckedChanged},
+        {"enableAllGesturesChanged", &CameraZenta::enableAllGesturesChanged},
+        {"verticalModeChanged", &CameraZenta::verticalModeChanged},
+        {"manualFocusValueChanged", &CameraZenta::manualFocusValueChanged},
+        {"autoExposureChanged", &CameraZenta::autoExposureChanged},
+        {"isoChanged", &CameraZenta::isoChanged},
+        {"shutterChanged", &CameraZenta::shutterChanged},
+        {"compensationChanged", &CameraZenta::compensationChanged},
+        {"whiteBalanceChanged", &CameraZenta::whiteBalanceChanged},
+        {"whiteBoardModeChanged", &CameraZenta::whiteBoardModeChanged},
+        {"brightnessChanged", &CameraZenta::brightnessChanged},
+        {"contrastChanged", &CameraZenta::contrastChanged},
+        {"saturationChanged", &CameraZenta::saturationChanged},
+        {"sharpeningLevelChanged", &CameraZenta::sharpeningLevelChanged},
+        {"enableZoomChanged", &CameraZenta::enableZoomChanged},
+        {"zoomChanged", &CameraZenta::zoomChanged},
+        {"enableStartupParamsChanged", &CameraZenta::enableStartupParamsChanged},
+        {"savedPTZCountChanged", &CameraZenta::savedPTZCountChanged},
+    };
+    QStringList expected, emitted;
+    for (const auto& [name, signal] : kOrder) {
+        expected << name;
+        QObject::connect(camera.get(), signal, camera.get(), [&emitted, name = name] { emitted << name; });
+    }
+    device->ClearJournal();
+    camera->RefreshUI();
+    EXPECT_EQ(emitted, expected);
+    EXPECT_TRUE(device->Journal().empty()) << "nothing is read from the camera";
+
+    // Becoming the current camera refreshes the bound views.
+    emitted.clear();
+    CameraController::Instance()->setCamera(camera);
+    EXPECT_EQ(emitted, expected);
+    EXPECT_EQ(CameraController::Instance()->camera(), camera.get());
+}
+
+TEST(DetectedRectTest, SettersSignalOnlyChanges) {
+    DetectedRect rect(0.1f, 0.2f, 0.3f, 0.4f);
+    int changes = 0;
+    QObject::connect(&rect, &DetectedRect::xChanged, [&] { ++changes; });
+    QObject::connect(&rect, &DetectedRect::hChanged, [&] { ++changes; });
+    rect.setX(0.1f);
+    EXPECT_EQ(changes, 0);
+    rect.setX(0.5f);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FLOAT_EQ(rect.x(), 0.5f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    rect.setH(nan);
+    rect.setH(nan);  // NaN never equals, so each write is a change
+    EXPECT_EQ(changes, 3);
+    EXPECT_TRUE(std::isnan(rect.h()));
+    EXPECT_FLOAT_EQ(rect.y(), 0.2f);
+    EXPECT_FLOAT_EQ(rect.w(), 0.3f);
+}
+
+}  // namespace
