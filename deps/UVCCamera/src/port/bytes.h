@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace port {
 
@@ -16,6 +17,19 @@ inline void PutLe16(std::uint8_t* p, std::uint16_t v) {
 }
 inline void PutLe32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// IEEE-754 single-precision fields, little-endian.
+inline float GetLeFloat(const std::uint8_t* p) {
+    const std::uint32_t bits = GetLe32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+inline void PutLeFloat(std::uint8_t* p, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    PutLe32(p, bits);
 }
 
 }  // namespace port

@@ -1,61 +1,289 @@
-// Extension-unit commands for exposure, motion and the USB personality. Not
-// available yet.
+// Extension-unit commands for exposure, motion and the USB personality.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "utilities/log/logger.h"
+#include "win/extension_unit_commands.h"
 #include "win/uvc_camera_win.h"
 
-bool WinUVCCameraExtendController::SetExposureCompensation(float) {
-    return ReportNotImplemented("SetExposureCompensation");
+namespace {
+
+// Firmware after this version encodes the compensation as int16 ev x 100,
+// older firmware as one signed byte ev x 10.
+const char kCompensationInHundredthsAfter[] = "v0.2.19.4_build1";
+
+// Selector 16: index of the first value, two header bytes, then the values.
+constexpr std::size_t kCurveIndexOffset = 0, kCurveFlagAOffset = 1, kCurveFlagBOffset = 2, kCurveDataOffset = 3;
+constexpr std::size_t kCurveChunkBytes = kExtensionUnitPayloadSize - kCurveDataOffset;  // 252: 126 values
+constexpr std::size_t kCurveValues = 256;
+constexpr std::uint8_t kCurveMoreChunks = 2;
+
+// Selector 30 and selector 10 values.
+constexpr std::uint8_t kAutoExposureOn = 2, kAutoExposureOff = 1;
+constexpr std::uint8_t kPhotoMode = 1, kStorageMode = 2;
+// Selector 17 values.
+constexpr int kUsbSimpleClass = 3, kUsbMscReadOnly = 4;
+
+// Cuts toward zero and clamps to T's range instead of wrapping.
+template <class T>
+T TruncateClamped(float value) {
+    const float cut = std::trunc(value);
+    if (cut <= static_cast<float>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+    if (cut >= static_cast<float>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+    return static_cast<T>(cut);
 }
 
-bool WinUVCCameraExtendController::GetExposureCompensation(float*) {
-    return ReportNotImplemented("GetExposureCompensation");
+std::vector<std::uint8_t> CurveBytes(const std::vector<std::uint16_t>& values) {
+    std::vector<std::uint8_t> bytes(values.size() * 2);
+    for (std::size_t i = 0; i < values.size(); ++i) port::PutLe16(&bytes[2 * i], values[i]);
+    return bytes;
 }
 
-bool WinUVCCameraExtendController::SetIso(int) { return ReportNotImplemented("SetIso"); }
+}  // namespace
 
-bool WinUVCCameraExtendController::GetIso(std::int16_t*) { return ReportNotImplemented("GetIso"); }
-
-bool WinUVCCameraExtendController::EnableAutoExposure(bool) { return ReportNotImplemented("EnableAutoExposure"); }
-
-bool WinUVCCameraExtendController::GetAutoExposure(bool*) { return ReportNotImplemented("GetAutoExposure"); }
-
-bool WinUVCCameraExtendController::SetExposureCurve(const ExposureCurveData&) {
-    return ReportNotImplemented("SetExposureCurve");
+bool WinUVCCameraExtendController::SetExposureCompensation(float ev) {
+    if (std::isnan(ev)) return RefuseCommand("SetExposureCompensation", "not a number");
+    auto ks = GetKsControlInterface();
+    if (!ks) return false;
+    const bool hundredths = FirmwareNewerThan(kCompensationInHundredthsAfter);
+    // Guessing the old encoding would send +2.46 EV for -1.0 EV.
+    if (!hundredths && FirmwareVersionCache().empty()) {
+        LOG(ERROR) << "SetExposureCompensation: firmware version unknown, cannot choose the encoding";
+        return false;
+    }
+    ExtensionUnitPayload payload{};
+    if (hundredths) {
+        port::PutLe16(&payload[0], static_cast<std::uint16_t>(TruncateClamped<std::int16_t>(ev * 100.0f)));
+    } else {
+        payload[0] = static_cast<std::uint8_t>(TruncateClamped<std::int8_t>(ev * 10.0f));
+    }
+    return SUCCEEDED(WriteExtensionUnit(ks.get(), kSelectorExposureCompensation, payload));
 }
 
-bool WinUVCCameraExtendController::GetExposureCurve(ExposureCurveData*) {
-    return ReportNotImplemented("GetExposureCurve");
+bool WinUVCCameraExtendController::GetExposureCompensation(float* ev) {
+    if (!ev) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadSelector(kSelectorExposureCompensation, &reply);
+    if (hr != S_OK) return SUCCEEDED(hr);
+    const bool hundredths = FirmwareNewerThan(kCompensationInHundredthsAfter);
+    if (!hundredths && FirmwareVersionCache().empty()) {
+        LOG(ERROR) << "GetExposureCompensation: firmware version unknown, cannot choose the encoding";
+        return false;
+    }
+    // Old firmware's byte is signed: 0xF6 is -1.0 EV.
+    *ev = hundredths ? static_cast<std::int16_t>(port::GetLe16(&reply[0])) / 100.0f
+                     : static_cast<std::int8_t>(reply[0]) / 10.0f;
+    return true;
 }
 
-bool WinUVCCameraExtendController::SetPanTiltSpeed(PanTiltSpeed, PanTiltSpeed) {
-    return ReportNotImplemented("SetPanTiltSpeed");
+bool WinUVCCameraExtendController::SetIso(int iso) {
+    ExtensionUnitPayload payload{};
+    port::PutLe16(&payload[0], static_cast<std::uint16_t>(iso & 0xFFFF));
+    return SUCCEEDED(WriteSelector(kSelectorIso, payload));
 }
 
-bool WinUVCCameraExtendController::GetPanTiltSpeed(int*, int*) { return ReportNotImplemented("GetPanTiltSpeed"); }
-
-bool WinUVCCameraExtendController::GetPanTiltPosition(int*, int*) { return ReportNotImplemented("GetPanTiltPosition"); }
-
-bool WinUVCCameraExtendController::SetPanTiltPosition(int, int) { return ReportNotImplemented("SetPanTiltPosition"); }
-
-bool WinUVCCameraExtendController::SetCenterBias(std::int16_t, std::int16_t) {
-    return ReportNotImplemented("SetCenterBias");
+bool WinUVCCameraExtendController::GetIso(std::int16_t* iso) {
+    if (!iso) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadSelector(kSelectorIso, &reply);
+    if (hr != S_OK) return SUCCEEDED(hr);
+    *iso = static_cast<std::int16_t>(port::GetLe16(&reply[0]));
+    return true;
 }
 
-bool WinUVCCameraExtendController::GetCenterBias(std::int16_t*, std::int16_t*) {
-    return ReportNotImplemented("GetCenterBias");
+bool WinUVCCameraExtendController::EnableAutoExposure(bool on) {
+    return WriteByteCommand(GetKsControlInterface().get(), kSelectorAutoExposure,
+                            on ? kAutoExposureOn : kAutoExposureOff);
 }
 
-bool WinUVCCameraExtendController::GetCameraResolution(int*, int*, std::int16_t*) {
-    return ReportNotImplemented("GetCameraResolution");
+bool WinUVCCameraExtendController::GetAutoExposure(bool* on) {
+    if (!on) return false;
+    return ReadByteCommand(GetKsControlInterface().get(), kSelectorAutoExposure,
+                           [on](std::uint8_t value) { *on = value == kAutoExposureOn; });
 }
 
-bool WinUVCCameraExtendController::EnableAudioDenoise(bool) { return ReportNotImplemented("EnableAudioDenoise"); }
+bool WinUVCCameraExtendController::SetExposureCurve(const ExposureCurveData& curve) {
+    if (curve.values.size() > kCurveValues) {
+        return RefuseCommand("SetExposureCurve", std::to_string(curve.values.size()) + " values, at most " +
+                                                     std::to_string(kCurveValues));
+    }
+    auto ks = GetKsControlInterface();
+    if (!ks) return false;
+    const std::vector<std::uint8_t> bytes = CurveBytes(curve.values);
+    std::size_t remaining = bytes.size();
+    if (remaining == 0) return false;
 
-bool WinUVCCameraExtendController::GetAudioDenoise(bool*) { return ReportNotImplemented("GetAudioDenoise"); }
+    // One buffer for every chunk: the last chunk leaves the earlier chunk's
+    // bytes behind its own data, as the camera has always received it.
+    ExtensionUnitPayload payload{};
+    std::size_t first_index = 0, offset = 0;
+    HRESULT hr = S_OK;
+    while (remaining > 0) {
+        payload[kCurveIndexOffset] = static_cast<std::uint8_t>(first_index & 0xFF);
+        std::size_t chunk = remaining;
+        if (remaining > kCurveChunkBytes) {
+            chunk = kCurveChunkBytes;
+            payload[kCurveFlagAOffset] = kCurveMoreChunks;
+            payload[kCurveFlagBOffset] = 0;
+            first_index += kCurveChunkBytes / 2;
+        } else {
+            payload[kCurveFlagAOffset] = curve.flag_a ? 1 : 0;
+            payload[kCurveFlagBOffset] = curve.flag_b ? 1 : 0;
+        }
+        std::memcpy(&payload[kCurveDataOffset], bytes.data() + offset, chunk);
+        offset += chunk;
+        remaining -= chunk;
+        hr = WriteExtensionUnit(ks.get(), kSelectorExposureCurve, payload);
+        if (hr != S_OK) break;
+    }
+    return SUCCEEDED(hr);
+}
 
-bool WinUVCCameraExtendController::SwitchSimpleClass() { return ReportNotImplemented("SwitchSimpleClass"); }
+bool WinUVCCameraExtendController::GetExposureCurve(ExposureCurveData* curve) {
+    if (!curve) return false;
+    auto ks = GetKsControlInterface();
+    if (!ks) return false;
+    std::vector<std::uint16_t> values = curve->values;
+    values.resize(kCurveValues, 0);
+    std::vector<std::uint8_t> bytes = CurveBytes(values);
+    bool flag_b = curve->flag_b;
 
-bool WinUVCCameraExtendController::SwitchMscReadOnlyClass() { return ReportNotImplemented("SwitchMscReadOnlyClass"); }
+    ExtensionUnitPayload buffer{};
+    std::size_t position = 0, remaining = bytes.size();
+    HRESULT hr = S_OK;
+    for (;;) {
+        // Selects the chunk to read; the rest of the buffer is the previous reply.
+        buffer[kCurveIndexOffset] = static_cast<std::uint8_t>((position / 2) & 0xFF);
+        buffer[kCurveFlagAOffset] = 0;
+        buffer[kCurveFlagBOffset] = 0;
+        hr = WriteExtensionUnit(ks.get(), kSelectorExposureCurve, buffer);
+        if (hr != S_OK) break;
+        hr = ReadExtensionUnit(ks.get(), kSelectorExposureCurve, &buffer);
+        if (hr != S_OK) break;
+        flag_b = buffer[kCurveFlagBOffset] == 1;
+        const std::size_t chunk = std::min(remaining, kCurveChunkBytes);
+        std::memcpy(bytes.data() + position, &buffer[kCurveDataOffset], chunk);
+        if (remaining <= kCurveChunkBytes) break;
+        position += chunk;
+        remaining -= chunk;
+    }
+    if (hr != S_OK) return SUCCEEDED(hr);
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = port::GetLe16(&bytes[2 * i]);
+    curve->values = std::move(values);
+    curve->flag_b = flag_b;
+    return true;
+}
 
-bool WinUVCCameraExtendController::SwitchPhotoMode(bool*) { return ReportNotImplemented("SwitchPhotoMode"); }
+bool WinUVCCameraExtendController::SetPanTiltSpeed(PanTiltSpeed pan, PanTiltSpeed tilt) {
+    ExtensionUnitPayload payload{};
+    payload[0] = static_cast<std::uint8_t>(pan.direction & 0xFF);
+    payload[1] = static_cast<std::uint8_t>(pan.speed & 0xFF);
+    payload[2] = static_cast<std::uint8_t>(tilt.direction & 0xFF);
+    payload[3] = static_cast<std::uint8_t>(tilt.speed & 0xFF);
+    return SUCCEEDED(WriteSelector(kSelectorPanTiltSpeed, payload));
+}
 
-bool WinUVCCameraExtendController::SwitchStorageMode() { return ReportNotImplemented("SwitchStorageMode"); }
+bool WinUVCCameraExtendController::GetPanTiltSpeed(int pan[2], int tilt[2]) {
+    if (!pan || !tilt) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadSelector(kSelectorPanTiltSpeed, &reply);
+    if (hr != S_OK) return SUCCEEDED(hr);
+    pan[0] = reply[1];
+    pan[1] = reply[0];
+    tilt[0] = reply[3];
+    tilt[1] = reply[2];
+    return true;
+}
+
+bool WinUVCCameraExtendController::GetPanTiltPosition(int* pan, int* tilt) {
+    if (!pan || !tilt) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadSelector(kSelectorPanTiltPosition, &reply);
+    if (hr != S_OK) return SUCCEEDED(hr);
+    *pan = static_cast<std::int32_t>(port::GetLe32(&reply[0]));
+    *tilt = static_cast<std::int32_t>(port::GetLe32(&reply[4]));
+    return true;
+}
+
+bool WinUVCCameraExtendController::SetPanTiltPosition(int pan, int tilt) {
+    ExtensionUnitPayload payload{};
+    port::PutLe32(&payload[0], static_cast<std::uint32_t>(pan));
+    port::PutLe32(&payload[4], static_cast<std::uint32_t>(tilt));
+    return SUCCEEDED(WriteSelector(kSelectorPanTiltPosition, payload));
+}
+
+bool WinUVCCameraExtendController::SetCenterBias(std::int16_t first, std::int16_t second) {
+    ExtensionUnitPayload payload{};
+    port::PutLe16(&payload[0], static_cast<std::uint16_t>(first));
+    port::PutLe16(&payload[2], static_cast<std::uint16_t>(second));
+    return SUCCEEDED(WriteSelector(kSelectorCenterBias, payload));
+}
+
+bool WinUVCCameraExtendController::GetCenterBias(std::int16_t* first, std::int16_t* second) {
+    if (!first || !second) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadSelector(kSelectorCenterBias, &reply);
+    if (hr != S_OK) return SUCCEEDED(hr);
+    *first = static_cast<std::int16_t>(port::GetLe16(&reply[0]));
+    *second = static_cast<std::int16_t>(port::GetLe16(&reply[2]));
+    return true;
+}
+
+bool WinUVCCameraExtendController::GetCameraResolution(int* width, int* height, std::int16_t* fps) {
+    if (!width || !height || !fps) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadSelector(kSelectorResolution, &reply);
+    if (hr != S_OK) return SUCCEEDED(hr);
+    *width = static_cast<std::int32_t>(port::GetLe32(&reply[0]));
+    *height = static_cast<std::int32_t>(port::GetLe32(&reply[4]));
+    *fps = static_cast<std::int16_t>(port::GetLe16(&reply[8]));
+    return true;
+}
+
+bool WinUVCCameraExtendController::EnableAudioDenoise(bool on) {
+    return WriteByteCommand(GetKsControlInterface().get(), kSelectorAudioDenoise, on ? 1 : 0);
+}
+
+bool WinUVCCameraExtendController::GetAudioDenoise(bool* on) {
+    if (!on) return false;
+    return ReadByteCommand(GetKsControlInterface().get(), kSelectorAudioDenoise,
+                           [on](std::uint8_t value) { *on = value != 0; });
+}
+
+bool WinUVCCameraExtendController::SwitchSimpleClass() {
+    return WriteByteCommand(GetKsControlInterface().get(), kSelectorUsbClass, kUsbSimpleClass);
+}
+
+bool WinUVCCameraExtendController::SwitchMscReadOnlyClass() {
+    return WriteByteCommand(GetKsControlInterface().get(), kSelectorUsbClass, kUsbMscReadOnly);
+}
+
+bool WinUVCCameraExtendController::SwitchPhotoMode(bool* was_photo) {
+    if (!was_photo) return false;
+    auto ks = GetKsControlInterface();
+    if (!ks) return false;
+    ExtensionUnitPayload reply{};
+    const HRESULT hr = ReadExtensionUnit(ks.get(), kSelectorPhotoStorageMode, &reply);
+    if (hr != S_OK) {
+        LOG(INFO) << "get cur photo mode failed";
+        return SUCCEEDED(hr);
+    }
+    *was_photo = reply[0] == kPhotoMode;
+    if (reply[0] != kPhotoMode) {
+        LOG(INFO) << "set photo mode";
+        reply[0] = kPhotoMode;
+        // The camera may restart before it answers, so the outcome says nothing.
+        WriteExtensionUnit(ks.get(), kSelectorPhotoStorageMode, reply);
+    }
+    return true;
+}
+
+bool WinUVCCameraExtendController::SwitchStorageMode() {
+    auto ks = GetKsControlInterface();
+    if (!ks) return false;
+    // The camera restarts in storage mode and may drop off the bus before it answers.
+    WriteByteCommand(ks.get(), kSelectorPhotoStorageMode, kStorageMode);
+    return true;
+}

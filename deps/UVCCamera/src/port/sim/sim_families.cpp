@@ -2,12 +2,24 @@
 // installer here.
 #include "port/sim/sim_camera.h"
 #include "port/sim/sim_protocol.h"
+#include "port/sim/sim_ai_selectors.h"
+#include "port/sim/sim_exposure_selectors.h"
+#include "port/sim/sim_gimbal.h"
+#include "port/sim/sim_motion_selectors.h"
+#include "port/sim/sim_stream_selectors.h"
+#include "port/sim/sim_usb_personality.h"
 
 namespace sim {
 
 void InstallCameraFamilies(SimCamera& camera) {
     InstallExtensionUnit(camera);
     InstallDeviceSelectors(camera);
+    InstallAiSelectors(camera);
+    InstallExposureSelectors(camera);
+    InstallMotionSelectors(camera);
+    InstallStreamSelectors(camera);
+    InstallUsbPersonalitySelectors(camera);
+    InstallGimbal(camera);
 }
 
 }  // namespace sim

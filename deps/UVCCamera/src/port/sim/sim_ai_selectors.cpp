@@ -1,0 +1,201 @@
+// The camera's AI selectors: what the firmware keeps and how it answers.
+#include "port/sim/sim_ai_selectors.h"
+
+#include <algorithm>
+
+#include "port/bytes.h"
+#include "port/sim/sim_camera.h"
+#include "port/sim/sim_selector_kit.h"
+
+namespace sim {
+namespace {
+
+constexpr std::uint32_t kVideoMode = 2, kGesture = 5, kGestureConfig = 6, kDrawBox = 8, kRegion = 15,
+                        kTrackingSpeed = 18, kComposition = 19, kPersons = 20, kTarget = 21, kExtendFunc = 27;
+
+// Selector 2.
+constexpr std::uint32_t kVideoModeSize = 52, kLegacyVideoModeSize = 46;
+constexpr std::size_t kWhiteboardOffset = 2, kWhiteboardSize = 36, kLegacyWhiteboardSize = 44;
+constexpr std::size_t kTiltOffset = 38, kPanOffset = 42, kRollOffset = 46, kZoomOffset = 50;
+constexpr std::int32_t kNotSet = 3610;
+constexpr std::uint8_t kWhiteboardMode = 4;
+
+// Selectors 20 and 8: as many records as fit the 255 bytes.
+constexpr std::uint32_t kListSize = 255;
+constexpr std::size_t kPersonRecord = 16, kMaxPersons = (kListSize - 1) / kPersonRecord;
+constexpr std::size_t kBoxRecord = 20, kMaxBoxes = (kListSize - 2) / kBoxRecord;
+constexpr std::uint8_t kBoxTypes = 0x03, kDrawInClient = 0x02;
+
+bool KnownVideoMode(std::uint8_t mode) { return mode <= 2 || (mode >= 4 && mode <= 6); }
+
+bool LegacyVideoMode(const SimCamera& camera) {
+    return camera.AnnouncedSize(kVideoMode, kVideoModeSize) == kLegacyVideoModeSize;
+}
+
+std::vector<std::uint8_t> ReadVideoMode(SimCamera& camera) {
+    const SimAiState& ai = camera.family<SimAiState>();
+    std::vector<std::uint8_t> bytes(kVideoModeSize, 0);
+    bytes[0] = ai.video_mode;
+    bytes[1] = ai.mode_param;
+    if (LegacyVideoMode(camera)) {
+        std::copy_n(ai.whiteboard.begin(), kLegacyWhiteboardSize, bytes.begin() + kWhiteboardOffset);
+        return bytes;
+    }
+    std::copy_n(ai.whiteboard.begin(), kWhiteboardSize, bytes.begin() + kWhiteboardOffset);
+    port::PutLe32(&bytes[kTiltOffset], static_cast<std::uint32_t>(ai.tilt));
+    port::PutLe32(&bytes[kPanOffset], static_cast<std::uint32_t>(ai.pan));
+    port::PutLe32(&bytes[kRollOffset], static_cast<std::uint32_t>(ai.roll));
+    port::PutLe16(&bytes[kZoomOffset], static_cast<std::uint16_t>(ai.zoom));
+    return bytes;
+}
+
+// The host sends a position block only with a preset: all zeros or a 3610
+// ("not set") means the mode alone; a zoom of 0 keeps the zoom.
+void ApplyPositions(SimAiState* ai, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < kVideoModeSize) return;
+    if (std::all_of(bytes.begin() + kTiltOffset, bytes.begin() + kVideoModeSize, [](auto b) { return b == 0; })) {
+        return;
+    }
+    const auto tilt = static_cast<std::int32_t>(port::GetLe32(&bytes[kTiltOffset]));
+    const auto pan = static_cast<std::int32_t>(port::GetLe32(&bytes[kPanOffset]));
+    const auto roll = static_cast<std::int32_t>(port::GetLe32(&bytes[kRollOffset]));
+    if (tilt == kNotSet || pan == kNotSet || roll == kNotSet) return;
+    ai->tilt = tilt;
+    ai->pan = pan;
+    ai->roll = roll;
+    const auto zoom = static_cast<std::int16_t>(port::GetLe16(&bytes[kZoomOffset]));
+    if (zoom != 0) ai->zoom = zoom;
+}
+
+HRESULT WriteVideoMode(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
+    const std::uint8_t mode = ByteAt(bytes, 0);
+    if (!KnownVideoMode(mode)) return kSimRefused;
+    SimAiState& ai = camera.family<SimAiState>();
+    const bool legacy = LegacyVideoMode(camera);
+    if (mode == kWhiteboardMode) {
+        // Zeros mean "no new region": the camera keeps the one it has.
+        const std::size_t size = legacy ? kLegacyWhiteboardSize : kWhiteboardSize;
+        std::array<std::uint8_t, kLegacyWhiteboardSize> region{};
+        for (std::size_t i = 0; i < size; ++i) region[i] = ByteAt(bytes, kWhiteboardOffset + i);
+        if (std::any_of(region.begin(), region.end(), [](auto b) { return b != 0; })) ai.whiteboard = region;
+    }
+    if (!legacy) ApplyPositions(&ai, bytes);
+    ai.video_mode = mode;
+    ++ai.video_mode_writes;
+    return S_OK;
+}
+
+std::vector<std::uint8_t> ReadPersons(SimCamera& camera) {
+    const auto& persons = camera.family<SimAiState>().persons;
+    const std::size_t count = std::min(persons.size(), kMaxPersons);
+    std::vector<std::uint8_t> bytes(kListSize, 0);
+    bytes[0] = static_cast<std::uint8_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint8_t* record = &bytes[1 + kPersonRecord * i];
+        port::PutLeFloat(record, persons[i].x);
+        port::PutLeFloat(record + 4, persons[i].y);
+        port::PutLeFloat(record + 8, persons[i].w);
+        port::PutLeFloat(record + 12, persons[i].h);
+    }
+    return bytes;
+}
+
+HRESULT WriteTarget(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 8) return kSimRefused;
+    SimAiState& ai = camera.family<SimAiState>();
+    const SimTrackTarget target{port::GetLeFloat(&bytes[0]), port::GetLeFloat(&bytes[4])};
+    ai.target = target;
+    ai.tracked_person = -1;
+    for (std::size_t i = 0; i < ai.persons.size(); ++i) {
+        const SimPerson& p = ai.persons[i];
+        if (target.x >= p.x && target.x <= p.x + p.w && target.y >= p.y && target.y <= p.y + p.h) {
+            ai.tracked_person = static_cast<int>(i);
+            break;
+        }
+    }
+    return S_OK;
+}
+
+std::vector<std::uint8_t> ReadDrawBoxes(SimCamera& camera) {
+    const SimAiState& ai = camera.family<SimAiState>();
+    const std::size_t count = (ai.draw_box_type & kDrawInClient) ? std::min(ai.draw_boxes.size(), kMaxBoxes) : 0;
+    std::vector<std::uint8_t> bytes(kListSize, 0);
+    bytes[0] = ai.draw_box_type;
+    bytes[1] = static_cast<std::uint8_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const SimDrawBox& box = ai.draw_boxes[i];
+        std::uint8_t* record = &bytes[2 + kBoxRecord * i];
+        port::PutLeFloat(record, box.x);
+        port::PutLeFloat(record + 4, box.y);
+        port::PutLeFloat(record + 8, box.w);
+        port::PutLeFloat(record + 12, box.h);
+        port::PutLe32(record + 16, box.extra);
+    }
+    return bytes;
+}
+
+HRESULT WriteDrawBoxType(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
+    const std::uint8_t type = ByteAt(bytes, 0);
+    if (type & ~kBoxTypes) return kSimRefused;
+    camera.family<SimAiState>().draw_box_type = type;
+    return S_OK;
+}
+
+SimSelector GestureConfigSelector() {
+    return {5, [](SimCamera& c) {
+                const auto& config = c.family<SimAiState>().gesture_config;
+                return std::vector<std::uint8_t>(config.begin(), config.end());
+            },
+            [](SimCamera& c, const std::vector<std::uint8_t>& bytes) {
+                auto& config = c.family<SimAiState>().gesture_config;
+                for (std::size_t i = 0; i < config.size(); ++i) config[i] = ByteAt(bytes, i);
+                return S_OK;
+            }};
+}
+
+SimSelector RegionSelector() {
+    return {12, [](SimCamera& c) {
+                const SimAiState& ai = c.family<SimAiState>();
+                std::vector<std::uint8_t> bytes(12, 0);
+                bytes[0] = ai.region_mode;
+                bytes[1] = ai.region_param;
+                for (std::size_t i = 0; i < 4; ++i) {
+                    port::PutLe16(&bytes[4 + 2 * i], static_cast<std::uint16_t>(ai.region_values[i]));
+                }
+                return bytes;
+            },
+            [](SimCamera& c, const std::vector<std::uint8_t>& bytes) {
+                c.family<SimAiState>().region_mode = ByteAt(bytes, 0);
+                return S_OK;
+            }};
+}
+
+SimSelector ExtendFuncSelector() {
+    return {2, [](SimCamera& c) {
+                std::vector<std::uint8_t> bytes(2);
+                port::PutLe16(bytes.data(), c.family<SimAiState>().extend_func);
+                return bytes;
+            },
+            [](SimCamera& c, const std::vector<std::uint8_t>& bytes) {
+                c.family<SimAiState>().extend_func =
+                    static_cast<std::uint16_t>(ByteAt(bytes, 0) | (ByteAt(bytes, 1) << 8));
+                return S_OK;
+            }};
+}
+
+}  // namespace
+
+void InstallAiSelectors(SimCamera& camera) {
+    camera.RegisterSelector(kVideoMode, {kVideoModeSize, ReadVideoMode, WriteVideoMode});
+    camera.RegisterSelector(kGesture, ByteSelector(&SimAiState::gestures));
+    camera.RegisterSelector(kGestureConfig, GestureConfigSelector());
+    camera.RegisterSelector(kDrawBox, {kListSize, ReadDrawBoxes, WriteDrawBoxType});
+    camera.RegisterSelector(kRegion, RegionSelector());
+    camera.RegisterSelector(kTrackingSpeed, ByteSelector(&SimAiState::tracking_speed));
+    camera.RegisterSelector(kComposition, ByteSelector(&SimAiState::composition_style));
+    camera.RegisterSelector(kPersons, {kListSize, ReadPersons, {}});
+    camera.RegisterSelector(kTarget, {8, {}, WriteTarget});
+    camera.RegisterSelector(kExtendFunc, ExtendFuncSelector());
+}
+
+}  // namespace sim
