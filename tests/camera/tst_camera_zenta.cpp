@@ -5,6 +5,10 @@
 #include "controller/camera_controller.h"
 #include "log_capture.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "port/sim/sim_ai_selectors.h"
+#include "port/sim/sim_exposure_selectors.h"
+#include "port/sim/sim_gimbal.h"
+#include "port/sim/sim_stream_selectors.h"
 #include "sim_camera_fixture.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +46,8 @@ using Webcam::CameraZentaTestPeer;
 using Webcam::DataReporter;
 using Webcam::DetectedRect;
 
-constexpr std::uint32_t kDeviceInfo = 3, kDeviceStatus = 11, kSerial = 12;
+constexpr std::uint32_t kDeviceInfo = 3, kGimbal = 4, kGesture = 5, kDeviceStatus = 11, kSerial = 12,
+                        kTrackingSpeed = 18, kComposition = 19, kExtendFunc = 27, kAutoExposure = 30;
 
 // Runs what was queued for this thread, deferred deletions included.
 void ProcessEvents() {
@@ -164,6 +169,138 @@ TEST_F(CameraZentaTest, InitReadsIdentityAndNamesTheCamera) {
         EXPECT_EQ(camera->version(), "v1.3.1.5_build14");
         EXPECT_EQ(camera->GetUuid(), QString::fromStdString(device->State().info.uuid));
         EXPECT_TRUE(camera->inited());
+    }
+}
+
+// The nine switches of the extend-function word, in bit order.
+std::vector<bool> Switches(const CameraZenta& camera) {
+    return {camera.aiZoomChecked(),         camera.hdrChecked(),          camera.mirrorChecked(),
+            camera.enableAllGestures(),     camera.enableVerticalMode(),  camera.enableStartupParams(),
+            camera.enableSingleTapTracking(), camera.enableAutoTracking(), camera.smartAdjustmentChecked()};
+}
+
+TEST_F(CameraZentaTest, InitTakesTheExtendFunctionWord) {
+    const std::vector<bool> none(9, false), all(9, true);
+    const struct {
+        std::uint16_t word;
+        bool fail;
+        std::vector<bool> expected;
+    } kCases[] = {
+        {0x0000, false, none},
+        {0x03FD, false, all},
+        {0x0002, false, none},  // bit 1 means nothing to the program
+        {0x0104, false, {false, true, false, false, false, false, false, true, false}},
+        {0x03FF, true, none},
+    };
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        device->WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) { ai.extend_func = c.word; });
+        auto camera = MakeCamera(*device);
+        if (c.fail) device->FailNext(1, E_FAIL, SimMatch::Selector(kExtendFunc, SimOp::Get));
+        LogCapture log;
+        camera->Init();
+        EXPECT_EQ(Switches(*camera), c.expected) << std::hex << c.word << " fail " << c.fail;
+        if (c.fail) {
+            EXPECT_TRUE(log.contains("failed to get extend func status"));
+        }
+        if (c.word == 0x0104) {
+            EXPECT_TRUE(log.contains("init enable_hdr_: 1"));
+            EXPECT_TRUE(log.contains("init ai_zoom_checked_: 0"));
+        }
+    }
+}
+
+TEST_F(CameraZentaTest, InitReadsCompositionOnlyWithAiZoom) {
+    const struct {
+        std::uint16_t word;
+        bool fail;
+        int expected;
+        bool read;
+    } kCases[] = {
+        {0x0011, false, 3, true},   // AI zoom on: the camera's style
+        {0x0011, true, 1, true},    // AI zoom on, read refused: head
+        {0x0010, false, 1, false},  // AI zoom off: not asked, the initial style stays
+    };
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        device->WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) {
+            ai.extend_func = c.word;
+            ai.composition_style = 3;
+        });
+        auto camera = MakeCamera(*device);
+        if (c.fail) device->FailNext(1, E_FAIL, SimMatch::Selector(kComposition, SimOp::Get));
+        camera->Init();
+        EXPECT_EQ(camera->compostionType(), c.expected) << c.word << " " << c.fail;
+        EXPECT_EQ(device->Requests(SimMatch::Selector(kComposition)).empty(), !c.read);
+    }
+}
+
+TEST_F(CameraZentaTest, InitReadsGesturesDenoiseSpeedAndGimbalVersion) {
+    auto device = AddCamera();
+    device->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) {
+        ai.gestures = 0x04;  // L only
+        ai.tracking_speed = 2;
+    });
+    device->WithFamily<sim::SimStreamState>([](sim::SimStreamState& stream) { stream.audio_denoise = 1; });
+    device->WithFamily<sim::SimGimbalState>([](sim::SimGimbalState& gimbal) { gimbal.version = 20231105; });
+    auto camera = MakeCamera(*device);
+    camera->Init();
+    EXPECT_FALSE(camera->useGesturePalm());
+    EXPECT_TRUE(camera->useGestureL());
+    EXPECT_FALSE(camera->useGestureV());
+    EXPECT_FALSE(camera->useGestureOK());
+    EXPECT_TRUE(camera->audioDenoise());
+    EXPECT_EQ(camera->trackingSpeed(), 2);
+    EXPECT_EQ(camera->ptzVersion(), "20231105");
+}
+
+TEST_F(CameraZentaTest, InitKeepsItsValuesWhereReadsFail) {
+    auto device = AddCamera();
+    device->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) {
+        ai.gestures = 0x0E;
+        ai.tracking_speed = 2;
+    });
+    auto camera = MakeCamera(*device);
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kGesture, SimOp::Get));
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kTrackingSpeed, SimOp::Get));
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kGimbal));
+    camera->Init();
+    EXPECT_FALSE(camera->useGesturePalm());
+    EXPECT_FALSE(camera->useGestureL());
+    EXPECT_FALSE(camera->useGestureV());
+    EXPECT_EQ(camera->trackingSpeed(), 1) << "the value it had";
+    EXPECT_EQ(camera->ptzVersion(), "Unknown");
+    EXPECT_TRUE(camera->inited());
+}
+
+TEST_F(CameraZentaTest, InitAppliesAutomaticExposureWithRoundedCompensation) {
+    const struct {
+        std::int16_t hundredths;
+        float ev;
+    } kCases[] = {{13, 0.25f}, {12, 0.0f}, {38, 0.5f}, {-13, -0.25f}, {290, 3.0f}, {-300, -3.0f}};
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        device->WithFamily<sim::SimExposureState>([&](sim::SimExposureState& exposure) {
+            exposure.auto_exposure = true;
+            exposure.compensation_hundredths = c.hundredths;
+        });
+        auto camera = MakeCamera(*device);
+        int autoExposureSignals = 0, compensationSignals = 0;
+        QObject::connect(camera.get(), &CameraZenta::autoExposureChanged, [&] { ++autoExposureSignals; });
+        QObject::connect(camera.get(), &CameraZenta::compensationChanged, [&] { ++compensationSignals; });
+        camera->Init();
+        EXPECT_TRUE(camera->autoExposure());
+        EXPECT_FLOAT_EQ(camera->compensation(), c.ev) << c.hundredths;
+        EXPECT_EQ(autoExposureSignals, 1);
+        EXPECT_EQ(compensationSignals, 1);
+        // The camera's mode is applied again through the setter.
+        const auto writes = device->Requests(SimMatch::Selector(kAutoExposure, SimOp::Set));
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].data.at(0), 2) << "automatic";
+        EXPECT_FALSE(camera->findChild<QTimer*>("imageReportTimer")->isActive()) << "no report while initialising";
     }
 }
 
