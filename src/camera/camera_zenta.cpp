@@ -110,9 +110,9 @@ const char CameraZenta::kStartupParamsVersion[] = "v1.1.2.0_build0";
 const char CameraZenta::kAutoTrackingByCameraVersion[] = "v1.1.4.0_build0";
 const char CameraZenta::kSmartAdjustmentVersion[] = "v1.3.1.0_build0";
 
-QMutex CameraZenta::reconnectingMutex_;
+std::mutex CameraZenta::reconnectingMutex_;
 QStringList CameraZenta::reconnectingCameras_;
-QMutex CameraZenta::upgradeVersionMutex_;
+std::mutex CameraZenta::upgradeVersionMutex_;
 QMap<QString, QString> CameraZenta::upgradeVersions_;
 QString CameraZenta::presetLimitText_ = QObject::tr("The application only supports up to 6 preset positions");
 
@@ -529,7 +529,7 @@ bool CameraZenta::IsUpgrading() {
         uuid_ = QString::fromStdString(info.uuid);
         version_ = QString::fromStdString(info.firmware_version);
     }
-    QMutexLocker lock(&upgradeVersionMutex_);
+    std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
     const auto it = upgradeVersions_.constFind(uuid_);
     if (it == upgradeVersions_.constEnd()) return false;
     const bool changed = version_ != it.value();
@@ -573,27 +573,27 @@ int CameraZenta::ShutterValue() const {
 // Upgrade bookkeeping
 
 void CameraZenta::AddReconnectingCamera(const QString& uuid) {
-    QMutexLocker lock(&reconnectingMutex_);
+    std::lock_guard<std::mutex> lock(reconnectingMutex_);
     if (!reconnectingCameras_.contains(uuid)) reconnectingCameras_.append(uuid);
 }
 
 bool CameraZenta::IsReconnectingCamera(const QString& uuid) {
-    QMutexLocker lock(&reconnectingMutex_);
+    std::lock_guard<std::mutex> lock(reconnectingMutex_);
     return reconnectingCameras_.contains(uuid);
 }
 
 void CameraZenta::RemoveReconnectingCamera(const QString& uuid) {
-    QMutexLocker lock(&reconnectingMutex_);
+    std::lock_guard<std::mutex> lock(reconnectingMutex_);
     reconnectingCameras_.removeAll(uuid);
 }
 
 void CameraZenta::AddUpgradeVersion(const QString& uuid, const QString& version) {
-    QMutexLocker lock(&upgradeVersionMutex_);
+    std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
     if (!upgradeVersions_.contains(uuid)) upgradeVersions_.insert(uuid, version);
 }
 
 void CameraZenta::RemoveUpgradeVersion(const QString& uuid) {
-    QMutexLocker lock(&upgradeVersionMutex_);
+    std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
     upgradeVersions_.remove(uuid);
 }
 

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -491,9 +490,9 @@ private:
     bool upgradeTaskHandedOver_ = false;
     std::atomic<bool> resetInProgress_{false};
 
-    static QMutex reconnectingMutex_;
+    static std::mutex reconnectingMutex_;
     static QStringList reconnectingCameras_;
-    static QMutex upgradeVersionMutex_;
+    static std::mutex upgradeVersionMutex_;
     static QMap<QString, QString> upgradeVersions_;
     static QString presetLimitText_;
 };

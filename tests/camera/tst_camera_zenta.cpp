@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -346,6 +347,29 @@ TEST_F(CameraZentaTest, InitOnAWorkerHandsGuiWorkToTheCamerasThread) {
     again.join();
     camera.reset();
     ProcessEvents();
+}
+
+TEST_F(CameraZentaTest, ControllersSwappedByARefreshStayUsableForTheirHolders) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    camera->Init();
+    std::atomic<bool> done{false};
+    std::thread refresher([&] {
+        for (int i = 0; i < 200; ++i) camera->Init();
+        done = true;
+    });
+    int reads = 0;
+    while (!done) {
+        const auto extend = camera->GetExtendController();
+        DeviceStatus status;
+        ASSERT_TRUE(extend);
+        EXPECT_TRUE(extend->GetDeviceStatus(&status));
+        ++reads;
+    }
+    refresher.join();
+    ProcessEvents();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(camera->property("video_device_number").toInt(), 0);
 }
 
 TEST_F(CameraZentaTest, InitForgetsTheUpgradeOfItsCamera) {
