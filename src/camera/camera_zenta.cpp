@@ -74,34 +74,17 @@ struct ExtendFunctionField {
 // ---------------------------------------------------------------------------------------
 // DetectedRect
 
-namespace {
 // NaN on either side counts as a change.
-bool SameFloat(float a, float b) { return a == b; }
-}  // namespace
-
-void DetectedRect::setX(float x) {
-    if (SameFloat(x_, x)) return;
-    x_ = x;
-    emit xChanged();
+void DetectedRect::Assign(float* field, float value, void (DetectedRect::*changed)()) {
+    if (*field == value) return;
+    *field = value;
+    emit(this->*changed)();
 }
 
-void DetectedRect::setY(float y) {
-    if (SameFloat(y_, y)) return;
-    y_ = y;
-    emit yChanged();
-}
-
-void DetectedRect::setW(float w) {
-    if (SameFloat(w_, w)) return;
-    w_ = w;
-    emit wChanged();
-}
-
-void DetectedRect::setH(float h) {
-    if (SameFloat(h_, h)) return;
-    h_ = h;
-    emit hChanged();
-}
+void DetectedRect::setX(float x) { Assign(&x_, x, &DetectedRect::xChanged); }
+void DetectedRect::setY(float y) { Assign(&y_, y, &DetectedRect::yChanged); }
+void DetectedRect::setW(float w) { Assign(&w_, w, &DetectedRect::wChanged); }
+void DetectedRect::setH(float h) { Assign(&h_, h, &DetectedRect::hChanged); }
 
 // ---------------------------------------------------------------------------------------
 // Process-wide state

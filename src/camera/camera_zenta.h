@@ -62,6 +62,8 @@ signals:
     void hChanged();
 
 private:
+    void Assign(float* field, float value, void (DetectedRect::*changed)());
+
     float x_;
     float y_;
     float w_;

@@ -74,6 +74,17 @@ protected:
     }
 
     static int Count(const QString& text, const QString& needle) { return text.count(needle); }
+
+    // A camera on a new device with the given firmware, initialised.
+    std::shared_ptr<CameraZenta> InitedCamera(std::shared_ptr<sim::SimCamera>* device_out = nullptr,
+                                              const std::string& firmware = "v1.3.1.5_build14") {
+        auto device = AddCamera();
+        SetFirmware(*device, firmware);
+        auto camera = MakeCamera(*device);
+        camera->Init();
+        if (device_out) *device_out = device;
+        return camera;
+    }
 };
 
 TEST_F(CameraZentaTest, CameraMissingFromTheListHasNoControllersButItsLists) {
@@ -386,10 +397,8 @@ TEST_F(CameraZentaTest, InitForgetsTheUpgradeOfItsCamera) {
 }
 
 TEST_F(CameraZentaTest, IsUpgradingFollowsStatusAndRecordedVersion) {
-    auto device = AddCamera();
-    SetFirmware(*device, "v1.3.1.5_build14");
-    auto camera = MakeCamera(*device);
-    camera->Init();
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = InitedCamera(&device);
     const QString uuid = camera->GetUuid();
 
     EXPECT_FALSE(camera->IsUpgrading()) << "no entry";
@@ -431,10 +440,7 @@ TEST_F(CameraZentaTest, IsUpgradingReadsTheIdentityAConstructorMissed) {
 }
 
 TEST_F(CameraZentaTest, UpgradeVersionsKeepTheFirstRecord) {
-    auto device = AddCamera();
-    SetFirmware(*device, "v1.3.1.5_build14");
-    auto camera = MakeCamera(*device);
-    camera->Init();
+    auto camera = InitedCamera();
     const QString uuid = camera->GetUuid();
 
     CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build14");
