@@ -483,10 +483,10 @@ TEST_F(DeviceLookupTest, DeviceWithoutPropertyRequestsSendsNothing) {
 
 TEST_F(DeviceLookupTest, OperationsOfLaterWorkFailVisibly) {
     auto camera = AddCamera();
-    uvc::UVCCameraController standard(EntryFor(*camera));
+    uvc::UVCCameraExtendController extend(EntryFor(*camera));
     orlo_test::LogCapture log;
-    EXPECT_FALSE(standard.SetZoom(200));
-    EXPECT_TRUE(log.contains("SetZoom: not implemented")) << log.text();
+    EXPECT_FALSE(extend.SetIso(200));
+    EXPECT_TRUE(log.contains("SetIso: not implemented")) << log.text();
     EXPECT_TRUE(camera->Journal().empty());
 }
 

@@ -8,6 +8,7 @@
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "port/sim/sim_usb_personality.h"
+#include "port/sim/sim_standard_controls.h"
 
 namespace sim {
 
@@ -20,6 +21,7 @@ void InstallCameraFamilies(SimCamera& camera) {
     InstallStreamSelectors(camera);
     InstallUsbPersonalitySelectors(camera);
     InstallGimbal(camera);
+    InstallStandardControls(camera);
 }
 
 }  // namespace sim
