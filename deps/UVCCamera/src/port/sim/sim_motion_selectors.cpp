@@ -1,7 +1,8 @@
 // The gimbal's motion selectors.
 #include "port/sim/sim_motion_selectors.h"
 
-#include "port/bytes.h"
+#include <type_traits>
+
 #include "port/sim/sim_camera.h"
 #include "port/sim/sim_selector_kit.h"
 
@@ -31,36 +32,32 @@ SimSelector SpeedSelector() {
             }};
 }
 
-SimSelector CenterBiasSelector() {
-    return {4, [](SimCamera& c) {
+// Two little-endian signed fields of the same width, kept in two members.
+template <class T>
+SimSelector PairSelector(T SimMotionState::*first, T SimMotionState::*second) {
+    using Bits = std::make_unsigned_t<T>;
+    constexpr std::size_t kWidth = sizeof(T);
+    const auto get = [](const std::uint8_t* p) {
+        Bits bits = 0;
+        for (std::size_t i = 0; i < kWidth; ++i) bits = static_cast<Bits>(bits | (static_cast<Bits>(p[i]) << (8 * i)));
+        return static_cast<T>(bits);
+    };
+    const auto put = [](std::uint8_t* p, T value) {
+        for (std::size_t i = 0; i < kWidth; ++i) p[i] = static_cast<std::uint8_t>(static_cast<Bits>(value) >> (8 * i));
+    };
+    return {2 * kWidth,
+            [first, second, put](SimCamera& c) {
                 const SimMotionState& m = c.family<SimMotionState>();
-                std::vector<std::uint8_t> bytes(4);
-                port::PutLe16(&bytes[0], static_cast<std::uint16_t>(m.bias_first));
-                port::PutLe16(&bytes[2], static_cast<std::uint16_t>(m.bias_second));
+                std::vector<std::uint8_t> bytes(2 * kWidth);
+                put(&bytes[0], m.*first);
+                put(&bytes[kWidth], m.*second);
                 return bytes;
             },
-            [](SimCamera& c, const std::vector<std::uint8_t>& bytes) -> HRESULT {
-                if (bytes.size() < 4) return kSimRefused;
+            [first, second, get](SimCamera& c, const std::vector<std::uint8_t>& bytes) -> HRESULT {
+                if (bytes.size() < 2 * kWidth) return kSimRefused;
                 SimMotionState& m = c.family<SimMotionState>();
-                m.bias_first = static_cast<std::int16_t>(port::GetLe16(&bytes[0]));
-                m.bias_second = static_cast<std::int16_t>(port::GetLe16(&bytes[2]));
-                return S_OK;
-            }};
-}
-
-SimSelector PositionSelector() {
-    return {8, [](SimCamera& c) {
-                const SimMotionState& m = c.family<SimMotionState>();
-                std::vector<std::uint8_t> bytes(8);
-                port::PutLe32(&bytes[0], static_cast<std::uint32_t>(m.pan));
-                port::PutLe32(&bytes[4], static_cast<std::uint32_t>(m.tilt));
-                return bytes;
-            },
-            [](SimCamera& c, const std::vector<std::uint8_t>& bytes) -> HRESULT {
-                if (bytes.size() < 8) return kSimRefused;
-                SimMotionState& m = c.family<SimMotionState>();
-                m.pan = static_cast<std::int32_t>(port::GetLe32(&bytes[0]));
-                m.tilt = static_cast<std::int32_t>(port::GetLe32(&bytes[4]));
+                m.*first = get(&bytes[0]);
+                m.*second = get(&bytes[kWidth]);
                 return S_OK;
             }};
 }
@@ -69,8 +66,8 @@ SimSelector PositionSelector() {
 
 void InstallMotionSelectors(SimCamera& camera) {
     camera.RegisterSelector(kSpeed, SpeedSelector());
-    camera.RegisterSelector(kCenterBias, CenterBiasSelector());
-    camera.RegisterSelector(kPosition, PositionSelector());
+    camera.RegisterSelector(kCenterBias, PairSelector(&SimMotionState::bias_first, &SimMotionState::bias_second));
+    camera.RegisterSelector(kPosition, PairSelector(&SimMotionState::pan, &SimMotionState::tilt));
 }
 
 }  // namespace sim

@@ -44,12 +44,10 @@ void RestartAs(SimCamera& camera, Personality personality) {
 }
 
 void InstallUsbPersonalitySelectors(SimCamera& camera) {
-    camera.RegisterSelector(kPhotoStorageMode,
-                            {1,
-                             [](SimCamera& c) {
-                                 return std::vector<std::uint8_t>{c.family<SimUsbPersonalityState>().photo_storage_mode};
-                             },
-                             SwitchPhotoStorageMode});
+    const auto read_mode = [](SimCamera& c) {
+        return std::vector<std::uint8_t>{c.family<SimUsbPersonalityState>().photo_storage_mode};
+    };
+    camera.RegisterSelector(kPhotoStorageMode, {1, read_mode, SwitchPhotoStorageMode});
     camera.RegisterSelector(kUsbClass, {1, {}, SwitchUsbClass});
 }
 
