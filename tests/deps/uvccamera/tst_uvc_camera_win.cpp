@@ -485,8 +485,9 @@ TEST_F(DeviceLookupTest, OperationsOfLaterWorkFailVisibly) {
     auto camera = AddCamera();
     uvc::UVCCameraExtendController extend(EntryFor(*camera));
     orlo_test::LogCapture log;
-    EXPECT_FALSE(extend.SetIso(200));
-    EXPECT_TRUE(log.contains("SetIso: not implemented")) << log.text();
+    int rate = 0;
+    EXPECT_FALSE(extend.StopUSBSpeedTest(&rate));
+    EXPECT_TRUE(log.contains("StopUSBSpeedTest: not implemented")) << log.text();
     EXPECT_TRUE(camera->Journal().empty());
 }
 
