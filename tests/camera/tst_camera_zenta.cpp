@@ -8,6 +8,7 @@
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_exposure_selectors.h"
 #include "port/sim/sim_gimbal.h"
+#include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "sim_camera_fixture.h"
 
@@ -18,8 +19,10 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -182,6 +185,225 @@ TEST_F(CameraZentaTest, InitReadsIdentityAndNamesTheCamera) {
         EXPECT_EQ(camera->GetUuid(), QString::fromStdString(device->State().info.uuid));
         EXPECT_TRUE(camera->inited());
     }
+}
+
+// Requests as "<channel> <op> <id>", size queries left out.
+QStringList Wire(const sim::SimCamera& device) {
+    QStringList wire;
+    for (const sim::SimRequest& request : device.Journal()) {
+        if (request.op == SimOp::SizeQuery) continue;
+        const char* channel = request.channel == sim::SimChannel::ExtensionUnit   ? "xu"
+                              : request.channel == sim::SimChannel::CameraControl ? "cc"
+                              : request.channel == sim::SimChannel::VideoProcAmp  ? "vpa"
+                                                                                   : "other";
+        const char* op = request.op == SimOp::Get ? "get" : request.op == SimOp::Set ? "set" : "range";
+        wire << QString("%1 %2 %3").arg(channel, op).arg(request.id);
+    }
+    return wire;
+}
+
+TEST_F(CameraZentaTest, InitReadsTheCameraInItsOrder) {
+    auto device = AddCamera();
+    device->WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+        controls.camera_control[port::kCameraControlFocus].flags = port::kControlFlagsManual;
+    });
+    auto camera = MakeCamera(*device);
+    device->ClearJournal();
+    camera->Init();
+    const QStringList expected = {
+        "xu get 3",                        // device information
+        "xu set 4", "xu get 4",            // gimbal version
+        "xu get 12",                       // serial number
+        "xu get 27",                       // extend-function word
+        "cc get 6",                        // automatic focus
+        "cc get 6",                        // manual focus position
+        "cc range 6", "cc get 6",          // focus range
+        "xu get 19",                       // composition, AI zoom being on
+        "cc range 3", "cc get 3",          // zoom
+        "xu get 30",                       // automatic exposure, then its setter:
+        "xu set 30", "xu get 30",          //   the mode applied and read back
+        "xu get 9",                        //   the compensation
+        "vpa get 7",                       // automatic white balance
+        "vpa get 7",                       // colour temperature
+        "vpa range 0", "vpa get 0",        // brightness
+        "vpa range 1", "vpa get 1",        // contrast
+        "vpa range 3", "vpa get 3",        // saturation
+        "vpa range 4", "vpa get 4",        // sharpness
+        "xu get 5",                        // gestures
+        "xu get 7",                        // audio noise reduction
+        "vpa get 13",                      // power-line frequency
+        "xu get 18",                       // tracking speed
+    };
+    EXPECT_EQ(Wire(*device).join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+void SetControl(sim::SimCamera& device, bool cameraControl, std::int32_t property,
+                const std::function<void(sim::SimControl&)>& change) {
+    device.WithFamily<sim::SimStandardControls>([&](sim::SimStandardControls& controls) {
+        change(cameraControl ? controls.camera_control[property] : controls.video_proc_amp[property]);
+    });
+}
+
+TEST_F(CameraZentaTest, InitConvertsTheStandardControls) {
+    const struct {
+        int temperature;
+        int whiteBalance;
+        int powerLine;
+        int antiFlash;
+    } kCases[] = {{6533, 6500, 3, 0}, {49, 0, 1, 1}, {5000, 5000, 2, 2}, {2849, 2800, 0, 0}};
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        SetControl(*device, false, port::kVideoProcAmpWhiteBalance, [&](sim::SimControl& wb) {
+            wb.value = c.temperature;
+            wb.flags = port::kControlFlagsManual;
+        });
+        SetControl(*device, false, port::kVideoProcAmpPowerLineFrequency,
+                   [&](sim::SimControl& code) { code.value = c.powerLine; });
+        auto camera = MakeCamera(*device);
+        camera->Init();
+        EXPECT_EQ(camera->whiteBalance(), c.whiteBalance) << c.temperature;
+        EXPECT_FALSE(camera->autoWhiteBalance());
+        EXPECT_EQ(camera->antiFlash(), c.antiFlash) << c.powerLine;
+    }
+}
+
+TEST_F(CameraZentaTest, InitNormalisesPictureZoomAndFocus) {
+    auto device = AddCamera();
+    SetControl(*device, false, port::kVideoProcAmpBrightness, [](sim::SimControl& c) { c.value = 0; });  // -64..64
+    SetControl(*device, false, port::kVideoProcAmpContrast, [](sim::SimControl& c) { c.value = 25; });   // 0..100
+    SetControl(*device, false, port::kVideoProcAmpSaturation, [](sim::SimControl& c) {
+        c.min = c.max = c.value = 40;  // a range without width
+    });
+    SetControl(*device, false, port::kVideoProcAmpWhiteBalance, [](sim::SimControl& c) {
+        c.flags = port::kControlFlagsAuto;
+    });
+    SetControl(*device, true, port::kCameraControlZoom, [](sim::SimControl& c) { c.value = 250; });  // 100..400
+    SetControl(*device, true, port::kCameraControlFocus, [](sim::SimControl& c) {
+        c.flags = port::kControlFlagsManual;
+        c.value = 512;
+    });
+    auto camera = MakeCamera(*device);
+    EXPECT_EQ(camera->zoom(), 0.0) << "no range read yet";
+    int zoomSignals = 0;
+    QObject::connect(camera.get(), &CameraZenta::zoomChanged, [&] { ++zoomSignals; });
+    camera->Init();
+
+    EXPECT_DOUBLE_EQ(camera->brightness(), 0.5);
+    EXPECT_DOUBLE_EQ(camera->contrast(), 0.25);
+    EXPECT_DOUBLE_EQ(camera->saturation(), 0.0);
+    EXPECT_DOUBLE_EQ(camera->sharpeningLevel(), 0.5);
+    EXPECT_TRUE(camera->autoWhiteBalance());
+    EXPECT_EQ(camera->whiteBalanceMin(), 2800);
+    EXPECT_EQ(camera->whiteBalanceMax(), 6500);
+    EXPECT_DOUBLE_EQ(camera->zoom(), 0.5);
+    EXPECT_EQ(zoomSignals, 1);
+    EXPECT_FALSE(camera->autoFocusChecked());
+    EXPECT_EQ(camera->manualFocusValue(), 512.0);
+    EXPECT_EQ(camera->minManualFocusValue(), 0.0);
+    EXPECT_EQ(camera->maxManualFocusValue(), 1023.0);
+    EXPECT_EQ(camera->shutterList().size(), 25);
+    EXPECT_EQ(camera->shutterList().first(), 8000.0);
+    EXPECT_EQ(camera->shutterList().last(), 30.0);
+    CameraZentaTestPeer::SetShutterIndex(*camera, 0);
+    EXPECT_EQ(camera->ShutterValue(), 8000);
+}
+
+TEST_F(CameraZentaTest, FailedStandardReadsKeepTheValuesTheyHad) {
+    auto device = AddCamera();
+    SetControl(*device, false, port::kVideoProcAmpWhiteBalance, [](sim::SimControl& c) {
+        c.flags = port::kControlFlagsAuto;
+    });
+    SetControl(*device, false, port::kVideoProcAmpPowerLineFrequency, [](sim::SimControl& c) { c.value = 2; });
+    auto camera = MakeCamera(*device);
+    device->FailNext(100, E_FAIL, {sim::SimChannel::VideoProcAmp, std::nullopt, std::nullopt});
+    device->FailNext(100, E_FAIL, {sim::SimChannel::CameraControl, std::nullopt, std::nullopt});
+    camera->Init();
+    EXPECT_FALSE(camera->autoWhiteBalance());
+    EXPECT_EQ(camera->whiteBalance(), 0);
+    EXPECT_EQ(camera->antiFlash(), 0);
+    EXPECT_EQ(camera->brightness(), 0.0);
+    EXPECT_EQ(camera->zoom(), 0.0);
+    EXPECT_TRUE(camera->inited());
+}
+
+TEST_F(CameraZentaTest, InitHandsManualExposureBackWithTheNearestOfferedValues) {
+    const struct {
+        int iso;
+        std::uint16_t shutter;
+        bool failReads;
+        int isoIndex, shutterIndex;
+    } kCases[] = {
+        {113, 7200, false, 1, 1},   // 125, 1/6400 (a tie goes to the slower speed)
+        {110, 7000, false, 0, 1},   // 100, 1/6400
+        {5000, 9000, false, 15, 0}, // beyond the ends: 3200 and 1/8000
+        {50, 25, false, 0, 24},     // 100 and 1/30
+        {200, 100, true, 15, 24},   // nothing read: the highest ISO, the slowest speed
+    };
+    for (const auto& c : kCases) {
+        registry().Reset();
+        auto device = AddCamera();
+        device->WithFamily<sim::SimExposureState>([&](sim::SimExposureState& exposure) {
+            exposure.auto_exposure = false;
+            exposure.iso = static_cast<std::int16_t>(c.iso);
+        });
+        device->WithFamily<sim::SimStandardControls>([&](sim::SimStandardControls& controls) {
+            controls.shutter = c.shutter;
+        });
+        auto camera = MakeCamera(*device);
+        if (c.failReads) {
+            device->FailNext(1, E_FAIL, SimMatch::Selector(25, SimOp::Get));
+            device->FailNext(1, E_FAIL, SimMatch::Selector(29, SimOp::Get));
+        }
+        camera->Init();
+        EXPECT_FALSE(camera->autoExposure()) << c.iso;
+        EXPECT_EQ(camera->iso(), c.isoIndex) << c.iso;
+        EXPECT_EQ(camera->shutter(), c.shutterIndex) << c.shutter;
+        int sentIso = 0, sentShutter = 0;
+        device->WithFamily<sim::SimExposureState>([&](sim::SimExposureState& e) { sentIso = e.iso; });
+        device->WithFamily<sim::SimStandardControls>([&](sim::SimStandardControls& s) { sentShutter = s.shutter; });
+        EXPECT_EQ(sentIso, camera->IsoValue()) << c.iso;
+        EXPECT_EQ(sentShutter, camera->ShutterValue()) << c.shutter;
+        const auto mode = device->Requests(SimMatch::Selector(kAutoExposure, SimOp::Set));
+        ASSERT_EQ(mode.size(), 1u);
+        EXPECT_EQ(mode[0].data.at(0), 1) << "manual";
+    }
+}
+
+TEST_F(CameraZentaTest, ReportTimersReportTheCurrentState) {
+    auto device = AddCamera();
+    SetControl(*device, true, port::kCameraControlZoom, [](sim::SimControl& c) { c.value = 250; });
+    auto camera = MakeCamera(*device);
+    camera->Init();
+    CameraController::Instance()->setCamera(camera);
+    DataReporter::Instance()->ClearPostedReports();
+
+    auto* zoomTimer = camera->findChild<QTimer*>("zoomReportTimer");
+    zoomTimer->setProperty("reason", "wheel");
+    zoomTimer->setProperty("start_value", 150.0);
+    zoomTimer->setInterval(0);
+    zoomTimer->start();
+
+    // Image changes after initialisation open one report window.
+    auto* imageTimer = camera->findChild<QTimer*>("imageReportTimer");
+    camera->setIso(3);
+    ASSERT_TRUE(imageTimer->isActive());
+    imageTimer->setInterval(0);
+    camera->setIso(4);
+    camera->setShutter(2);
+    imageTimer->start();  // restarted with the short interval
+    for (int i = 0; i < 50 && (zoomTimer->isActive() || imageTimer->isActive()); ++i) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    }
+    auto posted = DataReporter::Instance()->PostedReports();
+    ASSERT_EQ(posted.size(), 2u);
+    std::sort(posted.begin(), posted.end(), [](const auto& a, const auto& b) { return a.operation < b.operation; });
+    EXPECT_EQ(posted[0].operation, "ReportAdjustImageEvent");
+    EXPECT_EQ(posted[0].arguments, (QVariantList{false}));
+    EXPECT_EQ(posted[1].operation, "ReportZoomEvent");
+    EXPECT_EQ(posted[1].arguments, (QVariantList{QString("wheel"), 150, 250}));
+    EXPECT_EQ(camera->IsoValue(), 250);
+    EXPECT_EQ(camera->ShutterValue(), 5000);
 }
 
 // The nine switches of the extend-function word, in bit order.
