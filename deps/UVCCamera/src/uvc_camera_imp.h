@@ -3,14 +3,23 @@
 // The implementation hierarchy behind the two facades. Operations keep the
 // order in which the facades and every implementation declare them.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "uvc_camera_def.h"
+
+namespace port {
+class UsbContext;
+class UsbDeviceHandle;
+}  // namespace port
 
 // Standard controls. Every operation is a synchronous device request that
 // reports success and writes its outputs only on success.
@@ -65,7 +74,9 @@ public:
 // The vendor extension unit, the USB mode switches and the firmware upload.
 class UVCCameraExtendControllerImp {
 public:
-    virtual ~UVCCameraExtendControllerImp() = default;
+    UVCCameraExtendControllerImp();
+    // Stops a running USB speed test and waits for its worker.
+    virtual ~UVCCameraExtendControllerImp();
 
     virtual bool GetDeviceInfo(DeviceInfo* info) = 0;
     virtual bool SendControlCommand() = 0;
@@ -139,7 +150,8 @@ public:
     virtual void EnableSimpleClass(bool on);
 
     // Uploads a firmware image over the simple-class USB device; true only when
-    // the camera came back with a different firmware version.
+    // the camera came back with a different firmware version. One upload at a
+    // time per controller; a second one meanwhile fails at once.
     bool FirmwareUpgrade(const std::string& image_path, FirmwareUpgradeCallback callback);
 
     // Whether the camera's firmware is strictly newer than version (both in the
@@ -153,9 +165,48 @@ protected:
     void StoreFirmwareVersion(const std::string& version);
 
 private:
+    // The simple-class device for photos, log files and the speed test: the
+    // session's handle, opened on first use in up to attempts tries, wait apart,
+    // logging note before each (caller holds usb_session_mutex_). Null when the
+    // device cannot be had (logged).
+    port::UsbDeviceHandle* OpenSimpleClassSession(int attempts, std::chrono::seconds wait, const char* note);
+    // Refuses photo and log transfers while the speed test's worker owns the session.
+    bool SessionFreeFor(const char* operation) const;
+    void SpeedTestWorker();
+    bool OnSpeedTestWorker() const;
+    // Ends the speed test's worker and waits for it (caller holds
+    // speed_test_mutex_ and is not the worker).
+    void StopSpeedTestWorker();
+
+    FirmwareUpgradeCallback progress_callback_;
+    std::atomic<bool> upload_running_{false};
+
+    std::mutex usb_session_mutex_;
+    std::unique_ptr<port::UsbContext> usb_context_;
+    std::unique_ptr<port::UsbDeviceHandle> usb_handle_;
+
+    std::mutex speed_test_mutex_;
+    std::thread speed_test_thread_;
+    std::atomic<std::thread::id> speed_test_worker_id_{};
+    std::atomic<bool> speed_test_worker_busy_{false};
+    std::atomic<bool> speed_test_stopped_{true};
+    std::atomic<std::int32_t> speed_test_rate_{0};
+    std::int32_t speed_test_duration_ = 10000;
+
     mutable std::mutex firmware_version_mutex_;
     std::string firmware_version_cache_;
+
+    SpeedTestCallback speed_test_callback_;
 };
+
+// Fetches one file from the camera's storage over an open simple-class
+// session: 0 done; -1 a request failed or the camera refused the file; -2 the
+// local file could not be written; -3 a bulk transfer failed.
+int DownloadFileFromCamera(port::UsbDeviceHandle* handle, const std::string& camera_path,
+                           const std::string& local_path);
+
+// Receives libusb's own log messages and writes them to the program's log.
+void libusbLog(const void* context, int level, const char* message);
 
 // Hex dump for log lines: two lower-case digits and a blank per byte.
 std::string BytesToHexString(const std::uint8_t* data, int length);
@@ -171,5 +222,3 @@ struct FirmwareVersionNumbers {
 };
 FirmwareVersionNumbers ParseFirmwareVersion(const std::string& text);
 
-// Logs that an operation is not available yet and returns false.
-bool ReportNotImplemented(const char* operation);

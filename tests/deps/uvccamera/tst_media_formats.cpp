@@ -12,7 +12,7 @@ using orlo_test::SimCameraTest;
 using port::kFormatVideoInfo;
 using port::kFormatVideoInfo2;
 using sim::SimMediaState;
-using sim::SimPinSpec;
+using sim::SimPinSetup;
 
 struct Format {
     std::int32_t width, height, fps;
@@ -27,8 +27,8 @@ port::StreamCapability Capability(std::int32_t width, std::int32_t height, std::
     return port::MakeVideoCapability(type, port::kFourCcMjpg, width, height, min_interval, max_interval);
 }
 
-SimPinSpec CapturePin(std::vector<port::StreamCapability> capabilities) {
-    SimPinSpec pin;
+SimPinSetup CapturePin(std::vector<port::StreamCapability> capabilities) {
+    SimPinSetup pin;
     pin.capabilities = std::move(capabilities);
     return pin;
 }
@@ -41,7 +41,7 @@ protected:
         controller_ = std::make_unique<uvc::UVCCameraController>(EntryFor(*camera_));
     }
 
-    void SetPins(std::vector<SimPinSpec> pins) {
+    void SetPins(std::vector<SimPinSetup> pins) {
         camera_->WithFamily<SimMediaState>([&](SimMediaState& media) { media.pins = std::move(pins); });
     }
 
@@ -102,28 +102,28 @@ TEST_F(MediaFormatsTest, UnknownOrShortFormatBlocksAreSkipped) {
 }
 
 TEST_F(MediaFormatsTest, OnlyTheFirstVideoCapturePinReadToItsEndCounts) {
-    SimPinSpec input = CapturePin({Capability(1, 1, 333333, 333333)});
+    SimPinSetup input = CapturePin({Capability(1, 1, 333333, 333333)});
     input.direction = port::PinDirection::Input;
-    SimPinSpec no_property_set = CapturePin({Capability(2, 2, 333333, 333333)});
+    SimPinSetup no_property_set = CapturePin({Capability(2, 2, 333333, 333333)});
     no_property_set.offers_property_set = false;
-    SimPinSpec still = CapturePin({Capability(3, 3, 333333, 333333)});
+    SimPinSetup still = CapturePin({Capability(3, 3, 333333, 333333)});
     still.category = port::kPinCategoryStill;
-    SimPinSpec not_enumerable = CapturePin({Capability(4, 4, 333333, 333333)});
+    SimPinSetup not_enumerable = CapturePin({Capability(4, 4, 333333, 333333)});
     not_enumerable.media_types_enumerable = false;
-    SimPinSpec audio_only = CapturePin({Capability(5, 5, 333333, 333333)});
+    SimPinSetup audio_only = CapturePin({Capability(5, 5, 333333, 333333)});
     audio_only.capabilities[0].type.major_type = port::kMediaTypeAudio;
-    SimPinSpec no_config = CapturePin({Capability(6, 6, 333333, 333333)});
+    SimPinSetup no_config = CapturePin({Capability(6, 6, 333333, 333333)});
     no_config.offers_stream_config = false;
     // Fails at its second capability: what it gave stays, the walk goes on.
-    SimPinSpec breaks_off = CapturePin({Capability(7, 7, 333333, 333333), Capability(8, 8, 333333, 333333)});
+    SimPinSetup breaks_off = CapturePin({Capability(7, 7, 333333, 333333), Capability(8, 8, 333333, 333333)});
     breaks_off.failing_capability = 1;
-    SimPinSpec taken = CapturePin({Capability(9, 9, 333333, 333333)});
-    SimPinSpec after = CapturePin({Capability(10, 10, 333333, 333333)});
+    SimPinSetup taken = CapturePin({Capability(9, 9, 333333, 333333)});
+    SimPinSetup after = CapturePin({Capability(10, 10, 333333, 333333)});
     SetPins({input, no_property_set, still, not_enumerable, audio_only, no_config, breaks_off, taken, after});
     EXPECT_EQ(Formats(), (std::vector<Format>{{7, 7, 30}, {9, 9, 30}}));
 
     // A capture pin without capabilities ends the walk too.
-    SimPinSpec empty = taken;
+    SimPinSetup empty = taken;
     empty.reported_capabilities = 0;
     SetPins({empty, after});
     EXPECT_TRUE(Formats().empty());

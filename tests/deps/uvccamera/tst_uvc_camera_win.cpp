@@ -481,14 +481,4 @@ TEST_F(DeviceLookupTest, DeviceWithoutPropertyRequestsSendsNothing) {
     EXPECT_TRUE(camera->Journal().empty());
 }
 
-TEST_F(DeviceLookupTest, OperationsOfLaterWorkFailVisibly) {
-    auto camera = AddCamera();
-    uvc::UVCCameraExtendController extend(EntryFor(*camera));
-    orlo_test::LogCapture log;
-    int rate = 0;
-    EXPECT_FALSE(extend.StopUSBSpeedTest(&rate));
-    EXPECT_TRUE(log.contains("StopUSBSpeedTest: not implemented")) << log.text();
-    EXPECT_TRUE(camera->Journal().empty());
-}
-
 }  // namespace

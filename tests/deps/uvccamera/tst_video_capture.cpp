@@ -60,10 +60,16 @@ TEST_F(FrameGrabberTest, DeliversRawFramesPacedByTheFrameRate) {
     clock().Advance(100ms);
     ASSERT_EQ(frames.count(), 3u);  // 30 per second, the third due at 99.99 ms
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(frames.sizes[i], 1280u * 720u * 3u / 2u);  // NV12
+        EXPECT_EQ(frames.sizes[i], 1920u * 1080u * 3u / 2u);  // NV12
         EXPECT_DOUBLE_EQ(frames.times[i], i * 0.0333333);
     }
     EXPECT_EQ(frames.first_bytes[1], 4);  // the picture moves between frames
+    int width = 0, height = 0;
+    std::int16_t fps = 0;
+    ASSERT_TRUE(controller_->GetCameraResolution(&width, &height, &fps));
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+    EXPECT_EQ(fps, 30);
     EXPECT_TRUE(controller_->StopFrameCapture());
 }
 
@@ -127,6 +133,10 @@ TEST_F(FrameGrabberTest, CompressedFormatsArriveAsTheyAre) {
     ASSERT_EQ(frames.count(), 1u);
     EXPECT_EQ(frames.first_bytes[0], 0xFF);
     EXPECT_LT(frames.sizes[0], 100u);
+    int width = 0, height = 0;
+    std::int16_t fps = 0;
+    ASSERT_TRUE(controller_->GetCameraResolution(&width, &height, &fps));
+    EXPECT_EQ(fps, 60);
 }
 
 // On real time the frames arrive on the clock's thread while the test stops.

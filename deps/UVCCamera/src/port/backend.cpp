@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "port/linux/libusb_port.h"
 #include "port/linux/linux_backend.h"
 #include "port/port.h"
 #include "port/sim/sim_backend.h"
@@ -18,6 +19,8 @@ std::mutex g_backend_mutex;
 std::shared_ptr<Backend> g_backend;
 
 }  // namespace
+
+UsbPort& Backend::GetUsbPort() { return LibusbPort::Instance(); }
 
 int SimulatedCameraCount(const char* value) {
     const std::string text = value ? value : "";

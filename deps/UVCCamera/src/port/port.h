@@ -20,6 +20,7 @@
 #include "port/media_format.h"
 #include "port/standard_controls.h"
 #include "port/status.h"
+#include "port/usb_port.h"
 
 namespace port {
 
@@ -93,6 +94,8 @@ public:
     virtual void RemoveDevicesChangedListener(int id) = 0;
     // Microphones (port/audio_capture.h); ALSA unless a backend says otherwise.
     virtual std::shared_ptr<AudioCaptureBackend> GetAudioCapture();
+    // The simple-class USB device's seam; libusb unless a backend simulates it.
+    virtual UsbPort& GetUsbPort();
 };
 
 // The process's backend, created on first use by CreateBackendFromEnvironment.

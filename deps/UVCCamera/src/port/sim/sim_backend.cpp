@@ -2,6 +2,7 @@
 
 #include "port/sim/sim_media.h"
 #include "port/sim/sim_standard_controls.h"
+#include "port/sim/sim_usb_port.h"
 
 namespace sim {
 namespace {
@@ -116,6 +117,7 @@ void SimBackend::RemoveDevicesChangedListener(int id) { SimRegistry::Instance().
 
 std::shared_ptr<SimBackend> InstallSimBackend(SimClock::Mode mode) {
     SimRegistry::Instance().Reset(mode);
+    SimUsbPort::Instance().Reset();
     auto backend = std::make_shared<SimBackend>();
     port::SetBackend(backend);
     return backend;

@@ -17,6 +17,7 @@ public:
     void RemoveDevicesChangedListener(int id) override;
     // The simulated cameras' microphones (sim_microphone.cpp).
     std::shared_ptr<port::AudioCaptureBackend> GetAudioCapture() override;
+    port::UsbPort& GetUsbPort() override;  // sim_usb_port.cpp
 };
 
 // Resets the simulated world (no devices, clock in the given mode) and makes

@@ -5,7 +5,9 @@
 #include "port/bytes.h"
 #include "port/port.h"
 #include "port/sim/sim_media.h"
+#include "port/sim/sim_paced.h"
 #include "port/sim/sim_registry.h"
+#include "port/sim/sim_stream_selectors.h"
 
 namespace sim {
 namespace {
@@ -79,36 +81,26 @@ void SetStreaming(SimCamera& camera, bool streaming) {
     camera.UpdateState([streaming](SimCameraState& state) { state.status.streaming = streaming; });
 }
 
-void ScheduleFrame(const std::shared_ptr<StreamCore>& core);
-
-void DeliverFrame(const std::weak_ptr<StreamCore>& weak, std::uint64_t run) {
-    auto core = weak.lock();
-    if (!core) return;
-    std::lock_guard<std::mutex> lock(core->mutex);
-    if (!core->running || core->run != run) return;
-    if (!core->camera->Reachable(core->generation)) {
-        core->running = false;  // the device left: its stream ends
-        SetStreaming(*core->camera, false);
-        return;
-    }
-    FillFrame(core->format, core->frame, &core->buffer);
-    port::MediaSample sample;
-    sample.sample_time = std::chrono::duration<double>(IntervalOf(core->format) * core->frame).count();
-    sample.data = core->buffer.data();
-    sample.size = core->buffer.size();
-    core->sink(sample);
-    ++core->frame;
-    ScheduleFrame(core);
-}
-
-// With the core's lock held.
+// Delivers the next frame when it falls due and schedules the one after. With
+// the core's lock held.
 void ScheduleFrame(const std::shared_ptr<StreamCore>& core) {
-    SimClock& clock = SimRegistry::Instance().clock();
     const port::Clock::Duration due =
         core->start + IntervalOf(core->format) * static_cast<std::int64_t>(core->frame + 1);
-    std::weak_ptr<StreamCore> weak = core;
-    const std::uint64_t run = core->run;
-    clock.Schedule(due - clock.Now(), [weak, run] { DeliverFrame(weak, run); });
+    ScheduleStep(core, due - SimRegistry::Instance().clock().Now(), [](const std::shared_ptr<StreamCore>& c) {
+        if (!c->camera->Reachable(c->generation)) {
+            c->running = false;  // the device left: its stream ends
+            SetStreaming(*c->camera, false);
+            return;
+        }
+        FillFrame(c->format, c->frame, &c->buffer);
+        port::MediaSample sample;
+        sample.sample_time = std::chrono::duration<double>(IntervalOf(c->format) * c->frame).count();
+        sample.data = c->buffer.data();
+        sample.size = c->buffer.size();
+        c->sink(sample);
+        ++c->frame;
+        ScheduleFrame(c);
+    });
 }
 
 class SimFrameSource : public port::FrameSource {
@@ -130,6 +122,12 @@ public:
         core_->frame = 0;
         core_->start = SimRegistry::Instance().clock().Now();
         SetStreaming(*core_->camera, true);
+        const StreamFormat& format = core_->format;
+        core_->camera->WithFamily<SimStreamState>([&format](SimStreamState& stream) {
+            stream.width = format.width;
+            stream.height = format.height;
+            stream.fps = static_cast<std::int16_t>(port::kIntervalUnitsPerSecond / format.interval);
+        });
         ScheduleFrame(core_);
         return S_OK;
     }

@@ -14,8 +14,9 @@
 // frame intervals have passed since the stream started, with sample time
 // k intervals, on the thread that runs the clock's events (the thread moving
 // virtual time, or the clock's worker in real time). NV12 frames carry a
-// moving gradient; MJPG frames are small marker images. While a stream runs
-// the device status reports streaming.
+// moving gradient; MJPG frames are small marker images. By default the stream
+// is NV12 1920x1080 at 30. While a stream runs the device status reports
+// streaming and selector 28 reports the stream's size and rate.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@
 
 namespace sim {
 
-struct SimPinSpec {
+struct SimPinSetup {
     port::PinDirection direction = port::PinDirection::Output;
     port::Guid category = port::kPinCategoryCapture;
     bool offers_property_set = true;
@@ -45,7 +46,7 @@ struct SimMediaState {
     SimMediaState();  // the camera's capture pin, then its still pin
 
     bool pins_enumerable = true;
-    std::vector<SimPinSpec> pins;
+    std::vector<SimPinSetup> pins;
     // The capability of the first capture pin whose format the stream delivers.
     std::size_t stream_capability = 0;
 };

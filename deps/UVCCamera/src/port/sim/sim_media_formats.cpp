@@ -26,14 +26,14 @@ void AddFormat(std::vector<port::StreamCapability>* caps, std::uint32_t fourcc, 
 
 HRESULT Gone() { return HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED); }
 
-// Reads the pin's spec under the camera's lock; false when the device is gone
+// Reads the pin's setup under the camera's lock; false when the device is gone
 // or the pin no longer exists.
-bool ReadPin(SimCamera& camera, std::uint64_t generation, std::size_t index, SimPinSpec* spec) {
+bool ReadPin(SimCamera& camera, std::uint64_t generation, std::size_t index, SimPinSetup* setup) {
     if (!camera.Reachable(generation)) return false;
     bool found = false;
     camera.WithFamily<SimMediaState>([&](SimMediaState& media) {
         if (index < media.pins.size()) {
-            *spec = media.pins[index];
+            *setup = media.pins[index];
             found = true;
         }
     });
@@ -47,21 +47,21 @@ public:
 
     HRESULT GetNumberOfCapabilities(int* count, int* record_size) override {
         if (!count || !record_size) return E_POINTER;
-        SimPinSpec spec;
-        if (!ReadPin(*camera_, generation_, pin_, &spec)) return Gone();
-        *count = spec.reported_capabilities >= 0 ? spec.reported_capabilities
-                                                 : static_cast<int>(spec.capabilities.size());
+        SimPinSetup setup;
+        if (!ReadPin(*camera_, generation_, pin_, &setup)) return Gone();
+        *count = setup.reported_capabilities >= 0 ? setup.reported_capabilities
+                                                 : static_cast<int>(setup.capabilities.size());
         *record_size = port::kVideoStreamConfigCapsSize;
         return S_OK;
     }
 
     HRESULT GetStreamCaps(int index, port::StreamCapability* capability) override {
         if (!capability) return E_POINTER;
-        SimPinSpec spec;
-        if (!ReadPin(*camera_, generation_, pin_, &spec)) return Gone();
-        if (index < 0 || static_cast<std::size_t>(index) >= spec.capabilities.size()) return E_INVALIDARG;
-        if (spec.failing_capability >= 0 && index >= spec.failing_capability) return E_FAIL;
-        *capability = spec.capabilities[static_cast<std::size_t>(index)];
+        SimPinSetup setup;
+        if (!ReadPin(*camera_, generation_, pin_, &setup)) return Gone();
+        if (index < 0 || static_cast<std::size_t>(index) >= setup.capabilities.size()) return E_INVALIDARG;
+        if (setup.failing_capability >= 0 && index >= setup.failing_capability) return E_FAIL;
+        *capability = setup.capabilities[static_cast<std::size_t>(index)];
         return S_OK;
     }
 
@@ -78,34 +78,34 @@ public:
 
     HRESULT QueryDirection(port::PinDirection* direction) override {
         if (!direction) return E_POINTER;
-        SimPinSpec spec;
-        if (!ReadPin(*camera_, generation_, index_, &spec)) return Gone();
-        *direction = spec.direction;
+        SimPinSetup setup;
+        if (!ReadPin(*camera_, generation_, index_, &setup)) return Gone();
+        *direction = setup.direction;
         return S_OK;
     }
 
     HRESULT GetPinCategory(port::Guid* category) override {
         if (!category) return E_POINTER;
-        SimPinSpec spec;
-        if (!ReadPin(*camera_, generation_, index_, &spec)) return Gone();
-        if (!spec.offers_property_set) return E_NOINTERFACE;
-        *category = spec.category;
+        SimPinSetup setup;
+        if (!ReadPin(*camera_, generation_, index_, &setup)) return Gone();
+        if (!setup.offers_property_set) return E_NOINTERFACE;
+        *category = setup.category;
         return S_OK;
     }
 
     HRESULT EnumMediaTypes(std::vector<port::MediaType>* types) override {
         if (!types) return E_POINTER;
-        SimPinSpec spec;
-        if (!ReadPin(*camera_, generation_, index_, &spec)) return Gone();
-        if (!spec.media_types_enumerable) return E_FAIL;
+        SimPinSetup setup;
+        if (!ReadPin(*camera_, generation_, index_, &setup)) return Gone();
+        if (!setup.media_types_enumerable) return E_FAIL;
         types->clear();
-        for (const auto& capability : spec.capabilities) types->push_back(capability.type);
+        for (const auto& capability : setup.capabilities) types->push_back(capability.type);
         return S_OK;
     }
 
     std::shared_ptr<port::StreamConfig> QueryStreamConfig() override {
-        SimPinSpec spec;
-        if (!ReadPin(*camera_, generation_, index_, &spec) || !spec.offers_stream_config) return nullptr;
+        SimPinSetup setup;
+        if (!ReadPin(*camera_, generation_, index_, &setup) || !setup.offers_stream_config) return nullptr;
         return std::make_shared<SimStreamConfig>(camera_, generation_, index_);
     }
 
@@ -127,17 +127,17 @@ std::vector<port::StreamCapability> DefaultCaptureCapabilities() {
 }
 
 SimMediaState::SimMediaState() {
-    SimPinSpec capture;
+    SimPinSetup capture;
     capture.capabilities = DefaultCaptureCapabilities();
-    // Streams raw 1280x720 unless told otherwise.
+    // Streams raw 1920x1080 at 30 unless told otherwise.
     for (std::size_t i = 0; i < capture.capabilities.size(); ++i) {
         const auto& type = capture.capabilities[i].type;
         if (type.subtype == port::SubtypeFromFourCc(port::kFourCcNv12) && type.format_type == port::kFormatVideoInfo &&
-            port::GetLe32(&type.format[port::kVideoInfoBitmapHeaderOffset + 4]) == 1280) {
+            port::GetLe32(&type.format[port::kVideoInfoBitmapHeaderOffset + 4]) == 1920) {
             stream_capability = i;
         }
     }
-    SimPinSpec still;
+    SimPinSetup still;
     still.category = port::kPinCategoryStill;
     AddFormat(&still.capabilities, port::kFourCcMjpg,
               {{3840, 2160, k30Fps, k30Fps}, {1920, 1080, k30Fps, k30Fps}, {1280, 720, k30Fps, k30Fps}});

@@ -7,6 +7,7 @@
 
 #include "port/bytes.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_paced.h"
 #include "port/sim/sim_registry.h"
 
 namespace sim {
@@ -89,26 +90,17 @@ void CaptureUntil(CaptureCore& core, Duration now) {
     }
 }
 
-void ScheduleFill(const std::shared_ptr<CaptureCore>& core);
-
-void OnFillDue(const std::weak_ptr<CaptureCore>& weak, std::uint64_t run) {
-    auto core = weak.lock();
-    if (!core) return;
-    std::lock_guard<std::mutex> lock(core->mutex);
-    if (!core->running || core->run != run) return;
-    CaptureUntil(*core, SimRegistry::Instance().clock().Now());
-    if (!core->lost) ScheduleFill(core);
-}
-
-// Wakes up when the current buffer would be full. With the core's lock held.
+// Wakes up when the current buffer would be full, captures what is due and
+// goes on. With the core's lock held.
 void ScheduleFill(const std::shared_ptr<CaptureCore>& core) {
     const std::int64_t missing_frames =
         static_cast<std::int64_t>((core->buffer.size() - core->filled) / core->format.block_align);
     const std::int64_t rate = core->format.samples_per_sec;
     const Duration delay{(missing_frames * kNanosPerSecond + rate - 1) / rate};
-    std::weak_ptr<CaptureCore> weak = core;
-    const std::uint64_t run = core->run;
-    SimRegistry::Instance().clock().Schedule(delay, [weak, run] { OnFillDue(weak, run); });
+    ScheduleStep(core, delay, [](const std::shared_ptr<CaptureCore>& c) {
+        CaptureUntil(*c, SimRegistry::Instance().clock().Now());
+        if (!c->lost) ScheduleFill(c);
+    });
 }
 
 class SimCaptureStream : public port::AudioCaptureStream {
