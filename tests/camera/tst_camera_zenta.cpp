@@ -17,7 +17,9 @@
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QMetaEnum>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 #include <atomic>
@@ -860,6 +862,59 @@ TEST_F(CameraZentaTest, RefreshUiEmitsInItsOrder) {
     CameraController::Instance()->setCamera(camera);
     EXPECT_EQ(emitted, expected);
     EXPECT_EQ(CameraController::Instance()->camera(), camera.get());
+}
+
+// Marks every text it is asked for, so a test sees which texts were translated again.
+class MarkingTranslator : public QTranslator {
+public:
+    QString translate(const char*, const char* source, const char*, int) const override {
+        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(CameraZentaTest, TranslateTakesTheInstalledTranslation) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    EXPECT_EQ(CameraZenta::PresetLimitText(), "The application only supports up to 6 preset positions");
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    std::thread worker([&] { camera->Init(); });  // Init translates on the camera's own thread
+    worker.join();
+    EXPECT_EQ(camera->ptzPosition()->NamePrefix(), "Position ");
+    ProcessEvents();
+    EXPECT_EQ(camera->ptzPosition()->NamePrefix(), "[Position ]");
+    EXPECT_EQ(CameraZenta::PresetLimitText(), "[The application only supports up to 6 preset positions]");
+    QCoreApplication::removeTranslator(&translator);
+    camera->translate();
+    EXPECT_EQ(CameraZenta::PresetLimitText(), "The application only supports up to 6 preset positions");
+}
+
+TEST_F(CameraZentaTest, QmlCanIterateTheListsTheCameraHandsOut) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    EXPECT_TRUE(camera->property("rects").canConvert<QVariantList>());
+    EXPECT_TRUE(camera->property("drawRects").canConvert<QVariantList>());
+    EXPECT_TRUE(QVariant::fromValue(std::vector<uint8_t>(36, 0)).canConvert<QVariantList>());
+    EXPECT_NE(QMetaType::type("PtzPositionManager*"), QMetaType::UnknownType);
+    EXPECT_NE(QMetaType::type("QList<Webcam::DetectedRect*>"), QMetaType::UnknownType);
+    EXPECT_EQ(camera->property("savedPTZCount").toInt(), 0);
+    EXPECT_EQ(camera->ptzPosition()->rowCount(), 6);
+    const QMetaEnum trigger = QMetaEnum::fromType<CameraZenta::TriggerType>();
+    EXPECT_EQ(trigger.keyToValue("Unknow"), 0);
+    EXPECT_EQ(trigger.keyToValue("Hotkey"), 4);
+}
+
+TEST_F(CameraZentaTest, OkGestureStaysOff) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    int changes = 0;
+    QObject::connect(camera.get(), &CameraZenta::useGestureOKChanged, [&] { ++changes; });
+    camera->setProperty("useGestureOK", true);
+    camera->setUseGestureOK(true);
+    EXPECT_FALSE(camera->useGestureOK());
+    EXPECT_EQ(changes, 0);
+    EXPECT_TRUE(device->Requests(SimMatch{sim::SimChannel::ExtensionUnit, SimOp::Set, std::nullopt}).empty());
 }
 
 TEST(DetectedRectTest, SettersSignalOnlyChanges) {

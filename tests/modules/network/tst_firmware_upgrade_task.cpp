@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -126,6 +129,56 @@ TEST_F(FirmwareUpgradeTaskTest, ReconnectRequestMutesUploadReportsWhileListed) {
     ProcessEvents();
     EXPECT_TRUE(task_.isNull()) << "an ended upgrade ends the task";
     EXPECT_EQ(camera_->upgradeTask(), nullptr);
+}
+
+TEST_F(FirmwareUpgradeTaskTest, UpgradeFlashesTheCameraAndRecordsItsVersionMeanwhile) {
+    camera_->Init();
+    const QString uuid = camera_->GetUuid();
+    const QString oldVersion = camera_->version();
+    // The downloaded image: payload followed by its raw MD5.
+    QByteArray image(300000, '\x5A');
+    image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+
+    std::vector<FirmwareUpgradeTask::State> states;
+    QObject::connect(task_.data(), &FirmwareUpgradeTask::stateChanged, [&] {
+        if (states.empty() || states.back() != task_->state()) states.push_back(task_->state());
+    });
+    // The flashing thread keeps its own copy of the controller until it ends; the camera
+    // and this test keep theirs.
+    const auto extend = camera_->GetExtendController();
+    const long idleUses = 2;
+    emit camera_->monitorTimersStopped();
+    EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Prepare);
+
+    QElapsedTimer waited;
+    waited.start();
+    while ((!task_.isNull() || extend.use_count() > idleUses) && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(task_.isNull()) << "the task ends itself after the upgrade";
+    ASSERT_EQ(extend.use_count(), idleUses);
+    EXPECT_EQ(states, (std::vector<FirmwareUpgradeTask::State>{FirmwareUpgradeTask::Prepare,
+                                                              FirmwareUpgradeTask::Uploading,
+                                                              FirmwareUpgradeTask::Upgrading,
+                                                              FirmwareUpgradeTask::UpgradeSuccess}));
+    EXPECT_FALSE(QFileInfo::exists(AppSettings::Instance()->GetFirmwareFilePath()));
+    EXPECT_EQ(device_->State().info.firmware_version, "v1.3.1.5_build15");
+
+    // The refresh that follows sees the recorded old version and the camera's new one.
+    auto back = std::make_shared<CameraZenta>(device_->device_path());
+    orlo_test::LogCapture log;
+    EXPECT_FALSE(back->IsUpgrading());
+    EXPECT_TRUE(log.contains("version changed : 1")) << "the start of the upgrade was recorded";
+    back->Init();
+    EXPECT_EQ(back->version(), "v1.3.1.5_build15");
+    EXPECT_NE(back->version(), oldVersion);
+    CameraZenta::AddUpgradeVersion(uuid, "v1.3.1.5_build15");
+    EXPECT_TRUE(back->IsUpgrading()) << "Init had erased the old record, so a new one is taken";
+    CameraZenta::RemoveUpgradeVersion(uuid);
+    back.reset();
+    ProcessEvents();
 }
 
 }  // namespace
