@@ -1,6 +1,8 @@
 #include "camera/camera_zenta.h"
 
+#include "camera/camera_previewer.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
 
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <mutex>
@@ -719,6 +722,12 @@ float CameraZenta::getCompensationFromCamera() {
         LOG(INFO) << "get Exposure Compensation from uvc_extend: " << ev;
     else
         LOG(VERBOSE) << "get Exposure Compensation failed!";
+    return RoundCompensation(ev);
+}
+
+// Works in hundredths offset by 5 EV so that the integer steps stay non-negative over the
+// camera's range; single precision, as the panel's values are floats.
+float CameraZenta::RoundCompensation(float ev) {
     const float scaled = (ev + 5.0f) * 100.0f;
     const int n = static_cast<int>(scaled);
     const int q = n / 25;
@@ -798,46 +807,6 @@ void CameraZenta::renamePTZ(int, QString) { NotImplemented("renamePTZ"); }
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
 void CameraZenta::delPTZ(int) { NotImplemented("delPTZ"); }
 
-void CameraZenta::setAutoWhiteBalance(bool) { NotImplemented("setAutoWhiteBalance"); }
-void CameraZenta::setWhiteBalance(int) { NotImplemented("setWhiteBalance"); }
-void CameraZenta::setBrightness(double) { NotImplemented("setBrightness"); }
-void CameraZenta::setContrast(double) { NotImplemented("setContrast"); }
-void CameraZenta::setSaturation(double) { NotImplemented("setSaturation"); }
-void CameraZenta::setSharpeningLevel(double) { NotImplemented("setSharpeningLevel"); }
-void CameraZenta::setCompensation(float) { NotImplemented("setCompensation"); }
-void CameraZenta::setHdrChecked(bool) { NotImplemented("setHdrChecked"); }
-void CameraZenta::setAutoFocusChecked(bool) { NotImplemented("setAutoFocusChecked"); }
-void CameraZenta::setManualFocusValue(long) { NotImplemented("setManualFocusValue"); }
-void CameraZenta::setAntiFlash(int) { NotImplemented("setAntiFlash"); }
-void CameraZenta::resetImageSettings() { NotImplemented("resetImageSettings"); }
-void CameraZenta::reduceBrightness(double) { NotImplemented("reduceBrightness"); }
-void CameraZenta::addBrightness(double) { NotImplemented("addBrightness"); }
-void CameraZenta::reduceContrast(double) { NotImplemented("reduceContrast"); }
-void CameraZenta::addContrast(double) { NotImplemented("addContrast"); }
-void CameraZenta::reduceSaturation(double) { NotImplemented("reduceSaturation"); }
-void CameraZenta::addSaturation(double) { NotImplemented("addSaturation"); }
-void CameraZenta::reduceSharpness(double) { NotImplemented("reduceSharpness"); }
-void CameraZenta::addSharpness(double) { NotImplemented("addSharpness"); }
-
-// Nothing on the camera answers to the OK gesture.
-void CameraZenta::setUseGestureOK(bool) {}
-void CameraZenta::setUseGesturePalm(bool) { NotImplemented("setUseGesturePalm"); }
-void CameraZenta::setUseGestureL(bool) { NotImplemented("setUseGestureL"); }
-void CameraZenta::setUseGestureV(bool) { NotImplemented("setUseGestureV"); }
-void CameraZenta::setEnableAllGestures(bool) { NotImplemented("setEnableAllGestures"); }
-void CameraZenta::enableGestures(bool) { NotImplemented("enableGestures"); }
-void CameraZenta::setTrackingSpeed(int) { NotImplemented("setTrackingSpeed"); }
-void CameraZenta::setCompostionType(int) { NotImplemented("setCompostionType"); }
-void CameraZenta::setAudioDenoise(bool) { NotImplemented("setAudioDenoise"); }
-void CameraZenta::setAiZoomChecked(bool) { NotImplemented("setAiZoomChecked"); }
-void CameraZenta::setMirrorChecked(bool) { NotImplemented("setMirrorChecked"); }
-void CameraZenta::setAutoTrackingEnabled(bool) { NotImplemented("setAutoTrackingEnabled"); }
-void CameraZenta::setSingleTapTrackingEnabled(bool) { NotImplemented("setSingleTapTrackingEnabled"); }
-void CameraZenta::setVerticalModeEnabled(bool) { NotImplemented("setVerticalModeEnabled"); }
-void CameraZenta::setSmartAdjustmentChecked(bool) { NotImplemented("setSmartAdjustmentChecked"); }
-void CameraZenta::setStartupParamsEnabled(bool) { NotImplemented("setStartupParamsEnabled"); }
-void CameraZenta::resetCameraSettings() { NotImplemented("resetCameraSettings"); }
-
 void CameraZenta::setVideoModeToCamera(VideoMode, std::vector<uint8_t>) { NotImplemented("setVideoModeToCamera"); }
 void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
 void CameraZenta::autoTrackClicked(TriggerType) { NotImplemented("autoTrackClicked"); }
@@ -852,5 +821,476 @@ void CameraZenta::handleVideoModeChangeEvent() { NotImplemented("handleVideoMode
 void CameraZenta::enterReadOnlyStorageMode() { NotImplemented("enterReadOnlyStorageMode"); }
 void CameraZenta::CameraVideoModeChanged(VideoMode, bool) { NotImplemented("CameraVideoModeChanged"); }
 void CameraZenta::setDrawRectsEnabled(bool) { NotImplemented("setDrawRectsEnabled"); }
+
+// ---------------------------------------------------------------------------------------
+// Image settings
+
+namespace {
+
+// Rows of SetPictureControl.
+constexpr int kBrightnessRow = 0, kContrastRow = 1, kSaturationRow = 2, kSharpnessRow = 3;
+
+// The camera's code for an anti-flicker choice: automatic is 3, 50 and 60 Hz keep their numbers.
+std::int32_t PowerLineCode(int antiFlash) { return antiFlash == 0 ? 3 : antiFlash; }
+
+// The image reset also puts the tone curve back; the curve editor comes with its own work.
+void ResetToneCurveControlPoints() { NotImplemented("resetControlPoint"); }
+
+}  // namespace
+
+void CameraZenta::SetPictureControl(int row, double value) {
+    struct Row {
+        double CameraZenta::*cache;
+        std::pair<std::int32_t, std::int32_t> CameraZenta::*range;
+        bool (*send)(uvc::UVCCameraController&, std::int32_t);
+        void (CameraZenta::*changed)();
+        const char* name;
+    };
+    static const std::array<Row, 4> kRows = {{
+        {&CameraZenta::brightness_, &CameraZenta::brightnessRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetBrightness(static_cast<std::int16_t>(v)); },
+         &CameraZenta::brightnessChanged, "brightness"},
+        {&CameraZenta::contrast_, &CameraZenta::contrastRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetContrast(static_cast<std::uint16_t>(v)); },
+         &CameraZenta::contrastChanged, "contrast"},
+        {&CameraZenta::saturation_, &CameraZenta::saturationRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetSaturation(static_cast<std::uint16_t>(v)); },
+         &CameraZenta::saturationChanged, "saturation"},
+        {&CameraZenta::sharpeningLevel_, &CameraZenta::sharpnessRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetSharpness(static_cast<std::uint16_t>(v)); },
+         &CameraZenta::sharpeningLevelChanged, "sharpening_level"},
+    }};
+    const Row& control = kRows.at(static_cast<size_t>(row));
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (value == this->*control.cache) {
+        LOG(INFO) << control.name << ": " << value << " needn`t change";
+        return;
+    }
+    const auto& range = this->*control.range;
+    const auto device = static_cast<std::int32_t>(value * (range.second - range.first) + range.first);
+    if (!control.send(*controller, device)) {
+        LOG(VERBOSE) << "failed to set " << control.name << ": " << StringPrintf("%f", value);
+        return;
+    }
+    this->*control.cache = value;
+    LOG(VERBOSE) << "set " << control.name << " to " << value;
+    emit(this->*control.changed)();
+    ArmImageReport();
+}
+
+void CameraZenta::setBrightness(double v) { SetPictureControl(kBrightnessRow, v); }
+void CameraZenta::setContrast(double v) { SetPictureControl(kContrastRow, v); }
+void CameraZenta::setSaturation(double v) { SetPictureControl(kSaturationRow, v); }
+void CameraZenta::setSharpeningLevel(double v) { SetPictureControl(kSharpnessRow, v); }
+
+void CameraZenta::addBrightness(double add_v) { setBrightness(std::min(1.0, brightness_ + add_v)); }
+void CameraZenta::reduceBrightness(double reduce_v) { setBrightness(std::max(0.0, brightness_ - reduce_v)); }
+void CameraZenta::addContrast(double add_v) { setContrast(std::min(1.0, contrast_ + add_v)); }
+void CameraZenta::reduceContrast(double reduce_v) { setContrast(std::max(0.0, contrast_ - reduce_v)); }
+void CameraZenta::addSaturation(double add_v) { setSaturation(std::min(1.0, saturation_ + add_v)); }
+void CameraZenta::reduceSaturation(double reduce_v) { setSaturation(std::max(0.0, saturation_ - reduce_v)); }
+void CameraZenta::addSharpness(double add_v) { setSharpeningLevel(std::min(1.0, sharpeningLevel_ + add_v)); }
+void CameraZenta::reduceSharpness(double reduce_v) { setSharpeningLevel(std::max(0.0, sharpeningLevel_ - reduce_v)); }
+
+// Steps of 0.25 EV: a difference of 0.1 or less is the value the panel already shows.
+void CameraZenta::setCompensation(float v) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (std::fabs(v - compensation_) <= 0.1f) {
+        LOG(INFO) << "compensation: " << v << ", needn`t change";
+        return;
+    }
+    if (!extend->SetExposureCompensation(v)) {
+        LOG(VERBOSE) << "failed to set compensation";
+        return;
+    }
+    compensation_ = v;
+    LOG(VERBOSE) << "set compensation: " << v;
+    emit compensationChanged();
+    ArmImageReport();
+}
+
+void CameraZenta::setWhiteBalance(int v) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (v < whiteBalanceRange_.first || v > whiteBalanceRange_.second) {
+        // The signal sends the slider back to the cached value; nothing changed to report.
+        LOG(VERBOSE) << "invalid white balance value: " << v;
+        emit whiteBalanceChanged();
+        return;
+    }
+    if (!controller->SetWhiteBalance(static_cast<std::uint16_t>(v))) {
+        LOG(VERBOSE) << "failed to set white balance: " << StringPrintf("%f", static_cast<double>(v));
+        return;
+    }
+    whiteBalance_ = v;
+    LOG(VERBOSE) << "set white balance to " << v;
+    emit whiteBalanceChanged();
+    ArmImageReport();
+}
+
+void CameraZenta::setAutoWhiteBalance(bool is_auto) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (!controller->EnableAutoWhiteBalance(is_auto)) {
+        LOG(VERBOSE) << "failed to set white balance mode";
+        return;
+    }
+    autoWhiteBalance_ = is_auto;
+    if (!is_auto) {
+        // Manual starts from the temperature the camera chose; the slider moves in steps of 50.
+        std::uint16_t temperature = 0;
+        if (controller->GetWhiteBalanceValue(&temperature)) {
+            LOG(INFO) << "get white balance value fro uvc: " << temperature;
+            whiteBalance_ = temperature / 50 * 50;
+            emit whiteBalanceChanged();
+        } else {
+            // The camera took the mode all the same, so the panel must show it.
+            LOG(VERBOSE) << "failed to get white balance";
+        }
+    }
+    emit autoWhiteBalanceChanged();
+    LOG(VERBOSE) << "set auto white balance " << is_auto;
+    ArmImageReport();
+}
+
+void CameraZenta::setHdrChecked(bool checked) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (checked == hdrChecked_) return;
+    if (!extend->EnableExtendFuncWork(static_cast<int>(ExtendFunc::Hdr), checked)) {
+        LOG(VERBOSE) << "failed to set HDR: " << checked;
+        return;
+    }
+    hdrChecked_ = checked;
+    LOG(VERBOSE) << "set HDR: " << checked;
+    emit hdrCheckedStateChanged();
+    ReportCameraChange();
+    if (checked) {
+        // HDR runs on automatic exposure at 0 EV; the camera needs no command for that.
+        autoExposure_ = true;
+        compensation_ = 0.0f;
+        emit autoExposureChanged();
+        emit compensationChanged();
+        return;
+    }
+    bool autoExposure = false;
+    if (extend->GetAutoExposure(&autoExposure)) {
+        LOG(INFO) << "get exposure status from uvc_extend: " << autoExposure;
+        autoExposure_ = autoExposure;
+        emit autoExposureChanged();
+    } else {
+        LOG(INFO) << "failed to get exposure status";
+    }
+    if (autoExposure_) {
+        compensation_ = getCompensationFromCamera();
+        emit compensationChanged();
+    } else {
+        iso_ = getIsoFromCamera();
+        shutter_ = getShutterFromCamera();
+        emit isoChanged();
+        emit shutterChanged();
+    }
+}
+
+void CameraZenta::setAntiFlash(int type) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (type == antiFlash_) return;
+    const std::int32_t code = PowerLineCode(type);
+    if (!controller->SetPowerLineFrequency(code)) {
+        LOG(VERBOSE) << "failed to set power line frequency: " << type;
+        return;
+    }
+    antiFlash_ = type;
+    LOG(VERBOSE) << "set power line frequency: " << code;
+    emit antiFlashChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setAutoFocusChecked(bool checked) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (checked == autoFocusChecked_) return;
+    if (!controller->EnableAutoFocus(checked)) {
+        LOG(VERBOSE) << "failed to set AF: " << checked;
+        return;
+    }
+    autoFocusChecked_ = checked;
+    LOG(VERBOSE) << "set AF: " << checked;
+    emit autoFocusCheckStateChanged();
+    if (checked) return;
+    std::int32_t focus = 0;
+    if (!controller->GetFocus(&focus)) {
+        LOG(VERBOSE) << "failed to get manual focus from uvc";
+        return;
+    }
+    LOG(VERBOSE) << "get manual focus value from uvc: " << focus;
+    if (focus == manualFocusValue_) return;
+    manualFocusValue_ = focus;
+    emit manualFocusValueChanged();
+}
+
+void CameraZenta::setManualFocusValue(long value) {
+    if (value == manualFocusValue_) return;
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (!controller->SetFocus(static_cast<std::int32_t>(value))) {
+        LOG(VERBOSE) << "failed to set Manual focus value: " << value;
+        return;
+    }
+    manualFocusValue_ = static_cast<std::int32_t>(value);
+    LOG(VERBOSE) << "set Manual Focus: " << value;
+    emit manualFocusValueChanged();
+}
+
+// One report for the whole reset, flagged as such; the setters it runs report nothing.
+void CameraZenta::resetImageSettings() {
+    LOG(VERBOSE) << "RESET ImageSettings";
+    resetInProgress_ = true;
+    setAutoWhiteBalance(true);
+    setAutoExposure(true);
+    setCompensation(0.0f);
+    setBrightness(0.5);
+    setContrast(0.5);
+    setSaturation(0.5);
+    setSharpeningLevel(0.5);
+    ResetToneCurveControlPoints();
+    DataReporter::Instance()->ReportAdjustImageEvent(true);
+    resetInProgress_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Camera feature switches
+
+namespace {
+
+using ExtendCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
+
+ExtendCommand ExtendBit(ExtendFunc bit, bool on) {
+    return [bit, on](uvc::UVCCameraExtendController& extend) {
+        return extend.EnableExtendFuncWork(static_cast<int>(bit), on);
+    };
+}
+
+ExtendCommand GestureBit(GestureType bit, bool on) {
+    return [bit, on](uvc::UVCCameraExtendController& extend) {
+        return extend.EnableGestureWork(static_cast<int>(bit), on);
+    };
+}
+
+}  // namespace
+
+// Texts that end in ": " carry the value that was refused.
+template <class T>
+bool CameraZenta::SendExtendSetting(T* cache, T value, const ExtendCommand& send, const char* failure) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return false;
+    }
+    if (value == *cache) return false;
+    if (!send(*extend)) {
+        const std::string text(failure);
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, ": ") == 0)
+            LOG(VERBOSE) << text << value;
+        else
+            LOG(VERBOSE) << text;
+        return false;
+    }
+    *cache = value;
+    return true;
+}
+
+void CameraZenta::ReportCameraChange() {
+    if (!resetInProgress_) DataReporter::Instance()->ReportAdjustCameraEvent(false);
+}
+
+void CameraZenta::setAiZoomChecked(bool v) {
+    if (!SendExtendSetting(&aiZoomChecked_, v, ExtendBit(ExtendFunc::AiZoom, v), "failed to set ai zoom: ")) return;
+    LOG(VERBOSE) << "set ai zoom: " << v;
+    if (v) {
+        // AI zoom frames by the camera's composition style; head when it cannot be read.
+        int style = 1;
+        const auto extend = GetExtendController();
+        if (extend && extend->GetCompositionStyle(&style)) LOG(VERBOSE) << "get composition style from uvc_extend: " << style;
+        compostionType_ = style;
+        emit compostionTypeChanged();
+    }
+    emit aiZoomCheckedChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setCompostionType(int type) {
+    const ExtendCommand send = [type](uvc::UVCCameraExtendController& e) { return e.SetCompositionStyle(type); };
+    if (!SendExtendSetting(&compostionType_, type, send, "failed to set compostion type: ")) return;
+    LOG(VERBOSE) << "set composition style: " << type;
+    emit compostionTypeChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setMirrorChecked(bool v) {
+    if (!SendExtendSetting(&mirrorChecked_, v, ExtendBit(ExtendFunc::Mirror, v), "failed to set mirror: ")) return;
+    LOG(VERBOSE) << "set mirror: " << v;
+    emit mirrorCheckedChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setAutoTrackingEnabled(bool v) {
+    if (!SendExtendSetting(&enableAutoTracking_, v, ExtendBit(ExtendFunc::AutoTracking, v),
+                           "failed to set enable_auto_tracking: "))
+        return;
+    LOG(VERBOSE) << "set enable_auto_tracking: " << v;
+    emit enableAutoTrackingChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setSingleTapTrackingEnabled(bool v) {
+    if (!SendExtendSetting(&enableSingleTapTracking_, v, ExtendBit(ExtendFunc::SingleTapTracking, v),
+                           "failed to set enable_single_tap_tracking: "))
+        return;
+    LOG(VERBOSE) << "set enable_single_tap_tracking: " << v;
+    emit enableSingleTapTrackingChanged();
+    ReportCameraChange();
+}
+
+// Firmware before the gate has no such bit. Turning it off there only updates the switch;
+// turning it on there, or without a camera to send it to, is refused so the switch never
+// shows a feature the camera does not run.
+void CameraZenta::setSmartAdjustmentChecked(bool v) {
+    if (v == smartAdjustmentChecked_) return;
+    const auto extend = GetExtendController();
+    if (extend && supportSmartAdjustment()) {
+        if (!extend->EnableExtendFuncWork(static_cast<int>(ExtendFunc::SmartAdjustment), v)) {
+            LOG(VERBOSE) << "failed to set smart Adjustment: " << v;
+            return;
+        }
+        LOG(VERBOSE) << "set smart Adjustment: " << v;
+    } else if (v) {
+        LOG(WARNING) << "smart adjustment needs firmware later than " << kSmartAdjustmentVersion << ", refused";
+        return;
+    }
+    smartAdjustmentChecked_ = v;
+    emit smartAdjustmentCheckStateChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setStartupParamsEnabled(bool enable) {
+    if (!SendExtendSetting(&enableStartupParams_, enable, ExtendBit(ExtendFunc::StartupParams, enable),
+                           "failed to set startup params: "))
+        return;
+    LOG(INFO) << "set startup params enabled: " << enable;
+    emit enableStartupParamsChanged();
+}
+
+void CameraZenta::setVerticalModeEnabled(bool v) {
+    if (v == enableVerticalMode_) return;
+    const ExtendCommand send = [v](uvc::UVCCameraExtendController& e) { return e.EnableVerticalMode(v); };
+    if (!SendExtendSetting(&enableVerticalMode_, v, send, "failed to set vertical mode!")) return;
+    LOG(INFO) << "set vertical mode: " << v;
+    emit verticalModeChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setTrackingSpeed(int speed) {
+    const ExtendCommand send = [speed](uvc::UVCCameraExtendController& e) { return e.SetTrackingSpeed(speed); };
+    if (!SendExtendSetting(&trackingSpeed_, speed, send, "failed to set tracking speed: ")) return;
+    LOG(VERBOSE) << "set tracking speed: " << speed;
+    emit trackingSpeedChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::enableGestures(bool enable) {
+    const ExtendCommand send = [enable](uvc::UVCCameraExtendController& e) { return e.EnableAllGestures(enable); };
+    if (!SendExtendSetting(&enableAllGestures_, enable, send, "fail]ed to set enable all gestures status: ")) return;
+    LOG(VERBOSE) << "set enable all gestures: " << enable;
+    emit enableAllGesturesChanged();
+    ReportCameraChange();
+}
+
+// The property's write is the full setter, so the switch shows what the camera runs.
+void CameraZenta::setEnableAllGestures(bool is_use) { enableGestures(is_use); }
+
+void CameraZenta::setUseGesturePalm(bool is_use) {
+    if (!SendExtendSetting(&useGesturePalm_, is_use, GestureBit(GestureType::Palm, is_use), "failed to set gesture Palm"))
+        return;
+    LOG(VERBOSE) << "set gesture Palm to " << is_use;
+    emit useGesturePalmChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setUseGestureL(bool is_use) {
+    if (!SendExtendSetting(&useGestureL_, is_use, GestureBit(GestureType::L, is_use), "failed to set gesture L")) return;
+    LOG(VERBOSE) << "set gesture L to " << is_use;
+    emit useGestureLChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setUseGestureV(bool is_use) {
+    if (!SendExtendSetting(&useGestureV_, is_use, GestureBit(GestureType::V, is_use), "failed to set gesture V")) return;
+    LOG(VERBOSE) << "set gesture V to " << is_use;
+    emit useGestureVChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setAudioDenoise(bool is_use) {
+    const ExtendCommand send = [is_use](uvc::UVCCameraExtendController& e) { return e.EnableAudioDenoise(is_use); };
+    if (!SendExtendSetting(&audioDenoise_, is_use, send, "failed to set audio denoise: ")) return;
+    emit audioDenoiseChanged();
+    LOG(VERBOSE) << "change audio denoise : " << is_use;
+}
+
+// Each step goes through its own setter; a refused one is logged there and the reset goes on.
+void CameraZenta::resetCameraSettings() {
+    LOG(VERBOSE) << "RESET CameraSettings";
+    CameraPreviewer::Instance()->closePreview();
+    resetImageSettings();
+    resetInProgress_ = true;
+    enableGestures(true);
+    setUseGesturePalm(true);
+    setUseGestureL(true);
+    setUseGestureV(true);
+    setAiZoomChecked(false);
+    setTrackingSpeed(1);
+    setAntiFlash(0);
+    setAudioDenoise(true);
+    setCompostionType(1);
+    setHdrChecked(false);
+    setMirrorChecked(false);
+    setSmartAdjustmentChecked(false);
+    setVerticalModeEnabled(false);
+    // The factory state has no presets: the list and the current camera's file are emptied.
+    ptzPositionManager_->Clear();
+    emit savedPTZCountChanged();
+    JsonHelper::Instance()->Serialize();
+    CameraPreviewer::Instance()->resetPreviewer();
+    DataReporter::Instance()->ReportAdjustCameraEvent(true);
+    resetInProgress_ = false;
+}
 
 }  // namespace Webcam

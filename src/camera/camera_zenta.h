@@ -237,6 +237,8 @@ public:
     float getCompensationFromCamera();
     int getIsoFromCamera();
     int getShutterFromCamera();
+    // An EV value rounded to the nearest multiple of 0.25 as the panel offers them.
+    static float RoundCompensation(float ev);
 
     void setStartupParamsEnabled(bool enable);
     void CameraVideoModeChanged(VideoMode mode, bool notify);
@@ -392,6 +394,14 @@ private:
     void RunOnOwnThread(std::function<void()> fn);
     void SetDeviceProperty(const char* name, const QVariant& value);
     void ArmImageReport();
+    // Shared steps of the image and feature setters: one picture control by its row, a
+    // value sent through the extension unit (compare, send, cache; false when nothing
+    // changed), and the adjust-camera report that a reset holds back.
+    void SetPictureControl(int row, double value);
+    template <class T>
+    bool SendExtendSetting(T* cache, T value, const std::function<bool(uvc::UVCCameraExtendController&)>& send,
+                           const char* failure);
+    void ReportCameraChange();
     void ReportZoomTimeout();
     void OnPanTiltDeferTimeout();
     void OnZoomDeferTimeout();
