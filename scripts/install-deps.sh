@@ -20,6 +20,8 @@ PACKAGES=(
   libyuv-dev ffmpeg libasound2-dev
   # devices and system
   libusb-1.0-0-dev libudev-dev libx11-dev libxtst-dev
+  # run by the camera library to eject the camera's disk
+  eject
   # storage, network, crypto
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libssl-dev
   # tests

@@ -1,7 +1,9 @@
 #include "app/session_linux.h"
 #include "app/webcam_application.h"
+#include "camera/camera_previewer.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/retranslation.h"
 #include "utilities/log/logger.h"
 
 #include <QDate>
@@ -31,6 +33,8 @@ int main(int argc, char* argv[]) {
     // (Webcam::Retranslation::Register) above this line: the application object's
     // language set-up runs them. It creates the settings first; everything it logs
     // reaches the console only.
+    Webcam::Retranslation::Register(Webcam::Retranslation::Target::Previewer,
+                                    [] { Webcam::CameraPreviewer::Instance()->translate(); });
     Webcam::WebcamApplication app(argc, argv);
 
     LogFile::Instance().Open(Webcam::Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());

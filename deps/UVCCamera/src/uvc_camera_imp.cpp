@@ -30,11 +30,6 @@ bool ScanInt(const std::string& text, std::size_t* pos, std::int32_t* out) {
 
 }  // namespace
 
-bool ReportNotImplemented(const char* operation) {
-    LOG(ERROR) << operation << ": not implemented";
-    return false;
-}
-
 FirmwareVersionNumbers ParseFirmwareVersion(const std::string& text) {
     static const char* const kLiterals[5] = {"v", ".", ".", ".", "_build"};
     FirmwareVersionNumbers result;

@@ -222,5 +222,3 @@ struct FirmwareVersionNumbers {
 };
 FirmwareVersionNumbers ParseFirmwareVersion(const std::string& text);
 
-// Logs that an operation is not available yet and returns false.
-bool ReportNotImplemented(const char* operation);

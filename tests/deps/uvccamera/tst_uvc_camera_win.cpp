@@ -481,13 +481,4 @@ TEST_F(DeviceLookupTest, DeviceWithoutPropertyRequestsSendsNothing) {
     EXPECT_TRUE(camera->Journal().empty());
 }
 
-TEST_F(DeviceLookupTest, OperationsOfLaterWorkFailVisibly) {
-    auto camera = AddCamera();
-    uvc::UVCCameraController standard(EntryFor(*camera));
-    orlo_test::LogCapture log;
-    EXPECT_FALSE(standard.SetZoom(200));
-    EXPECT_TRUE(log.contains("SetZoom: not implemented")) << log.text();
-    EXPECT_TRUE(camera->Journal().empty());
-}
-
 }  // namespace

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "port/audio_capture.h"
 #include "port/clock.h"
+#include "port/frame_source.h"
 #include "port/guid.h"
+#include "port/media_format.h"
+#include "port/standard_controls.h"
 #include "port/status.h"
 #include "port/usb_port.h"
 
@@ -46,6 +50,18 @@ public:
     virtual ~CaptureFilter() = default;
     // Null when the device offers no property requests.
     virtual std::shared_ptr<KsControl> QueryKsControl() = 0;
+
+    // Standard controls (port/standard_controls.h); null when the device lacks
+    // that interface. Relative pan/tilt and power-line frequency go through
+    // QueryKsControl on the standard property sets instead.
+    virtual std::shared_ptr<StandardControl> QueryCameraControl() { return nullptr; }
+    virtual std::shared_ptr<StandardControl> QueryVideoProcAmp() { return nullptr; }
+    // The filter's pins in order (port/media_format.h); a failing status when
+    // they cannot be listed.
+    virtual HRESULT EnumPins(std::vector<std::shared_ptr<Pin>>* pins) { return E_NOTIMPL; }
+    // The capture pin's stream for a frame grabber (port/frame_source.h); null
+    // when the device cannot stream.
+    virtual std::shared_ptr<FrameSource> QueryFrameSource() { return nullptr; }
 };
 
 // One entry of the video-input category.
@@ -76,6 +92,8 @@ public:
     // The listener runs on whichever thread noticed the change, without locks held.
     virtual int AddDevicesChangedListener(std::function<void()> listener) = 0;
     virtual void RemoveDevicesChangedListener(int id) = 0;
+    // Microphones (port/audio_capture.h); ALSA unless a backend says otherwise.
+    virtual std::shared_ptr<AudioCaptureBackend> GetAudioCapture();
     // The simple-class USB device's seam; libusb unless a backend simulates it.
     virtual UsbPort& GetUsbPort();
 };

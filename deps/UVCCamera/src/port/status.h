@@ -21,6 +21,7 @@ constexpr HRESULT E_NOINTERFACE = MakeHresult(0x80004002u);
 constexpr HRESULT E_POINTER = MakeHresult(0x80004003u);
 constexpr HRESULT E_FAIL = MakeHresult(0x80004005u);
 constexpr HRESULT E_INVALIDARG = MakeHresult(0x80070057u);
+constexpr HRESULT E_NOTIMPL = MakeHresult(0x80004001u);
 
 constexpr std::uint32_t ERROR_NOT_SUPPORTED = 50;
 constexpr std::uint32_t ERROR_MORE_DATA = 234;

@@ -8,8 +8,10 @@
 
 #include "port/port.h"
 #include "uvc_camera_imp.h"
+#include "win/audio_recorder.h"
 #include "win/capture_filter_cache.h"
 #include "win/extension_unit.h"
+#include "win/video_capture.h"
 
 class WinUVCCameraController : public UVCCameraControllerImp {
 public:
@@ -61,6 +63,22 @@ public:
     std::shared_ptr<port::KsControl> GetKsControlInterface();
 
 private:
+    // The standard-control primitives: each asks the filter for its interface
+    // and returns false, outputs untouched, when it cannot be had.
+    bool GetCameraControlRange(std::int32_t property, CameraControlInfo* info);
+    bool GetCameraControlValue(std::int32_t property, std::int32_t* value);
+    bool SetCameraControlValue(std::int32_t property, std::int32_t value, std::int32_t flags);
+    bool GetVideoProcAmpInfo(std::int32_t property, CameraControlInfo* info);
+    bool SetVideoProcAmpValue(std::int32_t property, std::int32_t value, std::int32_t flags);
+    // Range and value of a camera control; true only when both were read.
+    bool GetCameraControlInfo(std::int32_t property, CameraControlInfo* info);
+    std::shared_ptr<port::StandardControl> CameraControl();
+    std::shared_ptr<port::StandardControl> VideoProcAmp();
+    // The current flags of a camera control; S_OK only when they were read.
+    HRESULT GetCameraControlFlags(std::int32_t property, std::int32_t* flags);
+    template <class T>
+    bool GetVideoProcAmpValue(std::int32_t property, T* value);
+
     CaptureFilterCache filter_;
 };
 
@@ -149,4 +167,6 @@ private:
     bool WriteText(std::uint32_t selector, const std::string& text);
 
     CaptureFilterCache filter_;
+    std::shared_ptr<VideoCapture> video_capture_ = std::make_shared<VideoCapture>();
+    std::shared_ptr<AudioRecordWindows> audio_recorder_ = std::make_shared<AudioRecordWindows>();
 };

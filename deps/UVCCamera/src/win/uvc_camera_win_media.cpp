@@ -1,16 +1,31 @@
-// Disk ejection, frame grabber and microphone recorder. Not available yet.
+// Disk ejection, frame grabber and microphone recorder of the extension controller.
+#include "utilities/log/logger.h"
+#include "win/disk_helper.h"
 #include "win/uvc_camera_win.h"
 
-bool WinUVCCameraExtendController::EjectDisk(const std::string&) { return ReportNotImplemented("EjectDisk"); }
-
-bool WinUVCCameraExtendController::StartFrameCapture(FrameCallback) {
-    return ReportNotImplemented("StartFrameCapture");
+bool WinUVCCameraExtendController::EjectDisk(const std::string& volume) {
+    const int disk_number = GetDiskNumberByVolumeName(volume);
+    if (disk_number < 0) return false;
+    return EjectUsbDisk(disk_number);
 }
 
-bool WinUVCCameraExtendController::StopFrameCapture() { return ReportNotImplemented("StopFrameCapture"); }
-
-bool WinUVCCameraExtendController::StartAudioRecord(const std::string&) {
-    return ReportNotImplemented("StartAudioRecord");
+bool WinUVCCameraExtendController::StartFrameCapture(FrameCallback callback) {
+    return video_capture_->Start(filter_.entry(), std::move(callback));
 }
 
-bool WinUVCCameraExtendController::StopAudioRecord() { return ReportNotImplemented("StopAudioRecord"); }
+bool WinUVCCameraExtendController::StopFrameCapture() { return video_capture_->Stop(); }
+
+bool WinUVCCameraExtendController::StartAudioRecord(const std::string& path) {
+    if (!audio_recorder_->OpenAudioDevice()) {
+        LOG(INFO) << "open audio device failed";
+        return false;
+    }
+    audio_recorder_->StartRecord(path);
+    return true;
+}
+
+bool WinUVCCameraExtendController::StopAudioRecord() {
+    audio_recorder_->StopRecord();
+    audio_recorder_->CloseAudioDevice();
+    return true;
+}

@@ -1,5 +1,7 @@
 #include "port/sim/sim_backend.h"
 
+#include "port/sim/sim_media.h"
+#include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_usb_port.h"
 
 namespace sim {
@@ -33,6 +35,18 @@ public:
     std::shared_ptr<port::KsControl> QueryKsControl() override {
         if (!camera_->identity().offers_ks_control) return nullptr;
         return std::make_shared<SimKsControl>(camera_, generation_);
+    }
+    std::shared_ptr<port::StandardControl> QueryCameraControl() override {
+        return CreateSimStandardControl(camera_, generation_, SimChannel::CameraControl);
+    }
+    std::shared_ptr<port::StandardControl> QueryVideoProcAmp() override {
+        return CreateSimStandardControl(camera_, generation_, SimChannel::VideoProcAmp);
+    }
+    HRESULT EnumPins(std::vector<std::shared_ptr<port::Pin>>* pins) override {
+        return EnumSimPins(camera_, generation_, pins);
+    }
+    std::shared_ptr<port::FrameSource> QueryFrameSource() override {
+        return CreateSimFrameSource(camera_, generation_);
     }
 
 private:

@@ -15,6 +15,8 @@ public:
     port::Clock& GetClock() override { return SimRegistry::Instance().clock(); }
     int AddDevicesChangedListener(std::function<void()> listener) override;
     void RemoveDevicesChangedListener(int id) override;
+    // The simulated cameras' microphones (sim_microphone.cpp).
+    std::shared_ptr<port::AudioCaptureBackend> GetAudioCapture() override;
     port::UsbPort& GetUsbPort() override;  // sim_usb_port.cpp
 };
 

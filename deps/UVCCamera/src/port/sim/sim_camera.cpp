@@ -33,7 +33,7 @@ std::string InstanceId(int index) {
 }  // namespace
 
 std::string Describe(const SimRequest& request) {
-    static const char* const kOps[] = {"size?", "get", "set"};
+    static const char* const kOps[] = {"size?", "get", "set", "range"};
     static const char* const kChannels[] = {"xu", "ks", "camera-control", "video-proc-amp", "usb-control",
                                             "usb-bulk"};
     char head[160];

@@ -47,6 +47,8 @@ HRESULT HandleExtensionUnit(SimCamera& camera, const SimPropertyCall& call, std:
         if (!selector->write) return HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED);
         if (call.data_length != size) return E_INVALIDARG;
         return selector->write(camera, std::vector<std::uint8_t>(call.data, call.data + size));
+    case SimOp::Range:  // standard controls only
+        break;
     }
     return E_INVALIDARG;
 }

@@ -26,6 +26,7 @@ enum class SimOp {
     SizeQuery,  // a get without data
     Get,
     Set,
+    Range,  // the range of a standard control
 };
 
 // One request as it reached the camera, kept in the camera's journal.

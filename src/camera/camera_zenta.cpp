@@ -1,0 +1,856 @@
+#include "camera/camera_zenta.h"
+
+#include "modules/ThinkingData/data_reporter.h"
+#include "utilities/log/logger.h"
+#include "uvc_camera.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QThread>
+#include <QTimer>
+#include <QVariant>
+
+#include <array>
+#include <cmath>
+#include <mutex>
+
+namespace Webcam {
+
+namespace {
+
+constexpr int kDeferIntervalMs = 100;
+constexpr int kModeRetryIntervalMs = 700;
+constexpr int kReportDelayMs = 3000;
+
+const QList<int> kIsoValues = {100, 125, 160, 200, 250, 320, 400, 500, 640, 800, 1000, 1250, 1600, 2000, 2500, 3200};
+
+// Firmware-version fields: the letter v (either case) dropped, "_build" opening the last field.
+QStringList VersionFields(QString version) {
+    version.remove(QLatin1Char('v'), Qt::CaseInsensitive);
+    version.replace(QStringLiteral("_build"), QStringLiteral("."));
+    return version.split(QLatin1Char('.'));
+}
+
+// Position of value within [min, max]; an empty range (unread or broken) gives 0.
+double Normalise(std::int32_t value, std::int32_t min, std::int32_t max) {
+    const std::int32_t range = max - min;
+    if (range == 0) return 0.0;
+    return static_cast<double>(value - min) / static_cast<double>(range);
+}
+
+// Index of the entry nearest to value; between two neighbours a tie goes to the later one,
+// and values beyond either end map to that end.
+template <class T>
+int NearestIndex(const QList<T>& entries, double value) {
+    int best = 0;
+    for (int i = 1; i < entries.size(); ++i) {
+        if (std::fabs(value - static_cast<double>(entries[i])) <= std::fabs(value - static_cast<double>(entries[best])))
+            best = i;
+    }
+    return best;
+}
+
+void NotImplemented(const char* operation) { LOG(ERROR) << operation << ": not implemented"; }
+
+void RegisterMetaTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        qRegisterMetaType<QList<Webcam::DetectedRect*>>("QList<Webcam::DetectedRect*>");
+        qRegisterMetaType<PtzPositionManager*>("PtzPositionManager*");
+        qRegisterMetaType<std::vector<uint8_t>>("std::vector<uint8_t>");
+        qRegisterMetaType<VideoMode>("VideoMode");
+    });
+}
+
+// Bits of the extend-function word as Init takes them over.
+struct ExtendFunctionField {
+    ExtendFunc bit;
+    bool CameraZenta::*member;
+    const char* log_text;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// DetectedRect
+
+// NaN on either side counts as a change.
+void DetectedRect::Assign(float* field, float value, void (DetectedRect::*changed)()) {
+    if (*field == value) return;
+    *field = value;
+    emit(this->*changed)();
+}
+
+void DetectedRect::setX(float x) { Assign(&x_, x, &DetectedRect::xChanged); }
+void DetectedRect::setY(float y) { Assign(&y_, y, &DetectedRect::yChanged); }
+void DetectedRect::setW(float w) { Assign(&w_, w, &DetectedRect::wChanged); }
+void DetectedRect::setH(float h) { Assign(&h_, h, &DetectedRect::hChanged); }
+
+// ---------------------------------------------------------------------------------------
+// Process-wide state
+
+const char CameraZenta::kStartupParamsVersion[] = "v1.1.2.0_build0";
+const char CameraZenta::kAutoTrackingByCameraVersion[] = "v1.1.4.0_build0";
+const char CameraZenta::kSmartAdjustmentVersion[] = "v1.3.1.0_build0";
+
+std::mutex CameraZenta::reconnectingMutex_;
+QStringList CameraZenta::reconnectingCameras_;
+std::mutex CameraZenta::upgradeVersionMutex_;
+QMap<QString, QString> CameraZenta::upgradeVersions_;
+QString CameraZenta::presetLimitText_ = QObject::tr("The application only supports up to 6 preset positions");
+
+// ---------------------------------------------------------------------------------------
+// Construction and destruction
+
+CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObject(parent), devicePath_(devicePath) {
+    LOG(INFO) << "CameraZenta constructor start";
+    RegisterMetaTypes();
+    devicePathText_ = QString::fromStdString(devicePath_);
+
+    std::vector<CaptureDeviceInfo> devices;
+    uvc::GetCaptureDeviceList(&devices);
+    for (const CaptureDeviceInfo& entry : devices) {
+        LOG(VERBOSE) << "Detected device : " << entry.display_name << ", " << devicePath_;
+        if (entry.display_name == devicePath_) BindControllers(entry);
+    }
+
+    ptzPositionManager_ = std::make_shared<PtzPositionManager>(this);
+
+    panTiltDeferTimer_ = MakeTimer("panTiltDeferTimer", kDeferIntervalMs, true);
+    connect(panTiltDeferTimer_, &QTimer::timeout, this, &CameraZenta::OnPanTiltDeferTimeout);
+    zoomDeferTimer_ = MakeTimer("zoomDeferTimer", kDeferIntervalMs, true);
+    connect(zoomDeferTimer_, &QTimer::timeout, this, &CameraZenta::OnZoomDeferTimeout);
+    stopMoveTimer_ = MakeTimer("stopMoveTimer", kDeferIntervalMs, true);
+    connect(stopMoveTimer_, &QTimer::timeout, this, &CameraZenta::OnStopMoveTimeout);
+    modeRetryTimer_ = MakeTimer("modeRetryTimer", kModeRetryIntervalMs, false);
+    connect(modeRetryTimer_, &QTimer::timeout, this, &CameraZenta::handleVideoModeChangeEvent);
+
+    isoList_ = kIsoValues;
+
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    std::vector<std::int32_t> shutters;
+    if (controller->GetShutterList(&shutters)) {
+        for (std::int32_t shutter : shutters) shutterList_.append(static_cast<qreal>(shutter));
+    } else {
+        LOG(VERBOSE) << "failed to get shutter list from camera";
+    }
+    CameraControlInfo whiteBalance;
+    if (controller->GetWhiteBalanceInfo(&whiteBalance)) {
+        whiteBalanceRange_ = {whiteBalance.min, whiteBalance.max};
+        LOG(INFO) << "get white balance range: " << whiteBalance.min << ", " << whiteBalance.max;
+    } else {
+        LOG(WARNING) << "failed to get white balance range from uvc, some values may be wrong!";
+    }
+
+    upgradeTask_ = new FirmwareUpgradeTask();
+    connect(upgradeTask_, &FirmwareUpgradeTask::importantUpdateChanged, this, &CameraZenta::importantUpdateChanged);
+    connect(upgradeTask_, &FirmwareUpgradeTask::downloadFinished, this, &CameraZenta::downloadFinished);
+    connect(upgradeTask_, &FirmwareUpgradeTask::updateNotesChanged, this, &CameraZenta::updateNotesChanged);
+    connect(upgradeTask_, &FirmwareUpgradeTask::stopMonitor, this, [this] { StopMonitor(true); });
+    connect(this, &CameraZenta::monitorTimersStopped, upgradeTask_, &FirmwareUpgradeTask::Upgrade);
+
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    DeviceInfo info;
+    if (extend->GetDeviceInfo(&info)) {
+        uuid_ = QString::fromStdString(info.uuid);
+        LOG(INFO) << "GET uuid: " << uuid_;
+    } else {
+        LOG(VERBOSE) << "failed to get version from uvc_extend";
+    }
+
+    zoomReportTimer_ = MakeTimer("zoomReportTimer", kReportDelayMs, true);
+    connect(zoomReportTimer_, &QTimer::timeout, this, &CameraZenta::ReportZoomTimeout);
+    imageReportTimer_ = MakeTimer("imageReportTimer", kReportDelayMs, true);
+    connect(imageReportTimer_, &QTimer::timeout, this, [] { DataReporter::Instance()->ReportAdjustImageEvent(false); });
+
+    LOG(INFO) << "CameraZenta constructor finished";
+}
+
+CameraZenta::~CameraZenta() {
+    if (monitorThread_) {
+        monitorThread_->quit();
+        monitorThread_->wait();
+    }
+    // Once handed over, the task follows our destroyed signal; before that nobody else would end it.
+    if (upgradeTask_ && !upgradeTaskHandedOver_) upgradeTask_->deleteLater();
+}
+
+QTimer* CameraZenta::MakeTimer(const char* name, int interval_ms, bool single_shot) {
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(interval_ms);
+    timer->setSingleShot(single_shot);
+    return timer;
+}
+
+void CameraZenta::BindControllers(const CaptureDeviceInfo& entry) {
+    LOG(INFO) << "Create uvc connection! " << entry.display_name;
+    auto controller = std::make_shared<uvc::UVCCameraController>(entry);
+    auto extend = std::make_shared<uvc::UVCCameraExtendController>(entry);
+    {
+        std::lock_guard<std::mutex> lock(controllerMutex_);
+        controller_ = std::move(controller);
+        extendController_ = std::move(extend);
+    }
+    SetDeviceProperty("friendly_name", QString::fromStdString(entry.friendly_name));
+    SetDeviceProperty("display_name", QString::fromStdString(entry.display_name));
+}
+
+std::shared_ptr<uvc::UVCCameraExtendController> CameraZenta::GetExtendController() const {
+    std::lock_guard<std::mutex> lock(controllerMutex_);
+    return extendController_;
+}
+
+std::shared_ptr<uvc::UVCCameraController> CameraZenta::GetController() const {
+    std::lock_guard<std::mutex> lock(controllerMutex_);
+    return controller_;
+}
+
+void CameraZenta::RunOnOwnThread(std::function<void()> fn) {
+    if (QThread::currentThread() == thread()) {
+        fn();
+        return;
+    }
+    // Dropped if the camera is gone before its thread gets to it.
+    QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+// The previewer reads these on the GUI thread; Init runs on the refresh worker.
+void CameraZenta::SetDeviceProperty(const char* name, const QVariant& value) {
+    RunOnOwnThread([this, name, value] { setProperty(name, value); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Derived getters
+
+bool CameraZenta::enablePanTilt() const {
+    return videoMode_ != static_cast<int>(VideoMode::Whiteboard) && videoMode_ != static_cast<int>(VideoMode::Overhead);
+}
+
+bool CameraZenta::enableZoom() const { return videoMode_ != static_cast<int>(VideoMode::Whiteboard); }
+
+double CameraZenta::zoom() const { return Normalise(zoomInfo_.value, zoomInfo_.min, zoomInfo_.max); }
+
+bool CameraZenta::autoTrackingMode() const {
+    return videoMode_ == static_cast<int>(VideoMode::AutoComposition) || videoMode_ == static_cast<int>(VideoMode::Track);
+}
+
+bool CameraZenta::whiteBoardMode() const { return videoMode_ == static_cast<int>(VideoMode::Whiteboard); }
+
+bool CameraZenta::overheadShotMode() const { return videoMode_ == static_cast<int>(VideoMode::Overhead); }
+
+bool CameraZenta::deskViewMode() const { return videoMode_ == static_cast<int>(VideoMode::DeskView); }
+
+QList<DetectedRect*> CameraZenta::rects() const {
+    QList<DetectedRect*> list;
+    for (const auto& rect : rects_) list.append(rect.get());
+    return list;
+}
+
+QList<DetectedRect*> CameraZenta::drawRects() const {
+    QList<DetectedRect*> list;
+    for (const auto& rect : drawRects_) list.append(rect.get());
+    return list;
+}
+
+int CameraZenta::savedPTZCount() const { return ptzPositionManager_->ValidCount(); }
+
+FirmwareUpgradeTask* CameraZenta::upgradeTask() { return upgradeTask_.data(); }
+
+PtzPositionManager* CameraZenta::ptzPosition() { return ptzPositionManager_.get(); }
+
+void CameraZenta::onUIModeChanged() { emit savedPTZCountChanged(); }
+
+bool CameraZenta::gettingTrackObjs() { return gettingTrackObjs_; }
+
+QString CameraZenta::PresetLimitText() { return presetLimitText_; }
+
+void CameraZenta::translate() {
+    ptzPositionManager_->Retranslate();
+    presetLimitText_ = QObject::tr("The application only supports up to 6 preset positions");
+}
+
+// ---------------------------------------------------------------------------------------
+// Initialisation
+
+void CameraZenta::Init() {
+    if (!GetController() || !GetExtendController()) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    LOG(INFO) << "cameraInst init";
+
+    std::vector<CaptureDeviceInfo> devices;
+    uvc::GetCaptureDeviceList(&devices);
+    for (const CaptureDeviceInfo& entry : devices) {
+        LOG(VERBOSE) << "Detected device : " << entry.display_name << ", " << devicePath_;
+        if (entry.display_name != devicePath_) continue;
+        SetDeviceProperty("video_device_number", entry.index);
+        if (inited_) {
+            StopMonitor(false);
+            BindControllers(entry);
+            StartMonitor();
+        }
+    }
+    resetInProgress_ = false;
+    if (inited_) {
+        LOG(INFO) << "camera has been inited, return";
+        return;
+    }
+
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    const auto controller = GetController();
+    const auto extend = GetExtendController();
+
+    DeviceInfo info;
+    if (extend->GetDeviceInfo(&info)) {
+        version_ = QString::fromStdString(info.firmware_version);
+        uuid_ = QString::fromStdString(info.uuid);
+        LOG(INFO) << "GET uuid: " << uuid_;
+        LOG(INFO) << "GET firmware version: " << version_;
+    } else {
+        LOG(VERBOSE) << "failed to get version from uvc_extend";
+    }
+
+    PTZVersionInfo ptz;
+    if (extend->GetPTZVersionInfo(&ptz)) {
+        LOG(INFO) << "GET PTZ version: " << ptz.version;
+        ptzVersion_ = QString::number(ptz.version);
+    } else {
+        ptzVersion_ = QStringLiteral("Unknown");
+    }
+
+    std::string serial = "Unknown";
+    if (extend->GetSerialNumber(&serial))
+        LOG(INFO) << "GET serial num: " << serial;
+    else
+        LOG(VERBOSE) << "failed to get serial number";
+    serialNum_ = QString::fromStdString(serial);
+    displayName_ = serial == "Unknown" ? QStringLiteral("Orlo-Unknown") : QStringLiteral("Orlo-") + serialNum_.right(6);
+
+    ReadExtendFunctions(*extend);
+    ReadFocus(*controller);
+
+    if (aiZoomChecked_) {
+        int style = 0;
+        if (extend->GetCompositionStyle(&style)) {
+            compostionType_ = style;
+            LOG(VERBOSE) << "get composition style from uvc_extend: " << style;
+        } else {
+            compostionType_ = 1;
+        }
+    }
+
+    CameraControlInfo zoom;
+    if (controller->GetZoomInfo(&zoom)) {
+        zoomInfo_ = zoom;
+        LOG(INFO) << "Init zoom_cur: " << zoomInfo_.value << ", zoom_range: " << (zoomInfo_.max - zoomInfo_.min);
+        emit zoomChanged();
+    } else {
+        LOG(VERBOSE) << "Init zoom info failed";
+    }
+
+    bool autoExposure = false;
+    if (extend->GetAutoExposure(&autoExposure)) {
+        // The setter applies only a change, with its follow-up reads and signals.
+        autoExposure_ = !autoExposure;
+        setAutoExposure(autoExposure);
+    } else {
+        LOG(VERBOSE) << "failed to get auto exposure status";
+    }
+
+    bool autoWhiteBalance = false;
+    if (controller->GetAutoWhiteBalance(&autoWhiteBalance))
+        autoWhiteBalance_ = autoWhiteBalance;
+    else
+        LOG(VERBOSE) << "failed to get white balance mode from uvc";
+
+    std::uint16_t temperature = 0;
+    if (controller->GetWhiteBalanceValue(&temperature)) {
+        whiteBalance_ = temperature / 50 * 50;
+        LOG(INFO) << "init white balance temperature: " << whiteBalance_;
+    } else {
+        LOG(VERBOSE) << "failed to get white balance value from uvc";
+    }
+
+    ReadPictureControls(*controller);
+
+    std::map<int, bool> gestures;
+    if (!extend->GetGestureStatus(&gestures)) LOG(VERBOSE) << "failed to get gesture status";
+    auto gesture = [&gestures](GestureType type) {
+        const auto it = gestures.find(static_cast<int>(type));
+        return it != gestures.end() && it->second;
+    };
+    useGesturePalm_ = gesture(GestureType::Palm);
+    useGestureL_ = gesture(GestureType::L);
+    useGestureV_ = gesture(GestureType::V);
+
+    extend->GetAudioDenoise(&audioDenoise_);
+
+    // Off (0) and automatic (3) are both shown as automatic.
+    std::int32_t powerLine = 0;
+    if (controller->GetPowerLineFrequency(&powerLine)) antiFlash_ = (powerLine == 0 || powerLine == 3) ? 0 : powerLine;
+
+    int speed = 0;
+    if (extend->GetTrackingSpeed(&speed)) trackingSpeed_ = speed;
+
+    if (upgradeTask_) {
+        upgradeTask_->SetCamera(this);
+        upgradeTaskHandedOver_ = true;
+    }
+    RemoveUpgradeVersion(uuid_);
+    StartMonitor();
+    RunOnOwnThread([this] { translate(); });
+    inited_ = true;
+    LOG(VERBOSE) << "Init camera used time " << (QDateTime::currentMSecsSinceEpoch() - start) << " ms";
+}
+
+void CameraZenta::ReadExtendFunctions(uvc::UVCCameraExtendController& extend) {
+    static const std::array<ExtendFunctionField, 9> kFields = {{
+        {ExtendFunc::AiZoom, &CameraZenta::aiZoomChecked_, "init ai_zoom_checked_: "},
+        {ExtendFunc::Hdr, &CameraZenta::hdrChecked_, "init enable_hdr_: "},
+        {ExtendFunc::Mirror, &CameraZenta::mirrorChecked_, "init mirror_checked_: "},
+        {ExtendFunc::AllGestures, &CameraZenta::enableAllGestures_, "init enable_all_gestures_: "},
+        {ExtendFunc::VerticalMode, &CameraZenta::enableVerticalMode_, "init enable_vertical_mode_: "},
+        {ExtendFunc::StartupParams, &CameraZenta::enableStartupParams_, "init enable_startup_params_: "},
+        {ExtendFunc::SingleTapTracking, &CameraZenta::enableSingleTapTracking_, "init enable_single_tap_tracking_: "},
+        {ExtendFunc::AutoTracking, &CameraZenta::enableAutoTracking_, "init enable_auto_tracking_: "},
+        {ExtendFunc::SmartAdjustment, &CameraZenta::smartAdjustmentChecked_, "init smart_adjustment_checked_: "},
+    }};
+    std::map<int, bool> bits;
+    if (!extend.GetExtendFuncStatus(&bits)) LOG(VERBOSE) << "failed to get extend func status";
+    for (const auto& [bit, value] : bits) {
+        for (const ExtendFunctionField& field : kFields) {
+            if (static_cast<int>(field.bit) != bit) continue;
+            this->*field.member = value;
+            LOG(INFO) << field.log_text << value;
+        }
+    }
+}
+
+void CameraZenta::ReadFocus(uvc::UVCCameraController& controller) {
+    if (controller.GetAutoFocus(&autoFocusChecked_))
+        LOG(INFO) << "init auto_focus_checked_: " << autoFocusChecked_;
+    else
+        LOG(INFO) << "failed to init auto_focus_checked_";
+    if (!autoFocusChecked_) {
+        std::int32_t focus = 0;
+        if (controller.GetFocus(&focus)) {
+            manualFocusValue_ = focus;
+            LOG(VERBOSE) << "init manual focus value: " << focus;
+        } else {
+            LOG(VERBOSE) << "failed to get manual focus from uvc";
+        }
+    }
+    CameraControlInfo range;
+    if (controller.GetFocusInfo(&range)) {
+        minManualFocusValue_ = range.min;
+        maxManualFocusValue_ = range.max;
+        LOG(VERBOSE) << "init manual focus range: " << range.min << ", " << range.max;
+    } else {
+        LOG(VERBOSE) << "failed to get manual focus range from uvc";
+    }
+}
+
+void CameraZenta::ReadPictureControls(uvc::UVCCameraController& controller) {
+    struct PictureControl {
+        bool (uvc::UVCCameraController::*read)(CameraControlInfo*);
+        double CameraZenta::*value;
+        std::pair<std::int32_t, std::int32_t> CameraZenta::*range;
+        const char* label;
+        const char* failure;
+    };
+    static const std::array<PictureControl, 4> kControls = {{
+        {&uvc::UVCCameraController::GetBrightnessInfo, &CameraZenta::brightness_, &CameraZenta::brightnessRange_,
+         "init brightness: ", "failed to get brightness value from uvc"},
+        {&uvc::UVCCameraController::GetContrastInfo, &CameraZenta::contrast_, &CameraZenta::contrastRange_,
+         "init contrast_: ", "failed to get contrast value from uvc"},
+        {&uvc::UVCCameraController::GetSaturationInfo, &CameraZenta::saturation_, &CameraZenta::saturationRange_,
+         "init saturation_: ", "failed to get saturation value from uvc"},
+        {&uvc::UVCCameraController::GetSharpnessInfo, &CameraZenta::sharpeningLevel_, &CameraZenta::sharpnessRange_,
+         "init sharpening_level_: ", "failed to get sharpness value from uvc"},
+    }};
+    for (const PictureControl& control : kControls) {
+        CameraControlInfo info;
+        if (!(controller.*control.read)(&info)) {
+            LOG(VERBOSE) << control.failure;
+            continue;
+        }
+        this->*control.range = {info.min, info.max};
+        this->*control.value = Normalise(info.value, info.min, info.max);
+        LOG(INFO) << control.label << this->*control.value << ", cur: " << info.value << ", max: " << info.max
+                  << ", min: " << info.min;
+    }
+}
+
+bool CameraZenta::IsUpgrading() {
+    const auto extend = GetExtendController();
+    if (!extend) return false;
+    DeviceStatus status;
+    if (!extend->GetDeviceStatus(&status)) {
+        LOG(VERBOSE) << "failed to get device status";
+        return false;
+    }
+    if (status.is_upgrading) {
+        LOG(VERBOSE) << "firmware is upgrading";
+        return true;
+    }
+    if (uuid_.isEmpty()) {
+        DeviceInfo info;
+        if (!extend->GetDeviceInfo(&info)) {
+            LOG(VERBOSE) << "failed to get device info";
+            return false;
+        }
+        uuid_ = QString::fromStdString(info.uuid);
+        version_ = QString::fromStdString(info.firmware_version);
+    }
+    std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
+    const auto it = upgradeVersions_.constFind(uuid_);
+    if (it == upgradeVersions_.constEnd()) return false;
+    const bool changed = version_ != it.value();
+    LOG(VERBOSE) << "version changed : " << changed;
+    // Still the firmware it had when the upgrade started.
+    return !changed;
+}
+
+void CameraZenta::RefreshUI() {
+    LOG(INFO) << "start refresh UI";
+    emit aiZoomCheckedChanged();
+    emit compostionTypeChanged();
+    emit hdrCheckedStateChanged();
+    emit mirrorCheckedChanged();
+    emit enableAllGesturesChanged();
+    emit verticalModeChanged();
+    emit manualFocusValueChanged();
+    emit autoExposureChanged();
+    emit isoChanged();
+    emit shutterChanged();
+    emit compensationChanged();
+    emit whiteBalanceChanged();
+    emit whiteBoardModeChanged();
+    emit brightnessChanged();
+    emit contrastChanged();
+    emit saturationChanged();
+    emit sharpeningLevelChanged();
+    emit enableZoomChanged();
+    emit zoomChanged();
+    emit enableStartupParamsChanged();
+    emit savedPTZCountChanged();
+}
+
+int CameraZenta::IsoValue() const { return iso_ >= 0 && iso_ < isoList_.size() ? isoList_[iso_] : 0; }
+
+int CameraZenta::ShutterValue() const {
+    return shutter_ >= 0 && shutter_ < shutterList_.size() ? static_cast<int>(shutterList_[shutter_]) : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Upgrade bookkeeping
+
+void CameraZenta::AddReconnectingCamera(const QString& uuid) {
+    std::lock_guard<std::mutex> lock(reconnectingMutex_);
+    if (!reconnectingCameras_.contains(uuid)) reconnectingCameras_.append(uuid);
+}
+
+bool CameraZenta::IsReconnectingCamera(const QString& uuid) {
+    std::lock_guard<std::mutex> lock(reconnectingMutex_);
+    return reconnectingCameras_.contains(uuid);
+}
+
+void CameraZenta::RemoveReconnectingCamera(const QString& uuid) {
+    std::lock_guard<std::mutex> lock(reconnectingMutex_);
+    reconnectingCameras_.removeAll(uuid);
+}
+
+void CameraZenta::AddUpgradeVersion(const QString& uuid, const QString& version) {
+    std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
+    if (!upgradeVersions_.contains(uuid)) upgradeVersions_.insert(uuid, version);
+}
+
+void CameraZenta::RemoveUpgradeVersion(const QString& uuid) {
+    std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
+    upgradeVersions_.remove(uuid);
+}
+
+// ---------------------------------------------------------------------------------------
+// Firmware-version gates
+
+// Field by field as numbers, so that v1.10.0.0 is newer than v1.3.1.0. Texts with a
+// different number of fields, or a field that is no number, are not newer.
+bool CameraZenta::IsNewerVersion(QString version, QString threshold) {
+    const QStringList mine = VersionFields(version);
+    const QStringList theirs = VersionFields(threshold);
+    if (mine.size() != theirs.size()) return false;
+    for (int i = 0; i < mine.size(); ++i) {
+        bool mineOk = false;
+        bool theirsOk = false;
+        const qulonglong a = mine[i].toULongLong(&mineOk);
+        const qulonglong b = theirs[i].toULongLong(&theirsOk);
+        if (!mineOk || !theirsOk) return false;
+        if (a != b) return a > b;
+    }
+    return false;
+}
+
+bool CameraZenta::supportSetStartupParamsToCamera() {
+    return IsNewerVersion(version_, QString::fromLatin1(kStartupParamsVersion));
+}
+
+bool CameraZenta::supportAutoTrackingTriggeredByCamera() {
+    return IsNewerVersion(version_, QString::fromLatin1(kAutoTrackingByCameraVersion));
+}
+
+bool CameraZenta::supportSmartAdjustment() {
+    return IsNewerVersion(version_, QString::fromLatin1(kSmartAdjustmentVersion));
+}
+
+// Later than 1.1.3.5 build 14; a field that is no number counts as 0.
+bool CameraZenta::Support4K30Fps() const {
+    static const std::array<qlonglong, 5> kReference = {1, 1, 3, 5, 14};
+    const QStringList fields = VersionFields(version_);
+    if (fields.size() < 5) return false;
+    std::array<qlonglong, 5> numbers{};
+    for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = fields[static_cast<int>(i)].toLongLong();
+    return numbers > kReference;
+}
+
+// ---------------------------------------------------------------------------------------
+// Exposure: what Init needs of the image settings
+
+void CameraZenta::setAutoExposure(bool is_auto) {
+    if (is_auto == autoExposure_) {
+        LOG(INFO) << "auto_exposure_: " << is_auto << ", no difference, return";
+        return;
+    }
+    const auto controller = GetController();
+    const auto extend = GetExtendController();
+    if (!controller || !extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    // Manual exposure starts from the values the automatic exposure is using.
+    int isoIndex = 0;
+    int shutterIndex = 0;
+    if (!is_auto) {
+        isoIndex = getIsoFromCamera();
+        shutterIndex = getShutterFromCamera();
+    }
+    if (!extend->EnableAutoExposure(is_auto)) {
+        LOG(VERBOSE) << "failed to set auto exposure status";
+        return;
+    }
+    LOG(INFO) << "set auto exposure: " << is_auto;
+    bool current = false;
+    if (extend->GetAutoExposure(&current))
+        LOG(INFO) << "current exposure status: " << current;
+    else
+        LOG(INFO) << "failed to get exposure status";
+    autoExposure_ = is_auto;
+    // The tone curve carries the exposure mode; its editor belongs to the GUI thread.
+    RunOnOwnThread([this] { InitToneCurve(); });
+    if (is_auto) {
+        compensation_ = getCompensationFromCamera();
+        emit compensationChanged();
+    } else {
+        setIso(isoIndex);
+        setShutter(shutterIndex);
+    }
+    ArmImageReport();
+    emit autoExposureChanged();
+}
+
+void CameraZenta::setIso(int v) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (v < 0 || v >= isoList_.size()) {
+        LOG(VERBOSE) << "invalid iso";
+        return;
+    }
+    if (!extend->SetIso(isoList_[v])) {
+        LOG(VERBOSE) << "failed to set iso";
+        return;
+    }
+    iso_ = v;
+    LOG(VERBOSE) << "set iso to " << isoList_[v];
+    emit isoChanged();
+    ArmImageReport();
+}
+
+void CameraZenta::setShutter(int v) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (v < 0 || v >= shutterList_.size()) {
+        LOG(VERBOSE) << "invalid shutter";
+        return;
+    }
+    if (!controller->SetShutter(static_cast<std::int32_t>(shutterList_[v]))) {
+        LOG(VERBOSE) << "failed to set shutter speed";
+        return;
+    }
+    shutter_ = v;
+    LOG(VERBOSE) << "set shutter to " << shutterList_[v];
+    emit shutterChanged();
+    ArmImageReport();
+}
+
+// The camera's EV rounded to a multiple of 0.25, in single precision.
+float CameraZenta::getCompensationFromCamera() {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return 0.0f;
+    }
+    float ev = 0.0f;
+    if (extend->GetExposureCompensation(&ev))
+        LOG(INFO) << "get Exposure Compensation from uvc_extend: " << ev;
+    else
+        LOG(VERBOSE) << "get Exposure Compensation failed!";
+    const float scaled = (ev + 5.0f) * 100.0f;
+    const int n = static_cast<int>(scaled);
+    const int q = n / 25;
+    const int r = n - 25 * q;
+    const int m = r > 12 ? 25 * (q + 1) : 25 * q;
+    return static_cast<float>(m) / 100.0f - 5.0f;
+}
+
+// Index of the offered ISO nearest to the camera's; a failed read counts as the highest ISO.
+int CameraZenta::getIsoFromCamera() {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return 0;
+    }
+    int value = isoList_.last();
+    std::int16_t iso = 0;
+    if (extend->GetIso(&iso)) {
+        value = static_cast<std::uint16_t>(iso);
+        LOG(INFO) << "get iso from uvc_extend: " << value;
+    } else {
+        LOG(VERBOSE) << "failed to get iso from uvc_extend";
+    }
+    return NearestIndex(isoList_, value);
+}
+
+// Index of the offered shutter speed nearest to the camera's; a failed read counts as the slowest.
+int CameraZenta::getShutterFromCamera() {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return 0;
+    }
+    std::int32_t value = shutterList_.isEmpty() ? 0 : static_cast<std::int32_t>(shutterList_.last());
+    if (controller->GetShutter(&value))
+        LOG(INFO) << "get shutter from uvc_extend: " << value;
+    else
+        LOG(VERBOSE) << "failed to get shutter speed from uvc_extend";
+    return NearestIndex(shutterList_, value);
+}
+
+// Opens a three-second window that folds later image changes into one report.
+void CameraZenta::ArmImageReport() {
+    if (!inited_ || resetInProgress_ || !imageReportTimer_ || imageReportTimer_->isActive()) return;
+    imageReportTimer_->start();
+}
+
+void CameraZenta::ReportZoomTimeout() {
+    const std::string reason = zoomReportTimer_->property("reason").toString().toStdString();
+    const int startValue = zoomReportTimer_->property("start_value").toInt();
+    DataReporter::Instance()->ReportZoomEvent(reason, startValue, zoomInfo_.value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Operations that later work fills in
+
+void CameraZenta::InitToneCurve() { NotImplemented("InitSpline"); }
+
+void CameraZenta::StartMonitor() { NotImplemented("StartMonitor"); }
+void CameraZenta::StopMonitor(bool) { NotImplemented("StopMonitor"); }
+void CameraZenta::SetMaxZoom(int) { NotImplemented("SetMaxZoom"); }
+void CameraZenta::movePanTilt(double, double) { NotImplemented("movePanTilt"); }
+void CameraZenta::addPanTilt(double, double) { NotImplemented("addPanTilt"); }
+void CameraZenta::setZoom(double) { NotImplemented("setZoom"); }
+void CameraZenta::resetPTZ() { NotImplemented("resetPTZ"); }
+void CameraZenta::reduceZoom(double) { NotImplemented("reduceZoom"); }
+void CameraZenta::addZoom(double) { NotImplemented("addZoom"); }
+void CameraZenta::dragMovePanTilt(double, double) { NotImplemented("dragMovePanTilt"); }
+void CameraZenta::dragDropTransition() { NotImplemented("dragDropTransition"); }
+void CameraZenta::OnPanTiltDeferTimeout() { NotImplemented("deferred pan/tilt move"); }
+void CameraZenta::OnZoomDeferTimeout() { NotImplemented("deferred zoom"); }
+void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
+
+void CameraZenta::savePTZ(int, QString) { NotImplemented("savePTZ"); }
+void CameraZenta::savePTZ(int index) { savePTZ(index, QString()); }
+void CameraZenta::renamePTZ(int, QString) { NotImplemented("renamePTZ"); }
+void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
+void CameraZenta::delPTZ(int) { NotImplemented("delPTZ"); }
+
+void CameraZenta::setAutoWhiteBalance(bool) { NotImplemented("setAutoWhiteBalance"); }
+void CameraZenta::setWhiteBalance(int) { NotImplemented("setWhiteBalance"); }
+void CameraZenta::setBrightness(double) { NotImplemented("setBrightness"); }
+void CameraZenta::setContrast(double) { NotImplemented("setContrast"); }
+void CameraZenta::setSaturation(double) { NotImplemented("setSaturation"); }
+void CameraZenta::setSharpeningLevel(double) { NotImplemented("setSharpeningLevel"); }
+void CameraZenta::setCompensation(float) { NotImplemented("setCompensation"); }
+void CameraZenta::setHdrChecked(bool) { NotImplemented("setHdrChecked"); }
+void CameraZenta::setAutoFocusChecked(bool) { NotImplemented("setAutoFocusChecked"); }
+void CameraZenta::setManualFocusValue(long) { NotImplemented("setManualFocusValue"); }
+void CameraZenta::setAntiFlash(int) { NotImplemented("setAntiFlash"); }
+void CameraZenta::resetImageSettings() { NotImplemented("resetImageSettings"); }
+void CameraZenta::reduceBrightness(double) { NotImplemented("reduceBrightness"); }
+void CameraZenta::addBrightness(double) { NotImplemented("addBrightness"); }
+void CameraZenta::reduceContrast(double) { NotImplemented("reduceContrast"); }
+void CameraZenta::addContrast(double) { NotImplemented("addContrast"); }
+void CameraZenta::reduceSaturation(double) { NotImplemented("reduceSaturation"); }
+void CameraZenta::addSaturation(double) { NotImplemented("addSaturation"); }
+void CameraZenta::reduceSharpness(double) { NotImplemented("reduceSharpness"); }
+void CameraZenta::addSharpness(double) { NotImplemented("addSharpness"); }
+
+// Nothing on the camera answers to the OK gesture.
+void CameraZenta::setUseGestureOK(bool) {}
+void CameraZenta::setUseGesturePalm(bool) { NotImplemented("setUseGesturePalm"); }
+void CameraZenta::setUseGestureL(bool) { NotImplemented("setUseGestureL"); }
+void CameraZenta::setUseGestureV(bool) { NotImplemented("setUseGestureV"); }
+void CameraZenta::setEnableAllGestures(bool) { NotImplemented("setEnableAllGestures"); }
+void CameraZenta::enableGestures(bool) { NotImplemented("enableGestures"); }
+void CameraZenta::setTrackingSpeed(int) { NotImplemented("setTrackingSpeed"); }
+void CameraZenta::setCompostionType(int) { NotImplemented("setCompostionType"); }
+void CameraZenta::setAudioDenoise(bool) { NotImplemented("setAudioDenoise"); }
+void CameraZenta::setAiZoomChecked(bool) { NotImplemented("setAiZoomChecked"); }
+void CameraZenta::setMirrorChecked(bool) { NotImplemented("setMirrorChecked"); }
+void CameraZenta::setAutoTrackingEnabled(bool) { NotImplemented("setAutoTrackingEnabled"); }
+void CameraZenta::setSingleTapTrackingEnabled(bool) { NotImplemented("setSingleTapTrackingEnabled"); }
+void CameraZenta::setVerticalModeEnabled(bool) { NotImplemented("setVerticalModeEnabled"); }
+void CameraZenta::setSmartAdjustmentChecked(bool) { NotImplemented("setSmartAdjustmentChecked"); }
+void CameraZenta::setStartupParamsEnabled(bool) { NotImplemented("setStartupParamsEnabled"); }
+void CameraZenta::resetCameraSettings() { NotImplemented("resetCameraSettings"); }
+
+void CameraZenta::setVideoModeToCamera(VideoMode, std::vector<uint8_t>) { NotImplemented("setVideoModeToCamera"); }
+void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
+void CameraZenta::autoTrackClicked(TriggerType) { NotImplemented("autoTrackClicked"); }
+void CameraZenta::whiteBoardClicked(TriggerType) { NotImplemented("whiteBoardClicked"); }
+void CameraZenta::overheadShotClicked(TriggerType) { NotImplemented("overheadShotClicked"); }
+void CameraZenta::deskViewClicked(TriggerType) { NotImplemented("deskViewClicked"); }
+void CameraZenta::readyAutoTrack() { NotImplemented("readyAutoTrack"); }
+void CameraZenta::exitTrackingMode() { NotImplemented("exitTrackingMode"); }
+void CameraZenta::stopSelecting() { NotImplemented("stopSelecting"); }
+void CameraZenta::selectRect(float, float) { NotImplemented("selectRect"); }
+void CameraZenta::handleVideoModeChangeEvent() { NotImplemented("handleVideoModeChangeEvent"); }
+void CameraZenta::enterReadOnlyStorageMode() { NotImplemented("enterReadOnlyStorageMode"); }
+void CameraZenta::CameraVideoModeChanged(VideoMode, bool) { NotImplemented("CameraVideoModeChanged"); }
+void CameraZenta::setDrawRectsEnabled(bool) { NotImplemented("setDrawRectsEnabled"); }
+
+}  // namespace Webcam

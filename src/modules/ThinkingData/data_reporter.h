@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Webcam {
+
+// The process-wide usage reporter. Each report honours the user's consent and, where the
+// event describes a camera, needs the controller's current camera. Sending is not wired
+// yet: an accepted report is kept in the list of posted reports.
+class DataReporter : public QObject {
+    Q_OBJECT
+
+public:
+    // One accepted report: the operation and the arguments it was given.
+    struct PostedReport {
+        QString operation;
+        QVariantList arguments;
+    };
+
+    static DataReporter* Instance();
+
+    void ReportAdjustImageEvent(bool reset);
+    void ReportZoomEvent(std::string method, int startZoom, int endZoom);
+
+    std::vector<PostedReport> PostedReports() const;
+    void ClearPostedReports();
+
+private:
+    DataReporter() = default;
+
+    static bool ConsentGiven();
+    static bool HasCurrentCamera();
+    void Post(const char* operation, QVariantList arguments);
+
+    mutable std::mutex mutex_;
+    std::vector<PostedReport> posted_;
+};
+
+}  // namespace Webcam

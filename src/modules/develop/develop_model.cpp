@@ -1,0 +1,26 @@
+#include "modules/develop/develop_model.h"
+
+#include "settings/app_settings.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace Webcam {
+
+namespace {
+std::atomic<Develop*> g_develop{nullptr};
+std::mutex g_develop_mutex;
+}  // namespace
+
+Develop* Develop::Instance() {
+    if (Develop* develop = g_develop.load()) return develop;
+    std::lock_guard<std::mutex> lock(g_develop_mutex);
+    if (!g_develop.load()) g_develop.store(new Develop());
+    return g_develop.load();
+}
+
+Develop::Develop() = default;
+
+bool Develop::printParamsFromCamera() const { return AppSettings::Instance()->printParams(); }
+
+}  // namespace Webcam
