@@ -1233,6 +1233,9 @@ void CameraZenta::enableGestures(bool enable) {
     ReportCameraChange();
 }
 
+// Nothing on the camera answers to the OK gesture.
+void CameraZenta::setUseGestureOK(bool) {}
+
 // The property's write is the full setter, so the switch shows what the camera runs.
 void CameraZenta::setEnableAllGestures(bool is_use) { enableGestures(is_use); }
 
