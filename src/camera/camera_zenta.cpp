@@ -801,11 +801,7 @@ void CameraZenta::OnPanTiltDeferTimeout() { NotImplemented("deferred pan/tilt mo
 void CameraZenta::OnZoomDeferTimeout() { NotImplemented("deferred zoom"); }
 void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
 
-void CameraZenta::savePTZ(int, QString) { NotImplemented("savePTZ"); }
-void CameraZenta::savePTZ(int index) { savePTZ(index, QString()); }
-void CameraZenta::renamePTZ(int, QString) { NotImplemented("renamePTZ"); }
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
-void CameraZenta::delPTZ(int) { NotImplemented("delPTZ"); }
 
 void CameraZenta::setVideoModeToCamera(VideoMode, std::vector<uint8_t>) { NotImplemented("setVideoModeToCamera"); }
 void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }

@@ -30,6 +30,8 @@ public:
     // trigger is a CameraZenta::TriggerType; the modes are VideoMode values.
     void ReportSwitchModeEvent(int trigger, int lastMode, int currentMode);
     void ReportZoomEvent(std::string method, int startZoom, int endZoom);
+    void ReportAddPresetEvent(int mode, int presetCount);
+    void ReportClickPresetEvent(int mode);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
