@@ -290,7 +290,14 @@ TEST_F(CameraSettingsTest, ManualWhiteBalanceStartsFromTheCamerasTemperature) {
         QSignalSpy mode(camera.get(), &CameraZenta::autoWhiteBalanceChanged);
         QSignalSpy temperature(camera.get(), &CameraZenta::whiteBalanceChanged);
         if (c.failRead) {
-            device_->FailNext(1, E_FAIL, SimMatch{sim::SimChannel::VideoProcAmp, SimOp::Get, port::kVideoProcAmpWhiteBalance});
+            // The temperature read that follows the mode switch fails, not the library's own read before it.
+            sim::SimCamera* device = device_.get();
+            device_->SetRequestObserver([device](const sim::SimRequest& request) {
+                if (request.channel == sim::SimChannel::VideoProcAmp && request.op == SimOp::Set) {
+                    device->FailNext(1, E_FAIL,
+                                     SimMatch{sim::SimChannel::VideoProcAmp, SimOp::Get, port::kVideoProcAmpWhiteBalance});
+                }
+            });
         }
         LogCapture log;
         camera->setAutoWhiteBalance(false);
