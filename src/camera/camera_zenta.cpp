@@ -1,7 +1,11 @@
 #include "camera/camera_zenta.h"
 
 #include "camera/camera_previewer.h"
+#include "camera/camera_monitor.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "modules/develop/develop_model.h"
+#include "port/port.h"
+#include "settings/app_settings.h"
 #include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -803,20 +808,6 @@ void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
 
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
 
-void CameraZenta::setVideoModeToCamera(VideoMode, std::vector<uint8_t>) { NotImplemented("setVideoModeToCamera"); }
-void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
-void CameraZenta::autoTrackClicked(TriggerType) { NotImplemented("autoTrackClicked"); }
-void CameraZenta::whiteBoardClicked(TriggerType) { NotImplemented("whiteBoardClicked"); }
-void CameraZenta::overheadShotClicked(TriggerType) { NotImplemented("overheadShotClicked"); }
-void CameraZenta::deskViewClicked(TriggerType) { NotImplemented("deskViewClicked"); }
-void CameraZenta::readyAutoTrack() { NotImplemented("readyAutoTrack"); }
-void CameraZenta::exitTrackingMode() { NotImplemented("exitTrackingMode"); }
-void CameraZenta::stopSelecting() { NotImplemented("stopSelecting"); }
-void CameraZenta::selectRect(float, float) { NotImplemented("selectRect"); }
-void CameraZenta::handleVideoModeChangeEvent() { NotImplemented("handleVideoModeChangeEvent"); }
-void CameraZenta::enterReadOnlyStorageMode() { NotImplemented("enterReadOnlyStorageMode"); }
-void CameraZenta::CameraVideoModeChanged(VideoMode, bool) { NotImplemented("CameraVideoModeChanged"); }
-void CameraZenta::setDrawRectsEnabled(bool) { NotImplemented("setDrawRectsEnabled"); }
 
 // ---------------------------------------------------------------------------------------
 // Image settings
@@ -1290,6 +1281,338 @@ void CameraZenta::resetCameraSettings() {
     CameraPreviewer::Instance()->resetPreviewer();
     DataReporter::Instance()->ReportAdjustCameraEvent(true);
     resetInProgress_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// AI modes and tracking
+
+namespace {
+
+constexpr int kTrackRetries = 10;
+// A second tracking request needs more than this since the last one made by selectRect.
+constexpr std::int64_t kSelectGuardMs = 500;
+constexpr int kWhiteboardBytes = 36;
+// The camera's value for a position that is not given.
+constexpr std::int32_t kPositionNotSet = 3610;
+// Indexes of enterVideoModeFailed, not video modes.
+constexpr int kWhiteboardFailure = 1, kDeskViewFailure = 2;
+
+bool IsTrackingMode(int mode) {
+    return mode == static_cast<int>(VideoMode::AutoComposition) || mode == static_cast<int>(VideoMode::Track);
+}
+
+// Monotonic milliseconds of the camera library's clock, which tests run on virtual time.
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(port::GetBackend()->GetClock().Now()).count();
+}
+
+void DeselectPreset(PtzPositionManager& presets) {
+    if (presets.curItem() != -1) presets.setCurItem(-1);
+}
+
+// QML may still hold the raw pointers of a list it has not re-read yet, so a rectangle
+// outlives its list until the event loop comes round again.
+std::shared_ptr<DetectedRect> MakeRect(float x, float y, float w, float h) {
+    return std::shared_ptr<DetectedRect>(new DetectedRect(x, y, w, h), [](DetectedRect* rect) { rect->deleteLater(); });
+}
+
+}  // namespace
+
+void CameraZenta::SetSelectingPerson(bool selecting) {
+    if (selectingPerson_ == selecting) return;
+    selectingPerson_ = selecting;
+    emit selectingPersonChanged();
+}
+
+// The Normal step on the way to another mode is part of the user's request: its trigger
+// stays for the change that follows.
+void CameraZenta::SetNormalModeKeepingTrigger() {
+    const TriggerType trigger = triggerType_;
+    setVideoModeToCamera(VideoMode::Normal);
+    triggerType_ = trigger;
+}
+
+void CameraZenta::autoTrackClicked(TriggerType reason) {
+    LOG(INFO) << "auto track clicked";
+    triggerType_ = reason;
+    trackRequest_ = videoMode_ != static_cast<int>(VideoMode::AutoComposition) ? 1 : 0;
+    const auto extend = GetExtendController();
+    DeviceStatus status;
+    if (!extend || !extend->GetDeviceStatus(&status)) {
+        LOG(VERBOSE) << "uvc transmission failed! Ready to exit track mode";
+        exitTrackingMode();
+    } else if (status.flag2) {
+        trackRetryCount_ = kTrackRetries;
+        handleVideoModeChangeEvent();
+    } else {
+        LOG(WARNING) << "preview is closed! Waiting for opening...";
+        // A wait under way keeps its count.
+        if (!modeRetryTimer_->isActive()) {
+            trackRetryCount_ = kTrackRetries;
+            modeRetryTimer_->start();
+        }
+    }
+    DeselectPreset(*ptzPositionManager_);
+}
+
+void CameraZenta::handleVideoModeChangeEvent() {
+    if (trackRetryCount_ <= 0) {
+        modeRetryTimer_->stop();
+        return;
+    }
+    --trackRetryCount_;
+    LOG(INFO) << "remaining times: " << trackRetryCount_;
+    const CameraPreviewer::PreviewState preview = CameraPreviewer::Instance()->state();
+    const auto extend = GetExtendController();
+    DeviceStatus status;
+    if (!extend || !extend->GetDeviceStatus(&status)) {
+        LOG(VERBOSE) << "uvc transmission failed!";
+        return;
+    }
+    if (!status.flag2 || preview == CameraPreviewer::PreviewNull) {
+        LOG(WARNING) << "preview is closed! Waiting for opening...";
+        return;
+    }
+    if (trackRequest_ == 1) {
+        if (videoMode_ >= static_cast<int>(VideoMode::Track)) {
+            LOG(INFO) << "exit from video mode: " << videoMode_ << ", then enter tracking mode";
+            SetNormalModeKeepingTrigger();
+        }
+        // A second click while the user picks a person cancels.
+        if (selectingPerson_)
+            exitTrackingMode();
+        else
+            readyAutoTrack();
+    } else {
+        exitTrackingMode();
+    }
+    modeRetryTimer_->stop();
+    LOG(INFO) << "handleVideoModeChangeEvent finished";
+}
+
+void CameraZenta::readyAutoTrack() {
+    LOG(INFO) << "ready auto track";
+    if (!monitor_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor_->SetCheckTrack(true);
+    gettingTrackObjs_ = true;
+}
+
+void CameraZenta::exitTrackingMode() {
+    if (!monitor_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor_->SetCheckTrack(false);
+    gettingTrackObjs_ = false;
+    setVideoModeToCamera(VideoMode::Normal);
+    LOG(VERBOSE) << "exit track mode";
+    SetSelectingPerson(false);
+    trackRequest_ = 0;
+}
+
+void CameraZenta::stopSelecting() {
+    if (!monitor_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    SetSelectingPerson(false);
+    monitor_->SetCheckTrack(false);
+    gettingTrackObjs_ = false;
+}
+
+void CameraZenta::OnTrackObjects(std::vector<UVCRect> persons) {
+    rects_.clear();
+    if (IsTrackingMode(videoMode_)) {
+        emit rectsChanged();
+        return;
+    }
+    if (Develop::Instance()->printParamsFromCamera()) LOG(INFO) << "get head Rects size: " << persons.size();
+    if (persons.size() == 1 && !selectingPerson_) {
+        const UVCRect& person = persons.front();
+        rects_.append(MakeRect(person.x, person.y, person.w, person.h));
+        selectRect(person.x + person.w * 0.5f, person.y + person.h * 0.5f);
+    } else if (!persons.empty()) {
+        SetSelectingPerson(true);
+        for (const UVCRect& person : persons) rects_.append(MakeRect(person.x, person.y, person.w, person.h));
+    }
+    emit rectsChanged();
+}
+
+void CameraZenta::OnTrackObjectPollStopped() {
+    rects_.clear();
+    emit rectsChanged();
+}
+
+void CameraZenta::selectRect(float x, float y) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (videoMode_ != static_cast<int>(VideoMode::AutoComposition)) {
+        const float point[2] = {x, y};
+        if (!extend->SetTrackTarget(point)) {
+            LOG(VERBOSE) << "cur video mode: " << videoMode_ << ", failed to select obj";
+        } else {
+            LOG(VERBOSE) << "set obj finished!";
+            // Without frames the poll goes on until the camera reports a tracking mode.
+            if (CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing && monitor_) {
+                monitor_->SetCheckTrack(false);
+                gettingTrackObjs_ = false;
+            }
+            const std::int64_t now = NowMs();
+            const bool guardPassed = !lastSelectTimeMs_ || now - *lastSelectTimeMs_ > kSelectGuardMs;
+            if (trackRequest_ == 1 && trackRequest_ != videoMode_ && guardPassed) {
+                setVideoModeToCamera(static_cast<VideoMode>(trackRequest_));
+                lastSelectTimeMs_ = now;
+            }
+        }
+    }
+    SetSelectingPerson(false);
+}
+
+void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whiteborad_extenddata) {
+    const auto extend = GetExtendController();
+    if (!extend || !monitor_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    // The poll would otherwise report the old mode while the new one is on its way.
+    monitor_->SetCheckVideoMode(false);
+    if (static_cast<int>(mode) != videoMode_) {
+        VideoModeInfo info;
+        info.whiteboard_extenddata = whiteborad_extenddata.empty() ? std::vector<uint8_t>(kWhiteboardBytes, 0)
+                                                                   : std::move(whiteborad_extenddata);
+        info.tilt = info.pan = info.roll = kPositionNotSet;
+        info.zoom = 0;
+        if (!extend->SetVideoMode(mode, info)) {
+            LOG(VERBOSE) << "failed to set video mode: " << static_cast<int>(mode);
+        } else {
+            // The hotkey manager reports its own use.
+            CameraVideoModeChanged(mode, triggerType_ != Hotkey);
+            LOG(VERBOSE) << "set video mode: " << static_cast<int>(mode);
+            if (videoMode_ == static_cast<int>(VideoMode::AutoComposition) && trackRequest_ == 1) trackRequest_ = 0;
+        }
+    }
+    monitor_->SetCheckVideoMode(true);
+}
+
+void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
+
+void CameraZenta::CameraVideoModeChanged(VideoMode mode, bool notify) {
+    const int old = videoMode_;
+    const int current = static_cast<int>(mode);
+    if (current == old) return;
+    if (notify) DataReporter::Instance()->ReportSwitchModeEvent(triggerType_, old, current);
+    triggerType_ = Unknow;
+    const bool leavingTracking = old == static_cast<int>(VideoMode::AutoComposition);
+    const bool leavingWhiteboard = old == static_cast<int>(VideoMode::Whiteboard);
+    whiteboardEntered_ = current == static_cast<int>(VideoMode::Whiteboard);
+    deskViewEntered_ = current == static_cast<int>(VideoMode::DeskView);
+    videoMode_ = current;
+    LOG(VERBOSE) << "video mode changed: " << current;
+    if (leavingTracking && monitor_) {
+        LOG(VERBOSE) << "reset track mode state";
+        monitor_->SetCheckTrack(false);
+        gettingTrackObjs_ = false;
+        SetSelectingPerson(false);
+        trackRequest_ = 0;
+    }
+    if (IsTrackingMode(current)) {
+        if (monitor_) monitor_->SetCheckTrack(false);
+        gettingTrackObjs_ = false;
+    }
+    if (leavingWhiteboard) whiteboardData_.clear();
+    emit videoModeChanged();
+    emit whiteBoardModeChanged();
+    emit autoTrackingModeChanged();
+    emit overheadShotModeChanged();
+    emit deskViewModeChanged();
+    emit enablePanTiltChanged();
+    emit enableZoomChanged();
+    if (!ptzPositionManager_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    // A selected preset stays selected only while the camera is in the preset's mode.
+    const PtzInfo selected = ptzPositionManager_->At(ptzPositionManager_->curItem());
+    if (selected.valid && selected.video_mode != current) ptzPositionManager_->setCurItem(-1);
+}
+
+// The toggles leave tracking first; pressed in their own mode they go back to Normal.
+void CameraZenta::ToggleVideoMode(TriggerType reason, VideoMode target, const char* text) {
+    LOG(INFO) << text;
+    triggerType_ = reason;
+    const int old = videoMode_;
+    if (IsTrackingMode(old) || trackRequest_ == 1) {
+        exitTrackingMode();
+        triggerType_ = reason;
+    }
+    VideoMode next = target;
+    if (old == static_cast<int>(target)) {
+        next = VideoMode::Normal;
+        if (target == VideoMode::Whiteboard) whiteboardEntered_ = false;
+        if (target == VideoMode::DeskView) deskViewEntered_ = false;
+    }
+    setVideoModeToCamera(next);
+    DeselectPreset(*ptzPositionManager_);
+}
+
+void CameraZenta::whiteBoardClicked(TriggerType reason) {
+    ToggleVideoMode(reason, VideoMode::Whiteboard, "white board btn clicked");
+}
+
+void CameraZenta::overheadShotClicked(TriggerType reason) {
+    ToggleVideoMode(reason, VideoMode::Overhead, "overhead shot btn clicked");
+}
+
+void CameraZenta::deskViewClicked(TriggerType reason) {
+    ToggleVideoMode(reason, VideoMode::DeskView, "desk view btn clicked");
+}
+
+void CameraZenta::OnWhiteboardData(std::vector<std::uint8_t> data) { whiteboardData_ = std::move(data); }
+
+// One failure signal per entry into the mode, unless the user asked not to be told again.
+void CameraZenta::OnEnterWhiteboardFailed() {
+    if (AppSettings::Instance()->ignoreWhiteboardError() || !whiteboardEntered_) return;
+    whiteboardEntered_ = false;
+    emit enterVideoModeFailed(kWhiteboardFailure);
+}
+
+void CameraZenta::OnEnterDeskViewFailed() {
+    if (AppSettings::Instance()->ignoreDeskViewError() || !deskViewEntered_) return;
+    deskViewEntered_ = false;
+    emit enterVideoModeFailed(kDeskViewFailure);
+}
+
+void CameraZenta::setDrawRectsEnabled(bool enable) {
+    drawRectsEnabled_ = enable;
+    if (monitor_) monitor_->SetCheckDrawRects(enable);
+    if (enable) return;
+    drawRects_.clear();
+    emit drawRectsChanged();
+}
+
+void CameraZenta::OnDrawBoxes(std::vector<DrawBoxInfo> boxes) {
+    drawRects_.clear();
+    for (const DrawBoxInfo& box : boxes) drawRects_.append(MakeRect(box.x, box.y, box.w, box.h));
+    emit drawRectsChanged();
+}
+
+// The camera restarts as a read-only USB drive and leaves the device list.
+void CameraZenta::enterReadOnlyStorageMode() {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (extend->SwitchMscReadOnlyClass())
+        LOG(INFO) << "switch msc read only class successfully!";
+    else
+        LOG(INFO) << "failed to switch msc read only class";
 }
 
 }  // namespace Webcam

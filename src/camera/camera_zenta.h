@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -402,6 +403,17 @@ private:
     bool SendExtendSetting(T* cache, T value, const std::function<bool(uvc::UVCCameraExtendController&)>& send,
                            const char* failure);
     void ReportCameraChange();
+    // Reactions to the monitor worker's reports, which StartMonitor connects.
+    void OnTrackObjects(std::vector<UVCRect> persons);
+    void OnDrawBoxes(std::vector<DrawBoxInfo> boxes);
+    void OnWhiteboardData(std::vector<std::uint8_t> data);
+    void OnEnterWhiteboardFailed();
+    void OnEnterDeskViewFailed();
+    void OnTrackObjectPollStopped();
+    // Steps of the AI-mode workflow.
+    void SetSelectingPerson(bool selecting);
+    void ToggleVideoMode(TriggerType reason, VideoMode target, const char* text);
+    void SetNormalModeKeepingTrigger();
     void ReportZoomTimeout();
     void OnPanTiltDeferTimeout();
     void OnZoomDeferTimeout();
@@ -487,6 +499,9 @@ private:
     std::vector<std::uint8_t> whiteboardData_ = std::vector<std::uint8_t>(36, 0);
     QList<std::shared_ptr<DetectedRect>> rects_;
     QList<std::shared_ptr<DetectedRect>> drawRects_;
+    // Each camera keeps its own tracking retries and selection guard.
+    int trackRetryCount_ = 0;
+    std::optional<std::int64_t> lastSelectTimeMs_;
 
     // Presets and gimbal moves.
     std::shared_ptr<PtzPositionManager> ptzPositionManager_;
