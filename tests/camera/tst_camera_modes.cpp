@@ -188,7 +188,8 @@ TEST_F(CameraModesTest, ClickWhileTheStreamIsOffRetriesTenTimesThenStopsSilently
     ASSERT_TRUE(timer->isActive());
     for (int i = 0; i < 3; ++i) CameraZentaTestPeer::Tick(*camera);
     camera->autoTrackClicked(CameraZenta::App);  // during the wait: the count goes on
-    for (int i = 0; i < 500 && timer->isActive(); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    timer->setInterval(0);
+    for (int i = 0; i < 100 && timer->isActive(); ++i) QCoreApplication::processEvents();
     EXPECT_FALSE(timer->isActive());
     const QString text = log.text();
     EXPECT_EQ(text.count("remaining times: "), 10);
