@@ -1077,15 +1077,15 @@ void CameraZenta::resetImageSettings() {
 
 namespace {
 
-using ExtendCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
+using ExtendBitCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
 
-ExtendCommand ExtendBit(ExtendFunc bit, bool on) {
+ExtendBitCommand ExtendBit(ExtendFunc bit, bool on) {
     return [bit, on](uvc::UVCCameraExtendController& extend) {
         return extend.EnableExtendFuncWork(static_cast<int>(bit), on);
     };
 }
 
-ExtendCommand GestureBit(GestureType bit, bool on) {
+ExtendBitCommand GestureBit(GestureType bit, bool on) {
     return [bit, on](uvc::UVCCameraExtendController& extend) {
         return extend.EnableGestureWork(static_cast<int>(bit), on);
     };
@@ -1114,6 +1114,18 @@ bool CameraZenta::SendExtendSetting(T* cache, T value, const ExtendCommand& send
     return true;
 }
 
+template <class T>
+void CameraZenta::ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+                                     void (CameraZenta::*changed)()) {
+    if (!SendExtendSetting(cache, value, send, texts.failure)) return;
+    if (texts.info)
+        LOG(INFO) << texts.success << value;
+    else
+        LOG(VERBOSE) << texts.success << value;
+    emit(this->*changed)();
+    if (texts.report) ReportCameraChange();
+}
+
 void CameraZenta::ReportCameraChange() {
     if (!resetInProgress_) DataReporter::Instance()->ReportAdjustCameraEvent(false);
 }
@@ -1134,36 +1146,25 @@ void CameraZenta::setAiZoomChecked(bool v) {
 }
 
 void CameraZenta::setCompostionType(int type) {
-    const ExtendCommand send = [type](uvc::UVCCameraExtendController& e) { return e.SetCompositionStyle(type); };
-    if (!SendExtendSetting(&compostionType_, type, send, "failed to set compostion type: ")) return;
-    LOG(VERBOSE) << "set composition style: " << type;
-    emit compostionTypeChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&compostionType_, type, [type](auto& e) { return e.SetCompositionStyle(type); },
+                       {"set composition style: ", "failed to set compostion type: "}, &CameraZenta::compostionTypeChanged);
 }
 
 void CameraZenta::setMirrorChecked(bool v) {
-    if (!SendExtendSetting(&mirrorChecked_, v, ExtendBit(ExtendFunc::Mirror, v), "failed to set mirror: ")) return;
-    LOG(VERBOSE) << "set mirror: " << v;
-    emit mirrorCheckedChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&mirrorChecked_, v, ExtendBit(ExtendFunc::Mirror, v), {"set mirror: ", "failed to set mirror: "},
+                       &CameraZenta::mirrorCheckedChanged);
 }
 
 void CameraZenta::setAutoTrackingEnabled(bool v) {
-    if (!SendExtendSetting(&enableAutoTracking_, v, ExtendBit(ExtendFunc::AutoTracking, v),
-                           "failed to set enable_auto_tracking: "))
-        return;
-    LOG(VERBOSE) << "set enable_auto_tracking: " << v;
-    emit enableAutoTrackingChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&enableAutoTracking_, v, ExtendBit(ExtendFunc::AutoTracking, v),
+                       {"set enable_auto_tracking: ", "failed to set enable_auto_tracking: "},
+                       &CameraZenta::enableAutoTrackingChanged);
 }
 
 void CameraZenta::setSingleTapTrackingEnabled(bool v) {
-    if (!SendExtendSetting(&enableSingleTapTracking_, v, ExtendBit(ExtendFunc::SingleTapTracking, v),
-                           "failed to set enable_single_tap_tracking: "))
-        return;
-    LOG(VERBOSE) << "set enable_single_tap_tracking: " << v;
-    emit enableSingleTapTrackingChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&enableSingleTapTracking_, v, ExtendBit(ExtendFunc::SingleTapTracking, v),
+                       {"set enable_single_tap_tracking: ", "failed to set enable_single_tap_tracking: "},
+                       &CameraZenta::enableSingleTapTrackingChanged);
 }
 
 // Firmware before the gate has no such bit. Turning it off there only updates the switch;
@@ -1188,36 +1189,26 @@ void CameraZenta::setSmartAdjustmentChecked(bool v) {
 }
 
 void CameraZenta::setStartupParamsEnabled(bool enable) {
-    if (!SendExtendSetting(&enableStartupParams_, enable, ExtendBit(ExtendFunc::StartupParams, enable),
-                           "failed to set startup params: "))
-        return;
-    LOG(INFO) << "set startup params enabled: " << enable;
-    emit enableStartupParamsChanged();
+    ApplyExtendSetting(&enableStartupParams_, enable, ExtendBit(ExtendFunc::StartupParams, enable),
+                       {"set startup params enabled: ", "failed to set startup params: ", true, false},
+                       &CameraZenta::enableStartupParamsChanged);
 }
 
 void CameraZenta::setVerticalModeEnabled(bool v) {
     if (v == enableVerticalMode_) return;
-    const ExtendCommand send = [v](uvc::UVCCameraExtendController& e) { return e.EnableVerticalMode(v); };
-    if (!SendExtendSetting(&enableVerticalMode_, v, send, "failed to set vertical mode!")) return;
-    LOG(INFO) << "set vertical mode: " << v;
-    emit verticalModeChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&enableVerticalMode_, v, [v](auto& e) { return e.EnableVerticalMode(v); },
+                       {"set vertical mode: ", "failed to set vertical mode!", true}, &CameraZenta::verticalModeChanged);
 }
 
 void CameraZenta::setTrackingSpeed(int speed) {
-    const ExtendCommand send = [speed](uvc::UVCCameraExtendController& e) { return e.SetTrackingSpeed(speed); };
-    if (!SendExtendSetting(&trackingSpeed_, speed, send, "failed to set tracking speed: ")) return;
-    LOG(VERBOSE) << "set tracking speed: " << speed;
-    emit trackingSpeedChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&trackingSpeed_, speed, [speed](auto& e) { return e.SetTrackingSpeed(speed); },
+                       {"set tracking speed: ", "failed to set tracking speed: "}, &CameraZenta::trackingSpeedChanged);
 }
 
 void CameraZenta::enableGestures(bool enable) {
-    const ExtendCommand send = [enable](uvc::UVCCameraExtendController& e) { return e.EnableAllGestures(enable); };
-    if (!SendExtendSetting(&enableAllGestures_, enable, send, "fail]ed to set enable all gestures status: ")) return;
-    LOG(VERBOSE) << "set enable all gestures: " << enable;
-    emit enableAllGesturesChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&enableAllGestures_, enable, [enable](auto& e) { return e.EnableAllGestures(enable); },
+                       {"set enable all gestures: ", "fail]ed to set enable all gestures status: "},
+                       &CameraZenta::enableAllGesturesChanged);
 }
 
 // Nothing on the camera answers to the OK gesture.
@@ -1227,30 +1218,24 @@ void CameraZenta::setUseGestureOK(bool) {}
 void CameraZenta::setEnableAllGestures(bool is_use) { enableGestures(is_use); }
 
 void CameraZenta::setUseGesturePalm(bool is_use) {
-    if (!SendExtendSetting(&useGesturePalm_, is_use, GestureBit(GestureType::Palm, is_use), "failed to set gesture Palm"))
-        return;
-    LOG(VERBOSE) << "set gesture Palm to " << is_use;
-    emit useGesturePalmChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&useGesturePalm_, is_use, GestureBit(GestureType::Palm, is_use),
+                       {"set gesture Palm to ", "failed to set gesture Palm"}, &CameraZenta::useGesturePalmChanged);
 }
 
 void CameraZenta::setUseGestureL(bool is_use) {
-    if (!SendExtendSetting(&useGestureL_, is_use, GestureBit(GestureType::L, is_use), "failed to set gesture L")) return;
-    LOG(VERBOSE) << "set gesture L to " << is_use;
-    emit useGestureLChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&useGestureL_, is_use, GestureBit(GestureType::L, is_use),
+                       {"set gesture L to ", "failed to set gesture L"}, &CameraZenta::useGestureLChanged);
 }
 
 void CameraZenta::setUseGestureV(bool is_use) {
-    if (!SendExtendSetting(&useGestureV_, is_use, GestureBit(GestureType::V, is_use), "failed to set gesture V")) return;
-    LOG(VERBOSE) << "set gesture V to " << is_use;
-    emit useGestureVChanged();
-    ReportCameraChange();
+    ApplyExtendSetting(&useGestureV_, is_use, GestureBit(GestureType::V, is_use),
+                       {"set gesture V to ", "failed to set gesture V"}, &CameraZenta::useGestureVChanged);
 }
 
 void CameraZenta::setAudioDenoise(bool is_use) {
-    const ExtendCommand send = [is_use](uvc::UVCCameraExtendController& e) { return e.EnableAudioDenoise(is_use); };
-    if (!SendExtendSetting(&audioDenoise_, is_use, send, "failed to set audio denoise: ")) return;
+    // Logged after the signal, unlike the other switches.
+    const auto send = [is_use](uvc::UVCCameraExtendController& e) { return e.EnableAudioDenoise(is_use); };
+    if (!SendExtendSetting(&audioDenoise_, is_use, ExtendCommand(send), "failed to set audio denoise: ")) return;
     emit audioDenoiseChanged();
     LOG(VERBOSE) << "change audio denoise : " << is_use;
 }

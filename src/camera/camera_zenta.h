@@ -399,9 +399,19 @@ private:
     // value sent through the extension unit (compare, send, cache; false when nothing
     // changed), and the adjust-camera report that a reset holds back.
     void SetPictureControl(int row, double value);
+    using ExtendCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
     template <class T>
-    bool SendExtendSetting(T* cache, T value, const std::function<bool(uvc::UVCCameraExtendController&)>& send,
-                           const char* failure);
+    bool SendExtendSetting(T* cache, T value, const ExtendCommand& send, const char* failure);
+    // The whole pattern on top: success logged (at Info when asked), change signal, report.
+    struct SettingTexts {
+        const char* success;
+        const char* failure;
+        bool info = false;
+        bool report = true;
+    };
+    template <class T>
+    void ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+                            void (CameraZenta::*changed)());
     void ReportCameraChange();
     // Reactions to the monitor worker's reports, which StartMonitor connects.
     void OnTrackObjects(std::vector<UVCRect> persons);
