@@ -41,6 +41,27 @@ QVariant PtzPositionManager::data(const QModelIndex& index, int role) const {
 
 QHash<int, QByteArray> PtzPositionManager::roleNames() const { return roleNames_; }
 
+PtzInfo PtzPositionManager::At(int index) const {
+    if (index < 0 || index >= rowCount()) return PtzInfo();
+    return rows_[static_cast<size_t>(index)];
+}
+
+void PtzPositionManager::setCurItem(int index) {
+    for (int row = 0; row < rowCount(); ++row) {
+        PtzInfo& info = rows_[static_cast<size_t>(row)];
+        const bool selected = row == index;
+        if (info.selected == selected) continue;
+        info.selected = selected;
+        const QModelIndex changed = this->index(row);
+        emit dataChanged(changed, changed, {kRoleSelected});
+    }
+}
+
+int PtzPositionManager::curItem() const {
+    const auto it = std::find_if(rows_.begin(), rows_.end(), [](const PtzInfo& row) { return row.selected; });
+    return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
+}
+
 int PtzPositionManager::MaxCount() const { return kMaxPresets; }
 
 int PtzPositionManager::ValidCount() const {

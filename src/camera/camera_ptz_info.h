@@ -35,6 +35,8 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The row at index, or a default row outside the rows.
+    PtzInfo At(int index) const;
     int MaxCount() const;
     int ValidCount() const;
     // Appends default rows until there are six; no model reset.
@@ -42,6 +44,12 @@ public:
     // Takes the default-name prefix again from the current translation.
     void Retranslate();
     QString NamePrefix() const { return namePrefix_; }
+
+public slots:
+    // Selects row index and deselects the others; an index outside the rows deselects all.
+    void setCurItem(int index);
+    // The first selected row, -1 when none.
+    int curItem() const;
 
 private:
     QHash<int, QByteArray> roleNames_;

@@ -23,6 +23,11 @@ void DataReporter::ReportZoomEvent(std::string method, int startZoom, int endZoo
     Post("ReportZoomEvent", {QString::fromStdString(method), startZoom, endZoom});
 }
 
+void DataReporter::ReportResetPTZEvent() {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
+    Post("ReportResetPTZEvent", {});
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;

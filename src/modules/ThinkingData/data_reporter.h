@@ -27,6 +27,7 @@ public:
 
     void ReportAdjustImageEvent(bool reset);
     void ReportZoomEvent(std::string method, int startZoom, int endZoom);
+    void ReportResetPTZEvent();
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
