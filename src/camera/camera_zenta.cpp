@@ -1,7 +1,8 @@
 #include "camera/camera_zenta.h"
 
-#include "camera/camera_previewer.h"
 #include "camera/camera_monitor.h"
+#include "camera/camera_previewer.h"
+#include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/develop/develop_model.h"
 #include "port/port.h"
@@ -20,6 +21,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <mutex>
 
 namespace Webcam {
@@ -56,6 +59,31 @@ int NearestIndex(const QList<T>& entries, double value) {
             best = i;
     }
     return best;
+}
+
+constexpr qint64 kThrottleMs = 100;
+constexpr qint64 kNever = std::numeric_limits<qint64>::min();
+constexpr double kDragDeadZone = 0.00001;
+// The largest drag value whose speed still fits the one byte that travels.
+constexpr double kMaxDragValue = 254.0 / 9.0;
+constexpr std::int32_t kHomePan = -802;
+
+// The two speeds of continuous motion: 0.4 up to half way, 0.8 beyond.
+double QuantiseSpeed(double v) {
+    const double magnitude = std::fabs(v);
+    if (!(magnitude > 0)) return 0.0;
+    return std::copysign(magnitude > 0.5 ? 0.8 : 0.4, v);
+}
+
+double ClampDragValue(double v) {
+    if (std::isnan(v)) return 0.0;
+    return std::clamp(v, -kMaxDragValue, kMaxDragValue);
+}
+
+// Whiteboard, and AI zoom in auto composition, change the zoom themselves: a preset stays selected.
+bool PresetKeepsItsZoom(int mode, bool aiZoom) {
+    return mode == static_cast<int>(VideoMode::Whiteboard) ||
+           (mode == static_cast<int>(VideoMode::AutoComposition) && aiZoom);
 }
 
 void NotImplemented(const char* operation) { LOG(ERROR) << operation << ": not implemented"; }
@@ -105,6 +133,9 @@ std::mutex CameraZenta::reconnectingMutex_;
 QStringList CameraZenta::reconnectingCameras_;
 std::mutex CameraZenta::upgradeVersionMutex_;
 QMap<QString, QString> CameraZenta::upgradeVersions_;
+qint64 CameraZenta::lastDirectMove_ = kNever;
+qint64 CameraZenta::lastDirectZoom_ = 0;
+qint64 CameraZenta::lastDragMove_ = 0;
 QString CameraZenta::presetLimitText_ = QObject::tr("The application only supports up to 6 preset positions");
 
 // ---------------------------------------------------------------------------------------
@@ -183,10 +214,12 @@ CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObje
 }
 
 CameraZenta::~CameraZenta() {
-    if (monitorThread_) {
-        monitorThread_->quit();
-        monitorThread_->wait();
+    std::shared_ptr<MonitorLink> link;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        link = std::move(monitorLink_);
     }
+    if (link) TeardownMonitor(link);
     // Once handed over, the task follows our destroyed signal; before that nobody else would end it.
     if (upgradeTask_ && !upgradeTaskHandedOver_) upgradeTask_->deleteLater();
 }
@@ -787,24 +820,371 @@ void CameraZenta::ReportZoomTimeout() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Monitor worker
+
+// One worker with its thread. Torn down once, by whoever gets there first: the stop's
+// queued teardown, a stop on the model's own thread, or the destructor.
+struct CameraZenta::MonitorLink {
+    QThread* thread = nullptr;
+    CameraMonitor* monitor = nullptr;
+    std::atomic<bool> tornDown{false};
+};
+
+CameraMonitor* CameraZenta::Monitor() const {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    return monitor_;
+}
+
+void CameraZenta::StartMonitor() {
+    LOG(INFO) << "start camera monitor";
+    auto link = std::make_shared<MonitorLink>();
+    link->thread = new QThread();
+    link->monitor = new CameraMonitor(GetController().get(), GetExtendController().get());
+    link->monitor->moveToThread(link->thread);
+    ConnectMonitor(link);
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        monitorLink_ = link;
+        monitorThread_ = link->thread;
+        monitor_ = link->monitor;
+        monitorReleased_ = false;
+    }
+    link->thread->start(QThread::InheritPriority);
+}
+
+void CameraZenta::ConnectMonitor(const std::shared_ptr<MonitorLink>& link) {
+    CameraMonitor* monitor = link->monitor;
+    connect(monitor, &CameraMonitor::gotRect, this, &CameraZenta::OnTrackObjects, Qt::QueuedConnection);
+    connect(monitor, &CameraMonitor::gotDrawRects, this, &CameraZenta::OnDrawBoxes, Qt::QueuedConnection);
+    connect(monitor, &CameraMonitor::gotVideoMode, this,
+            [this](VideoMode mode, std::vector<uint8_t>) { CameraVideoModeChanged(mode, true); });
+    connect(monitor, &CameraMonitor::enterWhiteboardMode, this,
+            [this](std::vector<uint8_t> data) { whiteboardData_ = std::move(data); });
+    connect(monitor, &CameraMonitor::zoomChangedFromCamera, this, &CameraZenta::OnZoomFromCamera);
+    connect(monitor, &CameraMonitor::enterWhiteBoardFailed, this, &CameraZenta::OnWhiteboardModeFailed);
+    connect(monitor, &CameraMonitor::enterDeskViewFailed, this, &CameraZenta::OnDeskViewModeFailed);
+    connect(link->thread, &QThread::started, monitor, &CameraMonitor::Init);
+    connect(
+        monitor, &CameraMonitor::checkTrackObjTimerStopped, this,
+        [this] {
+            rects_.clear();
+            emit rectsChanged();
+        },
+        Qt::QueuedConnection);
+    connect(this, &CameraZenta::stopAllTimers, monitor, &CameraMonitor::stopAllTimers,
+            Qt::BlockingQueuedConnection);
+    connect(monitor, &CameraMonitor::allTimersStopped, this, [this, link] { TeardownMonitor(link); });
+    connect(link->thread, &QThread::finished, monitor, [this, link] { ReleaseMonitor(link); });
+}
+
+// Ends the worker's thread and waits for it: on the model's thread after a stop that does
+// not wait, on the stopping thread otherwise.
+void CameraZenta::TeardownMonitor(const std::shared_ptr<MonitorLink>& link) {
+    if (link->tornDown.exchange(true)) return;
+    disconnect(link->monitor, nullptr, nullptr, nullptr);
+    // A later stop must not queue a blocking request to a thread that is about to end.
+    disconnect(this, &CameraZenta::stopAllTimers, link->monitor, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        if (monitor_ == link->monitor) monitor_ = nullptr;
+    }
+    LOG(INFO) << "enter finish monitor thread";
+    link->thread->exit(0);
+    LOG(INFO) << "start waiting for thread finished!";
+    link->thread->wait();
+    LOG(INFO) << "finish waiting for thread finished!";
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        if (monitorThread_ == link->thread) monitorThread_ = nullptr;
+        if (monitorLink_ == link) monitorLink_.reset();
+    }
+    // A new thread object is made for every worker; this one is done with.
+    delete link->thread;
+    link->thread = nullptr;
+    monitorReleasedCv_.notify_all();
+}
+
+// Worker thread, as it ends.
+void CameraZenta::ReleaseMonitor(const std::shared_ptr<MonitorLink>& link) {
+    LOG(INFO) << "ready to delete camera monitor";
+    link->monitor->deleteLater();
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        monitorReleased_ = true;
+    }
+    monitorReleasedCv_.notify_all();
+    LOG(INFO) << "delete camera monitor finished! " << 1 << ", " << monitorReleased_.load();
+}
+
+void CameraZenta::StopMonitor(bool notify) {
+    std::shared_ptr<MonitorLink> link;
+    bool send = false;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        link = monitorLink_;
+        // Only a live worker gets the blocking request, and only once.
+        if (link && !link->tornDown && link->monitor->ClaimStop()) {
+            send = true;
+            monitorReleased_ = false;
+        }
+    }
+    if (send) emit stopAllTimers();
+    LOG(INFO) << "monitor_released_: " << 1 << ", " << monitorReleased_.load() << ", " << notify;
+    if (!notify) {
+        // Ended here rather than by the teardown queued to this object's thread, which may be
+        // busy or be this very thread: waiting for it could never end.
+        if (link) TeardownMonitor(link);
+        std::unique_lock<std::mutex> lock(monitorMutex_);
+        monitorReleasedCv_.wait(lock, [this] { return monitorReleased_ || !monitorThread_; });
+    }
+    LOG(INFO) << "monitor released " << 1 << ", " << monitorReleased_.load() << ", " << notify;
+    if (notify) {
+        LOG(VERBOSE) << "emit monitorTimersStopped";
+        emit monitorTimersStopped();
+    }
+}
+
+void CameraZenta::OnZoomFromCamera(double x) {
+    const double before = zoom();
+    if (x == before || !std::isfinite(x)) return;
+    const double range = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
+    zoomInfo_.value = static_cast<std::int32_t>(range * x + zoomInfo_.min);
+    emit zoomChanged();
+    const int selected = ptzPositionManager_->curItem();
+    if (selected != -1 && std::abs(zoomInfo_.value - ptzPositionManager_->At(selected).zoom) > 3 &&
+        !PresetKeepsItsZoom(videoMode_, aiZoomChecked_))
+        DeselectPreset();
+    ArmZoomReport("gesture", range * before + zoomInfo_.min);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pan, tilt, zoom and roll
+
+void CameraZenta::DeselectPreset() {
+    if (ptzPositionManager_->curItem() != -1) ptzPositionManager_->setCurItem(-1);
+}
+
+// Folds a burst of zoom changes into one report, from the zoom before the first change.
+void CameraZenta::ArmZoomReport(const char* reason, double start_value) {
+    if (!zoomReportTimer_ || zoomReportTimer_->isActive()) return;
+    zoomReportTimer_->setProperty("reason", QString::fromLatin1(reason));
+    zoomReportTimer_->setProperty("start_value", start_value);
+    zoomReportTimer_->start();
+}
+
+void CameraZenta::movePanTilt(double pan_speed, double tilt_speed) {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    pan_speed = QuantiseSpeed(pan_speed);
+    tilt_speed = QuantiseSpeed(tilt_speed);
+    const qint64 now = GetCameraTiming().now();
+    if (lastDirectMove_ == kNever) lastDirectMove_ = now;
+    if (now - lastDirectMove_ <= kThrottleMs) {
+        panTiltDeferTimer_->stop();
+        panTiltDeferTimer_->setProperty("pan_speed", pan_speed);
+        panTiltDeferTimer_->setProperty("tilt_speed", tilt_speed);
+        panTiltDeferTimer_->start();
+    } else {
+        lastDirectMove_ = now;
+        panTiltDeferTimer_->stop();
+        monitor->MovePanTilt(pan_speed, tilt_speed);
+    }
+    DeselectPreset();
+}
+
+void CameraZenta::OnPanTiltDeferTimeout() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor->MovePanTilt(panTiltDeferTimer_->property("pan_speed").toDouble(),
+                         panTiltDeferTimer_->property("tilt_speed").toDouble());
+}
+
+void CameraZenta::addPanTilt(double pan, double tilt) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (extend->SetPanTiltSpeed(CameraMonitor::SpeedRecord(pan), CameraMonitor::SpeedRecord(tilt)))
+        stopMoveTimer_->start();
+    else
+        LOG(VERBOSE) << "failed to add pan tilt";
+    DeselectPreset();
+}
+
+void CameraZenta::OnStopMoveTimeout() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor->MovePanTilt(0, 0);
+}
+
+void CameraZenta::dragMovePanTilt(double pan_offset, double tilt_offset) {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    pan_offset = ClampDragValue(pan_offset);
+    tilt_offset = ClampDragValue(tilt_offset);
+    const qint64 now = GetCameraTiming().now();
+    const bool moving = std::fabs(pan_offset) > kDragDeadZone || std::fabs(tilt_offset) > kDragDeadZone;
+    if (moving && now - lastDragMove_ < kThrottleMs) return;
+    lastDragMove_ = now;
+    if (mirrorChecked_) pan_offset = -pan_offset;
+    if (pan_offset == lastDragPan_ && tilt_offset == lastDragTilt_) return;
+    monitor->AddPanTilt(pan_offset, tilt_offset);
+    lastDragPan_ = pan_offset;
+    lastDragTilt_ = tilt_offset;
+    DeselectPreset();
+}
+
+// A diagonal drag slows down in steps before the stop.
+void CameraZenta::dragDropTransition() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) return;
+    while (lastDragPan_ * lastDragTilt_ != 0) {
+        lastDragPan_ = std::trunc(lastDragPan_ / 1.5);
+        lastDragTilt_ = std::trunc(lastDragTilt_ / 1.5);
+        monitor->AddPanTilt(lastDragPan_, lastDragTilt_);
+    }
+    lastDragPan_ = 0;
+    lastDragTilt_ = 0;
+    monitor->AddPanTilt(0, 0);
+}
+
+void CameraZenta::ApplyZoom(CameraMonitor& monitor, double zoom) {
+    const double range = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
+    zoomInfo_.value = static_cast<std::int32_t>(range * zoom + zoomInfo_.min);
+    // In this model's units: after SetMaxZoom they differ from the worker's full range.
+    monitor.SetZoomValue(zoomInfo_.value);
+    emit zoomChanged();
+}
+
+void CameraZenta::setZoom(double zoom) {
+    const double before = this->zoom();
+    if (zoom == before) {
+        LOG(INFO) << "zoom: " << zoom << ", needn`t change";
+        return;
+    }
+    if (!std::isfinite(zoom)) {
+        LOG(WARNING) << "invalid zoom: " << zoom;
+        return;
+    }
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * before + zoomInfo_.min);
+    const qint64 now = GetCameraTiming().now();
+    if (now - lastDirectZoom_ <= kThrottleMs) {
+        zoomDeferTimer_->setProperty("zoom", zoom);
+        zoomDeferTimer_->start();
+        return;
+    }
+    lastDirectZoom_ = now;
+    zoomDeferTimer_->stop();
+    ApplyZoom(*monitor, zoom);
+    const int selected = ptzPositionManager_->curItem();
+    if (selected != -1 && ptzPositionManager_->At(selected).zoom != zoomInfo_.value &&
+        !PresetKeepsItsZoom(videoMode_, aiZoomChecked_))
+        DeselectPreset();
+}
+
+void CameraZenta::OnZoomDeferTimeout() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    ApplyZoom(*monitor, zoomDeferTimer_->property("zoom").toDouble());
+}
+
+void CameraZenta::addZoom(double add_v) {
+    const double target = std::min(zoom() + add_v, 1.0);
+    setZoom(target);
+    // Also when nothing changed, so the wheel at the end still reports.
+    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * target + zoomInfo_.min);
+    DeselectPreset();
+}
+
+void CameraZenta::reduceZoom(double reduce_v) {
+    const double target = std::max(zoom() - reduce_v, 0.0);
+    setZoom(target);
+    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * target + zoomInfo_.min);
+    DeselectPreset();
+}
+
+// Keeps the normalised zoom; only its meaning in camera units changes.
+void CameraZenta::SetMaxZoom(int max) {
+    if (max == zoomInfo_.max) return;
+    const double oldRange = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
+    const double newRange = static_cast<double>(max) - zoomInfo_.min;
+    if (oldRange == 0)
+        zoomInfo_.value = zoomInfo_.min;
+    else
+        zoomInfo_.value = static_cast<std::int32_t>((zoomInfo_.value - zoomInfo_.min) / oldRange * newRange + zoomInfo_.min);
+    zoomInfo_.max = max;
+    emit zoomChanged();
+}
+
+void CameraZenta::resetPTZ() {
+    LOG(VERBOSE) << "reset ptz clicked";
+    const auto extend = GetExtendController();
+    CameraMonitor* monitor = Monitor();
+    if (!extend || !monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    const auto mode = static_cast<VideoMode>(videoMode_);
+    if (mode == VideoMode::AutoComposition || mode == VideoMode::Track) {
+        if (extend->SetCenterBias(0, 0))
+            LOG(VERBOSE) << "reset bias to (0, 0)";
+        else
+            LOG(VERBOSE) << "reset bias failed";
+        if (!aiZoomChecked_) setZoom(0);
+    } else if (mode == VideoMode::Overhead || mode == VideoMode::DeskView) {
+        VideoMode current = VideoMode::Normal;
+        VideoModeInfo info = CameraMonitor::EmptyModeInfo();
+        if (!extend->GetVideoMode(&current, &info)) {
+            LOG(VERBOSE) << "failed to get video mode";
+            return;
+        }
+        LOG(INFO) << "reset ptz of deskview";
+        // With the 36 bytes present the position fields travel too.
+        info.whiteboard_extenddata.assign(36, 0);
+        info.tilt = 0;
+        info.pan = kHomePan;
+        info.roll = 0;
+        info.zoom = 100;
+        if (!extend->SetVideoMode(mode, info)) {
+            LOG(VERBOSE) << "failed to set video mode: " << videoMode_;
+            return;
+        }
+    } else {
+        monitor->ResetPtz();
+        zoomInfo_.value = zoomInfo_.min;
+        emit zoomChanged();
+        LOG(VERBOSE) << "reset ptz";
+    }
+    DeselectPreset();
+    DataReporter::Instance()->ReportResetPTZEvent();
+}
+
+// ---------------------------------------------------------------------------------------
 // Operations that later work fills in
 
 void CameraZenta::InitToneCurve() { NotImplemented("InitSpline"); }
 
-void CameraZenta::StartMonitor() { NotImplemented("StartMonitor"); }
-void CameraZenta::StopMonitor(bool) { NotImplemented("StopMonitor"); }
-void CameraZenta::SetMaxZoom(int) { NotImplemented("SetMaxZoom"); }
-void CameraZenta::movePanTilt(double, double) { NotImplemented("movePanTilt"); }
-void CameraZenta::addPanTilt(double, double) { NotImplemented("addPanTilt"); }
-void CameraZenta::setZoom(double) { NotImplemented("setZoom"); }
-void CameraZenta::resetPTZ() { NotImplemented("resetPTZ"); }
-void CameraZenta::reduceZoom(double) { NotImplemented("reduceZoom"); }
-void CameraZenta::addZoom(double) { NotImplemented("addZoom"); }
-void CameraZenta::dragMovePanTilt(double, double) { NotImplemented("dragMovePanTilt"); }
-void CameraZenta::dragDropTransition() { NotImplemented("dragDropTransition"); }
-void CameraZenta::OnPanTiltDeferTimeout() { NotImplemented("deferred pan/tilt move"); }
-void CameraZenta::OnZoomDeferTimeout() { NotImplemented("deferred zoom"); }
-void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
 
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
 
@@ -1291,10 +1671,6 @@ std::int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(port::GetBackend()->GetClock().Now()).count();
 }
 
-void DeselectPreset(PtzPositionManager& presets) {
-    if (presets.curItem() != -1) presets.setCurItem(-1);
-}
-
 // QML may still hold the raw pointers of a list it has not re-read yet, so a rectangle
 // outlives its list until the event loop comes round again.
 std::shared_ptr<DetectedRect> MakeRect(float x, float y, float w, float h) {
@@ -1337,7 +1713,7 @@ void CameraZenta::autoTrackClicked(TriggerType reason) {
             modeRetryTimer_->start();
         }
     }
-    DeselectPreset(*ptzPositionManager_);
+    DeselectPreset();
 }
 
 void CameraZenta::handleVideoModeChangeEvent() {
@@ -1376,21 +1752,23 @@ void CameraZenta::handleVideoModeChangeEvent() {
 }
 
 void CameraZenta::readyAutoTrack() {
+    CameraMonitor* monitor = Monitor();
     LOG(INFO) << "ready auto track";
-    if (!monitor_) {
+    if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
-    monitor_->SetCheckTrack(true);
+    monitor->SetCheckTrack(true);
     gettingTrackObjs_ = true;
 }
 
 void CameraZenta::exitTrackingMode() {
-    if (!monitor_) {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
-    monitor_->SetCheckTrack(false);
+    monitor->SetCheckTrack(false);
     gettingTrackObjs_ = false;
     setVideoModeToCamera(VideoMode::Normal);
     LOG(VERBOSE) << "exit track mode";
@@ -1399,16 +1777,17 @@ void CameraZenta::exitTrackingMode() {
 }
 
 void CameraZenta::stopSelecting() {
-    if (!monitor_) {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
     SetSelectingPerson(false);
-    monitor_->SetCheckTrack(false);
+    monitor->SetCheckTrack(false);
     gettingTrackObjs_ = false;
 }
 
-void CameraZenta::OnTrackObjects(std::vector<UVCRect> persons) {
+void CameraZenta::OnTrackObjects(const std::vector<UVCRect>& persons) {
     rects_.clear();
     if (IsTrackingMode(videoMode_)) {
         emit rectsChanged();
@@ -1426,12 +1805,8 @@ void CameraZenta::OnTrackObjects(std::vector<UVCRect> persons) {
     emit rectsChanged();
 }
 
-void CameraZenta::OnTrackObjectPollStopped() {
-    rects_.clear();
-    emit rectsChanged();
-}
-
 void CameraZenta::selectRect(float x, float y) {
+    CameraMonitor* monitor = Monitor();
     const auto extend = GetExtendController();
     if (!extend) {
         LOG(VERBOSE) << "NULLPTR!!!";
@@ -1444,8 +1819,8 @@ void CameraZenta::selectRect(float x, float y) {
         } else {
             LOG(VERBOSE) << "set obj finished!";
             // Without frames the poll goes on until the camera reports a tracking mode.
-            if (CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing && monitor_) {
-                monitor_->SetCheckTrack(false);
+            if (CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing && monitor) {
+                monitor->SetCheckTrack(false);
                 gettingTrackObjs_ = false;
             }
             const std::int64_t now = NowMs();
@@ -1460,13 +1835,14 @@ void CameraZenta::selectRect(float x, float y) {
 }
 
 void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whiteborad_extenddata) {
+    CameraMonitor* monitor = Monitor();
     const auto extend = GetExtendController();
-    if (!extend || !monitor_) {
+    if (!extend || !monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
     // The poll would otherwise report the old mode while the new one is on its way.
-    monitor_->SetCheckVideoMode(false);
+    monitor->SetCheckVideoMode(false);
     if (static_cast<int>(mode) != videoMode_) {
         VideoModeInfo info;
         info.whiteboard_extenddata = whiteborad_extenddata.empty() ? std::vector<uint8_t>(kWhiteboardBytes, 0)
@@ -1482,12 +1858,13 @@ void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whit
             if (videoMode_ == static_cast<int>(VideoMode::AutoComposition) && trackRequest_ == 1) trackRequest_ = 0;
         }
     }
-    monitor_->SetCheckVideoMode(true);
+    monitor->SetCheckVideoMode(true);
 }
 
 void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
 
 void CameraZenta::CameraVideoModeChanged(VideoMode mode, bool notify) {
+    CameraMonitor* monitor = Monitor();
     const int old = videoMode_;
     const int current = static_cast<int>(mode);
     if (current == old) return;
@@ -1499,15 +1876,15 @@ void CameraZenta::CameraVideoModeChanged(VideoMode mode, bool notify) {
     deskViewEntered_ = current == static_cast<int>(VideoMode::DeskView);
     videoMode_ = current;
     LOG(VERBOSE) << "video mode changed: " << current;
-    if (leavingTracking && monitor_) {
+    if (leavingTracking && monitor) {
         LOG(VERBOSE) << "reset track mode state";
-        monitor_->SetCheckTrack(false);
+        monitor->SetCheckTrack(false);
         gettingTrackObjs_ = false;
         SetSelectingPerson(false);
         trackRequest_ = 0;
     }
     if (IsTrackingMode(current)) {
-        if (monitor_) monitor_->SetCheckTrack(false);
+        if (monitor) monitor->SetCheckTrack(false);
         gettingTrackObjs_ = false;
     }
     if (leavingWhiteboard) whiteboardData_.clear();
@@ -1543,7 +1920,7 @@ void CameraZenta::ToggleVideoMode(TriggerType reason, VideoMode target, const ch
         if (target == VideoMode::DeskView) deskViewEntered_ = false;
     }
     setVideoModeToCamera(next);
-    DeselectPreset(*ptzPositionManager_);
+    DeselectPreset();
 }
 
 void CameraZenta::whiteBoardClicked(TriggerType reason) {
@@ -1558,30 +1935,29 @@ void CameraZenta::deskViewClicked(TriggerType reason) {
     ToggleVideoMode(reason, VideoMode::DeskView, "desk view btn clicked");
 }
 
-void CameraZenta::OnWhiteboardData(std::vector<std::uint8_t> data) { whiteboardData_ = std::move(data); }
-
 // One failure signal per entry into the mode, unless the user asked not to be told again.
-void CameraZenta::OnEnterWhiteboardFailed() {
+void CameraZenta::OnWhiteboardModeFailed() {
     if (AppSettings::Instance()->ignoreWhiteboardError() || !whiteboardEntered_) return;
     whiteboardEntered_ = false;
     emit enterVideoModeFailed(kWhiteboardFailure);
 }
 
-void CameraZenta::OnEnterDeskViewFailed() {
+void CameraZenta::OnDeskViewModeFailed() {
     if (AppSettings::Instance()->ignoreDeskViewError() || !deskViewEntered_) return;
     deskViewEntered_ = false;
     emit enterVideoModeFailed(kDeskViewFailure);
 }
 
 void CameraZenta::setDrawRectsEnabled(bool enable) {
+    CameraMonitor* monitor = Monitor();
     drawRectsEnabled_ = enable;
-    if (monitor_) monitor_->SetCheckDrawRects(enable);
+    if (monitor) monitor->SetCheckDrawRects(enable);
     if (enable) return;
     drawRects_.clear();
     emit drawRectsChanged();
 }
 
-void CameraZenta::OnDrawBoxes(std::vector<DrawBoxInfo> boxes) {
+void CameraZenta::OnDrawBoxes(const std::vector<DrawBoxInfo>& boxes) {
     drawRects_.clear();
     for (const DrawBoxInfo& box : boxes) drawRects_.append(MakeRect(box.x, box.y, box.w, box.h));
     emit drawRectsChanged();

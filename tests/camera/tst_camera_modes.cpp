@@ -2,6 +2,7 @@
 // toggles, mode changes with their reports and failure signals, and the boxes over the preview.
 #include "camera/camera_zenta.h"
 
+#include "camera/camera_monitor.h"
 #include "camera/camera_previewer.h"
 #include "controller/camera_controller.h"
 #include "log_capture.h"
@@ -24,14 +25,25 @@ namespace Webcam {
 // Feeds the camera what its monitor worker would report, and reads the state behind it.
 class CameraZentaTestPeer {
 public:
-    static void Persons(CameraZenta& camera, std::vector<UVCRect> persons) { camera.OnTrackObjects(std::move(persons)); }
-    static void Boxes(CameraZenta& camera, std::vector<DrawBoxInfo> boxes) { camera.OnDrawBoxes(std::move(boxes)); }
+    static void Persons(CameraZenta& camera, std::vector<UVCRect> persons) { camera.OnTrackObjects(persons); }
+    static void Boxes(CameraZenta& camera, std::vector<DrawBoxInfo> boxes) { camera.OnDrawBoxes(boxes); }
+    // Reports that come through the worker's own signals.
     static void WhiteboardData(CameraZenta& camera, std::vector<std::uint8_t> data) {
-        camera.OnWhiteboardData(std::move(data));
+        emit camera.Monitor()->enterWhiteboardMode(std::move(data));
+        QCoreApplication::processEvents();
     }
-    static void WhiteboardFailed(CameraZenta& camera) { camera.OnEnterWhiteboardFailed(); }
-    static void DeskViewFailed(CameraZenta& camera) { camera.OnEnterDeskViewFailed(); }
-    static void PollStopped(CameraZenta& camera) { camera.OnTrackObjectPollStopped(); }
+    static void WhiteboardFailed(CameraZenta& camera) {
+        emit camera.Monitor()->enterWhiteBoardFailed();
+        QCoreApplication::processEvents();
+    }
+    static void DeskViewFailed(CameraZenta& camera) {
+        emit camera.Monitor()->enterDeskViewFailed();
+        QCoreApplication::processEvents();
+    }
+    static void PollStopped(CameraZenta& camera) {
+        emit camera.Monitor()->checkTrackObjTimerStopped();
+        QCoreApplication::processEvents();
+    }
     static std::vector<std::uint8_t> WhiteboardData(const CameraZenta& camera) { return camera.whiteboardData_; }
     static void Tick(CameraZenta& camera) { camera.handleVideoModeChangeEvent(); }
 };
@@ -174,7 +186,9 @@ TEST_F(CameraModesTest, TrackingClickMovesBetweenTheWorkflowStates) {
         EXPECT_EQ(ModeWrites(*device), c.writes) << c.name;
         EXPECT_TRUE(log.contains(c.log)) << c.name;
         EXPECT_FALSE(camera->findChild<QTimer*>("modeRetryTimer")->isActive()) << c.name;
-        if (c.start != StatusUnreadable) EXPECT_TRUE(log.contains("remaining times: 9")) << c.name;
+        if (c.start != StatusUnreadable) {
+            EXPECT_TRUE(log.contains("remaining times: 9")) << c.name;
+        }
     }
 }
 
