@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -190,6 +191,36 @@ TEST_F(CameraModesTest, TrackingClickMovesBetweenTheWorkflowStates) {
             EXPECT_TRUE(log.contains("remaining times: 9")) << c.name;
         }
     }
+}
+
+TEST_F(CameraModesTest, WorkerPollsThePersonsUntilTheCameraTracks) {
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = NewCamera(&device);
+    device->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) {
+        ai.persons = {{0.1f, 0.2f, 0.2f, 0.4f}, {0.5f, 0.1f, 0.3f, 0.6f}};
+    });
+    camera->autoTrackClicked(CameraZenta::App);
+    ASSERT_TRUE(camera->gettingTrackObjs());
+    QElapsedTimer waited;
+    waited.start();
+    while (!camera->selectingPerson() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(camera->selectingPerson()) << "the worker's 100 ms poll reached the camera";
+    EXPECT_EQ(camera->rects().size(), 2);
+
+    // The user picks; once the camera tracks, the poll ends and its end empties the list.
+    camera->selectRect(0.65f, 0.4f);
+    EXPECT_TRUE(camera->autoTrackingMode());
+    waited.restart();
+    while (!camera->rects().isEmpty() && waited.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(camera->rects().isEmpty());
+    sim::SimAiState ai;
+    device->WithFamily<sim::SimAiState>([&](sim::SimAiState& state) { ai = state; });
+    EXPECT_EQ(ai.tracked_person, 1);
+    EXPECT_EQ(ai.video_mode, 1);
 }
 
 TEST_F(CameraModesTest, ClickWhileTheStreamIsOffRetriesTenTimesThenStopsSilently) {
