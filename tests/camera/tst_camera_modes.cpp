@@ -4,7 +4,9 @@
 
 #include "camera/camera_monitor.h"
 #include "camera/camera_previewer.h"
+#include "camera/camera_timing.h"
 #include "controller/camera_controller.h"
+#include "fast_camera_timing.h"
 #include "log_capture.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
@@ -17,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 
 #include <chrono>
@@ -74,6 +77,7 @@ protected:
 
     void TearDown() override {
         CameraPreviewer::Instance()->SetState(CameraPreviewer::PreviewNull);
+        Webcam::ResetCameraTiming();
         CameraController::Instance()->setCamera(nullptr);
         DataReporter::Instance()->ClearPostedReports();
         cameras_.clear();
@@ -194,15 +198,23 @@ TEST_F(CameraModesTest, TrackingClickMovesBetweenTheWorkflowStates) {
 }
 
 TEST_F(CameraModesTest, WorkerPollsThePersonsUntilTheCameraTracks) {
+    Webcam::CameraTiming timing = orlo_test::FastCameraTiming();
+    timing.videoModePollMs = 10;
+    Webcam::SetCameraTiming(timing);
     std::shared_ptr<sim::SimCamera> device;
     auto camera = NewCamera(&device);
     device->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) {
         ai.persons = {{0.1f, 0.2f, 0.2f, 0.4f}, {0.5f, 0.1f, 0.3f, 0.6f}};
     });
-    camera->autoTrackClicked(CameraZenta::App);
-    ASSERT_TRUE(camera->gettingTrackObjs());
+    // The worker takes requests once its thread runs: its first mode poll shows that.
     QElapsedTimer waited;
     waited.start();
+    while (device->Requests(SimMatch::Selector(kVideoMode, SimOp::Get)).empty() && waited.elapsed() < 5000) {
+        QThread::msleep(5);
+    }
+    camera->autoTrackClicked(CameraZenta::App);
+    ASSERT_TRUE(camera->gettingTrackObjs());
+    waited.restart();
     while (!camera->selectingPerson() && waited.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
