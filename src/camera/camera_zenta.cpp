@@ -5,7 +5,6 @@
 #include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/develop/develop_model.h"
-#include "port/port.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -1666,11 +1664,6 @@ bool IsTrackingMode(int mode) {
     return mode == static_cast<int>(VideoMode::AutoComposition) || mode == static_cast<int>(VideoMode::Track);
 }
 
-// Monotonic milliseconds of the camera library's clock, which tests run on virtual time.
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(port::GetBackend()->GetClock().Now()).count();
-}
-
 // QML may still hold the raw pointers of a list it has not re-read yet, so a rectangle
 // outlives its list until the event loop comes round again.
 std::shared_ptr<DetectedRect> MakeRect(float x, float y, float w, float h) {
@@ -1823,7 +1816,7 @@ void CameraZenta::selectRect(float x, float y) {
                 monitor->SetCheckTrack(false);
                 gettingTrackObjs_ = false;
             }
-            const std::int64_t now = NowMs();
+            const std::int64_t now = GetCameraTiming().now();
             const bool guardPassed = !lastSelectTimeMs_ || now - *lastSelectTimeMs_ > kSelectGuardMs;
             if (trackRequest_ == 1 && trackRequest_ != videoMode_ && guardPassed) {
                 setVideoModeToCamera(static_cast<VideoMode>(trackRequest_));

@@ -339,6 +339,10 @@ TEST_F(CameraModesTest, SinglePersonIsChosenAtItsCentre) {
 }
 
 TEST_F(CameraModesTest, SelectionGuardNeedsMoreThan500Milliseconds) {
+    auto now = std::make_shared<qint64>(1700000000000);
+    Webcam::CameraTiming timing = orlo_test::FastCameraTiming();
+    timing.now = [now] { return *now; };
+    Webcam::SetCameraTiming(timing);
     std::shared_ptr<sim::SimCamera> device;
     auto camera = NewCamera(&device);
     camera->autoTrackClicked(CameraZenta::App);
@@ -346,11 +350,11 @@ TEST_F(CameraModesTest, SelectionGuardNeedsMoreThan500Milliseconds) {
     device->FailNext(3, E_FAIL, SimMatch::Selector(kVideoMode, SimOp::Set));
     LogCapture log;
     camera->selectRect(0.5f, 0.5f);  // t = 0: requested
-    clock().Advance(std::chrono::milliseconds(500));
+    *now += 500;
     camera->selectRect(0.5f, 0.5f);  // exactly 500 ms: not requested
-    clock().Advance(std::chrono::milliseconds(1));
+    *now += 1;
     camera->selectRect(0.5f, 0.5f);  // 501 ms: requested
-    clock().Advance(std::chrono::milliseconds(100));
+    *now += 100;
     camera->selectRect(0.5f, 0.5f);  // 100 ms after that: not requested
     EXPECT_EQ(device->Requests(SimMatch::Selector(kTarget, SimOp::Set)).size(), 4u);
     EXPECT_EQ(device->Requests(SimMatch::Selector(kVideoMode, SimOp::Set)).size(), 2u);
