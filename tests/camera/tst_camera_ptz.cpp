@@ -385,6 +385,33 @@ TEST_F(CameraPtzTest, StopsOnTheGuiThreadAndReinitialisationNeverDeadlockOrLeak)
     }
 }
 
+TEST_F(CameraPtzTest, SwitchesStartAndStopThePersonAndBoxPolls) {
+    timing_.trackObjectPollMs = 5;
+    timing_.drawBoxPollMs = 5;
+    CameraZenta& camera = StartCamera();
+    CameraMonitor& monitor = Monitor();
+    std::atomic<int> persons{0}, boxes{0}, cleared{0};
+    QObject::connect(&monitor, &CameraMonitor::gotRect, &camera, [&](std::vector<UVCRect>) { ++persons; });
+    QObject::connect(&monitor, &CameraMonitor::gotDrawRects, &camera, [&](std::vector<DrawBoxInfo>) { ++boxes; });
+    QObject::connect(&camera, &CameraZenta::rectsChanged, [&] { ++cleared; });
+
+    // Switching off a poll that never ran still tells the model to clear its persons.
+    monitor.SetCheckTrack(false);
+    ASSERT_TRUE(WaitUntil([&] { return cleared == 1; }));
+
+    monitor.SetCheckTrack(true);
+    monitor.SetCheckDrawRects(true);
+    ASSERT_TRUE(WaitUntil([&] { return persons >= 2 && boxes >= 2; }));
+    monitor.SetCheckTrack(false);
+    monitor.SetCheckDrawRects(false);
+    ASSERT_TRUE(WaitUntil([&] { return cleared == 2; }));
+    Settle(10);
+    const int personsAfter = persons, boxesAfter = boxes;
+    Settle(40);
+    EXPECT_EQ(persons, personsAfter);
+    EXPECT_EQ(boxes, boxesAfter);
+}
+
 TEST_F(CameraPtzTest, OlderFirmwareGetsThePresetModeThenItsZoom) {
     timing_.videoModePollMs = 5;
     timing_.presetStepMs = 5;
@@ -574,9 +601,13 @@ TEST_F(CameraPtzTest, ResetGoesWhereTheModeWantsIt) {
         const int label = static_cast<int>(c.mode);
         ASSERT_TRUE(WaitUntil([&] { return !device_->Requests(SimMatch::Selector(c.selector, SimOp::Set)).empty(); }))
             << label;
-        if (c.zoomsOut) ASSERT_TRUE(WaitUntil([&] { return ZoomWrites(*device_) == std::vector<std::int32_t>{100}; }));
+        if (c.zoomsOut) {
+            ASSERT_TRUE(WaitUntil([&] { return ZoomWrites(*device_) == std::vector<std::int32_t>{100}; }));
+        }
         Settle(20);
-        if (!c.zoomsOut) EXPECT_TRUE(ZoomWrites(*device_).empty()) << label;
+        if (!c.zoomsOut) {
+            EXPECT_TRUE(ZoomWrites(*device_).empty()) << label;
+        }
         EXPECT_EQ(camera.zoom(), c.zoomsOut ? 0.0 : 0.5) << label;
         EXPECT_EQ(camera.ptzPosition()->curItem(), -1) << label;
         const auto posted = DataReporter::Instance()->PostedReports();
