@@ -313,30 +313,32 @@ void CameraMonitor::Retry(const std::function<bool()>& call, const std::function
 
 void CameraMonitor::HandleMovePanTilt(double pan_speed, double tilt_speed) {
     if (stopped_ || !extension_) return;
-    const PanTiltSpeed pan = SpeedRecord(pan_speed);
-    const PanTiltSpeed tilt = SpeedRecord(tilt_speed);
-    Retry([&] { return extension_->SetPanTiltSpeed(pan, tilt); },
-          [&] {
-              LOG(VERBOSE) << "set pan speed : " << pan.speed << ", tilt speed : " << tilt.speed
-                           << ", p_value: " << pan.direction << ", t_value: " << tilt.direction;
-          },
-          "failed to set pan or tilt relative");
+    SendSpeeds(pan_speed, tilt_speed, false);
 }
 
-void CameraMonitor::HandleAddPanTilt(double pan_value, double tilt_value) {
+void CameraMonitor::HandleAddPanTilt(double pan, double tilt) {
     if (stopped_) return;
     if (!extension_) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
+    SendSpeeds(pan, tilt, true);
+}
+
+// Both motions send the same records; only their log texts tell them apart.
+void CameraMonitor::SendSpeeds(double pan_value, double tilt_value, bool added) {
     const PanTiltSpeed pan = SpeedRecord(pan_value);
     const PanTiltSpeed tilt = SpeedRecord(tilt_value);
     Retry([&] { return extension_->SetPanTiltSpeed(pan, tilt); },
           [&] {
-              LOG(VERBOSE) << "set pan_speed: " << pan.speed << ", p_value: " << pan.direction
-                           << " -- tilt_speed: " << tilt.speed << ", t_value: " << tilt.direction;
+              if (added)
+                  LOG(VERBOSE) << "set pan_speed: " << pan.speed << ", p_value: " << pan.direction
+                               << " -- tilt_speed: " << tilt.speed << ", t_value: " << tilt.direction;
+              else
+                  LOG(VERBOSE) << "set pan speed : " << pan.speed << ", tilt speed : " << tilt.speed
+                               << ", p_value: " << pan.direction << ", t_value: " << tilt.direction;
           },
-          "failed to add pan tilt");
+          added ? "failed to add pan tilt" : "failed to set pan or tilt relative");
 }
 
 void CameraMonitor::HandleSetPanTilt(long pan, long tilt) {

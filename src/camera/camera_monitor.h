@@ -94,6 +94,7 @@ private:
     void PresetStep();
     void HandleMovePanTilt(double pan_speed, double tilt_speed);
     void HandleAddPanTilt(double pan, double tilt);
+    void SendSpeeds(double pan_value, double tilt_value, bool added);
     void HandleSetPanTilt(long pan, long tilt);
     void HandleSetZoom(long zoom);
     void HandleSetRoll(long roll);
