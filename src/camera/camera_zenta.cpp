@@ -1,6 +1,7 @@
 #include "camera/camera_zenta.h"
 
 #include "modules/ThinkingData/data_reporter.h"
+#include "modules/spline/spline_manager.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
 
@@ -775,7 +776,7 @@ void CameraZenta::ReportZoomTimeout() {
 // ---------------------------------------------------------------------------------------
 // Operations that later work fills in
 
-void CameraZenta::InitToneCurve() { NotImplemented("InitSpline"); }
+void CameraZenta::InitToneCurve() { SplineManager::Instance()->InitSpline(); }
 
 void CameraZenta::StartMonitor() { NotImplemented("StartMonitor"); }
 void CameraZenta::StopMonitor(bool) { NotImplemented("StopMonitor"); }
