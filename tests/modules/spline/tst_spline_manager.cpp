@@ -476,7 +476,7 @@ TEST_F(SplineManagerTest, TransferTickSendsOneCurvePerTickAndStopsWhenIdle) {
     EXPECT_FALSE(canvas.transferRunning());
 }
 
-// A drag in real time: the camera sees curves at least one transfer interval apart and
+// A drag in real time: the camera sees no more than one curve per transfer interval and
 // receives the final curve after the last move.
 TEST_F(SplineManagerTest, DragSendsAtMostOneCurvePerIntervalAndTheFinalCurveArrives) {
     MakeCurrent();
@@ -491,10 +491,12 @@ TEST_F(SplineManagerTest, DragSendsAtMostOneCurvePerIntervalAndTheFinalCurveArri
             arrivals.push_back(Clock::now());
     });
 
+    const auto dragStart = Clock::now();
     QElapsedTimer drag;
     drag.start();
     int step = 0;
-    while (drag.elapsed() < 200) {
+    // At least 200 ms and two curves, so a starved machine still shows a spacing.
+    while ((drag.elapsed() < 200 || arrivals.size() < 2) && drag.elapsed() < 5000) {
         ++step;
         canvas.controlPointMoved(1, 140.0f - (step % 60), 140.0f - (step % 70));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
@@ -510,8 +512,10 @@ TEST_F(SplineManagerTest, DragSendsAtMostOneCurvePerIntervalAndTheFinalCurveArri
     EXPECT_FALSE(canvas.transferRunning());
     EXPECT_GE(duringDrag, 1u);
     ASSERT_EQ(arrivals.size(), duringDrag + 1) << "one more curve after the last move";
-    for (std::size_t i = 1; i < arrivals.size(); ++i)
-        EXPECT_GE(arrivals[i] - arrivals[i - 1], std::chrono::milliseconds(27)) << "curve " << i;
+    // The k-th curve comes no earlier than k intervals after the drag began (a coarse timer
+    // may fire up to 5 % early; a late tick does not move the later ones).
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+        EXPECT_GE(arrivals[i] - dragStart, std::chrono::microseconds(28000) * (i + 1)) << "curve " << i;
     const auto last = CameraCurve();
     EXPECT_EQ(last, ResentCurve());
 }
