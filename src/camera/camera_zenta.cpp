@@ -793,11 +793,7 @@ void CameraZenta::OnPanTiltDeferTimeout() { NotImplemented("deferred pan/tilt mo
 void CameraZenta::OnZoomDeferTimeout() { NotImplemented("deferred zoom"); }
 void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
 
-void CameraZenta::savePTZ(int, QString) { NotImplemented("savePTZ"); }
-void CameraZenta::savePTZ(int index) { savePTZ(index, QString()); }
-void CameraZenta::renamePTZ(int, QString) { NotImplemented("renamePTZ"); }
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
-void CameraZenta::delPTZ(int) { NotImplemented("delPTZ"); }
 
 void CameraZenta::setAutoWhiteBalance(bool) { NotImplemented("setAutoWhiteBalance"); }
 void CameraZenta::setWhiteBalance(int) { NotImplemented("setWhiteBalance"); }

@@ -3,6 +3,7 @@
 #include "camera/camera_zenta.h"
 #include "modules/develop/develop_model.h"
 #include "modules/spline/spline_manager.h"
+#include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
 
 #include <mutex>
@@ -37,6 +38,7 @@ void CameraController::setCamera(std::shared_ptr<CameraZenta> camera) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
+    JsonHelper::Instance()->SetPtzPositionManager(camera_->ptzPosition());
     camera_->RefreshUI();
 }
 

@@ -75,7 +75,7 @@ void SplineManager::InitSpline() {
     ClearPoints(&linePoints_);
 
     QList<ControlPoint*> stored;
-    JsonHelper::Instance()->GetExposureCurvePointFor(camera->displayName(), stored);
+    JsonHelper::Instance()->GetExposureCurvePoint(stored);
     if (stored.size() >= 2) {
         // Only the editor's order and range keep a curve within the camera's 256 entries;
         // a file that lost them is put back in order and range.
@@ -296,14 +296,7 @@ void SplineManager::ResampleLine() {
     }
 }
 
-void SplineManager::SaveCurveFile() {
-    CameraZenta* camera = CameraController::Instance()->camera();
-    if (!camera) {
-        LOG(ERROR) << "NULLPTR!!!";
-        return;
-    }
-    JsonHelper::Instance()->UpdateExposureCurvePointFor(camera->displayName(), controlPoints_);
-}
+void SplineManager::SaveCurveFile() { JsonHelper::Instance()->UpdateExposureCurvePoint(controlPoints_); }
 
 bool SplineManager::Normalise(float x, float y, float* nx, float* ny) const {
     if (axisWidth_ <= 0 || axisHeight_ <= 0) {

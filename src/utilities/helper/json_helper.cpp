@@ -1,6 +1,8 @@
 #include "utilities/helper/json_helper.h"
 
 #include "camera/camera_ptz_info.h"
+#include "camera/camera_zenta.h"
+#include "controller/camera_controller.h"
 #include "modules/spline/spline.h"
 #include "utilities/log/logger.h"
 
@@ -261,8 +263,13 @@ QString JsonHelper::CameraFolder(const QString& name) {
 }
 
 bool JsonHelper::CurrentCameraId(QString* id) {
-    LOG(ERROR) << "NULLPTR!!!";
-    return false;
+    const CameraZenta* camera = CameraController::Instance()->camera();
+    if (!camera) {
+        LOG(ERROR) << "NULLPTR!!!";
+        return false;
+    }
+    *id = camera->displayName();
+    return true;
 }
 
 }  // namespace Webcam
