@@ -107,6 +107,21 @@ Item {
             verify(TestSupport.cameraCurve()[100] > 100 * 4 + 100)
         }
 
+        function test_pressNearTheLineAddsAPointOnTheLine() {
+            // 14 px off the diagonal: within reach (28.5 px on this canvas).
+            mousePress(canvas, 160, 100)
+            mouseRelease(canvas, 160, 100)
+            var added = points()
+            compare(added.length, 3)
+            fuzzyCompare(added[1].x + added[1].y, 1, 0.01)
+            fuzzyCompare(added[1].x * 280, 170, 2)
+            // 40 px off: nothing added.
+            mousePress(canvas, 100, 124)
+            mouseRelease(canvas, 100, 124)
+            compare(points().length, 3)
+            compare(canvas.selectedIndex(), -1)
+        }
+
         function test_endPointMovesVerticallyOnly() {
             mousePress(canvas, 0, 280)
             mouseMove(canvas, 60, 230, -1, Qt.LeftButton)

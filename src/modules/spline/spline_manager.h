@@ -74,7 +74,7 @@ private:
     void RebuildSpline();
     void ResampleLine();
     void SaveCurveFile();
-    // Stores the canvas position normalised; false (logged) while the canvas has no size.
+    // The canvas position in normalised coordinates; false (logged) while the canvas has no size.
     bool Normalise(float x, float y, float* nx, float* ny) const;
 
     std::shared_ptr<Spline> spline_;
