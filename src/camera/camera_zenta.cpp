@@ -5,6 +5,7 @@
 #include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/develop/develop_model.h"
+#include "modules/spline/spline_manager.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
@@ -1181,7 +1182,7 @@ void CameraZenta::resetPTZ() {
 // ---------------------------------------------------------------------------------------
 // Operations that later work fills in
 
-void CameraZenta::InitToneCurve() { NotImplemented("InitSpline"); }
+void CameraZenta::InitToneCurve() { SplineManager::Instance()->InitSpline(); }
 
 
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
@@ -1197,9 +1198,6 @@ constexpr int kBrightnessRow = 0, kContrastRow = 1, kSaturationRow = 2, kSharpne
 
 // The camera's code for an anti-flicker choice: automatic is 3, 50 and 60 Hz keep their numbers.
 std::int32_t PowerLineCode(int antiFlash) { return antiFlash == 0 ? 3 : antiFlash; }
-
-// The image reset also puts the tone curve back; the curve editor comes with its own work.
-void ResetToneCurveControlPoints() { NotImplemented("resetControlPoint"); }
 
 }  // namespace
 
@@ -1445,7 +1443,7 @@ void CameraZenta::resetImageSettings() {
     setContrast(0.5);
     setSaturation(0.5);
     setSharpeningLevel(0.5);
-    ResetToneCurveControlPoints();
+    SplineManager::Instance()->resetControlPoint();
     DataReporter::Instance()->ReportAdjustImageEvent(true);
     resetInProgress_ = false;
 }
