@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Video gespeichert unter </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>Es können höchstens sechs Voreinstellungspositionen gespeichert werden</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Datenfehler</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

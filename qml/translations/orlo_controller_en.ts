@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Video has been saved to </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>A maximum of six preset positions can be saved</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Data error</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

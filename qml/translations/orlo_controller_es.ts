@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Vídeo guardado en </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Posición</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>Se pueden guardar como máximo seis posiciones predefinidas</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Error de datos</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Vidéo enregistrée dans </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>Six positions prédéfinies au maximum peuvent être enregistrées</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Erreur de données</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Video salvato in </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Posizione</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>È possibile salvare al massimo sei posizioni predefinite</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Errore nei dati</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

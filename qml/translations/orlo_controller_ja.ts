@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>動画の保存先：</translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>プリセット位置は最大6つまで保存できます</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>データエラー</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

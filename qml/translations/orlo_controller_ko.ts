@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>동영상 저장 위치: </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>프리셋 위치는 최대 6개까지 저장할 수 있습니다</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>데이터 오류</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

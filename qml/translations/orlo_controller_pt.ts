@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Vídeo salvo em </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Posição</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>É possível salvar no máximo seis posições predefinidas</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Erro de dados</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>Видео сохранено в </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>Позиция</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>Можно сохранить не более шести предустановленных позиций</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>Ошибка данных</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>视频已保存至 </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>最多可保存六个预设位置</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>数据错误</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

@@ -30,6 +30,18 @@
         <source>Video has been saved to </source>
         <translation>影片已儲存至 </translation>
     </message>
+    <message>
+        <source>Position </source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>The application only supports up to 6 preset positions</source>
+        <translation>最多可儲存六個預設位置</translation>
+    </message>
+    <message>
+        <source>parse json failed! </source>
+        <translation>資料錯誤</translation>
+    </message>
 </context>
 <context>
     <name>Webcam::BeginnerGuide</name>

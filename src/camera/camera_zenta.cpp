@@ -1,6 +1,7 @@
 #include "camera/camera_zenta.h"
 
 #include "modules/ThinkingData/data_reporter.h"
+#include "modules/spline/spline_manager.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
 
@@ -775,7 +776,7 @@ void CameraZenta::ReportZoomTimeout() {
 // ---------------------------------------------------------------------------------------
 // Operations that later work fills in
 
-void CameraZenta::InitToneCurve() { NotImplemented("InitSpline"); }
+void CameraZenta::InitToneCurve() { SplineManager::Instance()->InitSpline(); }
 
 void CameraZenta::StartMonitor() { NotImplemented("StartMonitor"); }
 void CameraZenta::StopMonitor(bool) { NotImplemented("StopMonitor"); }
@@ -792,11 +793,7 @@ void CameraZenta::OnPanTiltDeferTimeout() { NotImplemented("deferred pan/tilt mo
 void CameraZenta::OnZoomDeferTimeout() { NotImplemented("deferred zoom"); }
 void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
 
-void CameraZenta::savePTZ(int, QString) { NotImplemented("savePTZ"); }
-void CameraZenta::savePTZ(int index) { savePTZ(index, QString()); }
-void CameraZenta::renamePTZ(int, QString) { NotImplemented("renamePTZ"); }
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
-void CameraZenta::delPTZ(int) { NotImplemented("delPTZ"); }
 
 void CameraZenta::setAutoWhiteBalance(bool) { NotImplemented("setAutoWhiteBalance"); }
 void CameraZenta::setWhiteBalance(int) { NotImplemented("setWhiteBalance"); }

@@ -398,6 +398,10 @@ private:
     void OnStopMoveTimeout();
     void InitToneCurve();
     QTimer* MakeTimer(const char* name, int interval_ms, bool single_shot);
+    // Presets: the camera's position as a preset stores it, and the two ways of recalling one.
+    bool ReadPresetPosition(uvc::UVCCameraExtendController& extend, PtzInfo* record);
+    bool RecallInOneStep(uvc::UVCCameraExtendController& extend, int index, const PtzInfo& preset);
+    bool RecallInSteps(int index, const PtzInfo& preset);
 
     // Identity.
     const std::string devicePath_;

@@ -2,6 +2,8 @@
 
 #include "camera/camera_zenta.h"
 #include "modules/develop/develop_model.h"
+#include "modules/spline/spline_manager.h"
+#include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
 
 #include <mutex>
@@ -29,11 +31,14 @@ void CameraController::setCamera(std::shared_ptr<CameraZenta> camera) {
         LOG(INFO) << "switch to camera: " << camera_->GetUuid();
     else
         LOG(INFO) << "switch to camera: nullptr";
+    // The new camera gets its own curve before the panels bind to it.
+    if (camera_) SplineManager::Instance()->InitSpline();
     emit cameraChanged();
     if (!camera_) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
+    JsonHelper::Instance()->SetPtzPositionManager(camera_->ptzPosition());
     camera_->RefreshUI();
 }
 

@@ -23,6 +23,16 @@ void DataReporter::ReportZoomEvent(std::string method, int startZoom, int endZoo
     Post("ReportZoomEvent", {QString::fromStdString(method), startZoom, endZoom});
 }
 
+void DataReporter::ReportAddPresetEvent(int mode, int presetCount) {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
+    Post("ReportAddPresetEvent", {mode, presetCount});
+}
+
+void DataReporter::ReportClickPresetEvent(int mode) {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
+    Post("ReportClickPresetEvent", {mode});
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;

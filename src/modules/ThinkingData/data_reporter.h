@@ -27,6 +27,8 @@ public:
 
     void ReportAdjustImageEvent(bool reset);
     void ReportZoomEvent(std::string method, int startZoom, int endZoom);
+    void ReportAddPresetEvent(int mode, int presetCount);
+    void ReportClickPresetEvent(int mode);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
