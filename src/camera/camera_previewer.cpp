@@ -40,6 +40,12 @@ void CameraPreviewer::translate() {
     g_texts = std::move(texts);
 }
 
+void CameraPreviewer::SetState(PreviewState state) {
+    if (state_ == state) return;
+    state_ = state;
+    emit stateChanged();
+}
+
 // No render thread is started yet, so there is none to stop.
 void CameraPreviewer::closePreview() { LOG(INFO) << "closePreview: " << false; }
 

@@ -39,6 +39,8 @@ public:
     bool onRecording() const { return onRecording_; }
 
     Q_INVOKABLE void translate();
+    // The preview thread reports where it stands; stateChanged follows a change.
+    void SetState(PreviewState state);
 
 public slots:
     void closePreview();

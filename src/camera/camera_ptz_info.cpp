@@ -69,7 +69,7 @@ void PtzPositionManager::setCurItem(int index) {
     LOG(VERBOSE) << "end UpdateModel";
 }
 
-int PtzPositionManager::curItem() {
+int PtzPositionManager::curItem() const {
     const auto it = std::find_if(rows_.begin(), rows_.end(), [](const PtzInfo& row) { return row.selected; });
     return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }

@@ -50,7 +50,7 @@ public slots:
     // Selects row index and deselects the others; any index outside the rows deselects all.
     void setCurItem(int index);
     // First selected row, -1 when none.
-    int curItem();
+    int curItem() const;
 
 public:
     int MaxCount() const;

@@ -1,9 +1,13 @@
 #include "camera/camera_zenta.h"
 
 #include "camera/camera_monitor.h"
+#include "camera/camera_previewer.h"
 #include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "modules/develop/develop_model.h"
 #include "modules/spline/spline_manager.h"
+#include "settings/app_settings.h"
+#include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
 
@@ -755,6 +759,12 @@ float CameraZenta::getCompensationFromCamera() {
         LOG(INFO) << "get Exposure Compensation from uvc_extend: " << ev;
     else
         LOG(VERBOSE) << "get Exposure Compensation failed!";
+    return RoundCompensation(ev);
+}
+
+// Works in hundredths offset by 5 EV so that the integer steps stay non-negative over the
+// camera's range; single precision, as the panel's values are floats.
+float CameraZenta::RoundCompensation(float ev) {
     const float scaled = (ev + 5.0f) * 100.0f;
     const int n = static_cast<int>(scaled);
     const int q = n / 25;
@@ -1177,63 +1187,784 @@ void CameraZenta::InitToneCurve() { SplineManager::Instance()->InitSpline(); }
 
 void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
 
-void CameraZenta::setAutoWhiteBalance(bool) { NotImplemented("setAutoWhiteBalance"); }
-void CameraZenta::setWhiteBalance(int) { NotImplemented("setWhiteBalance"); }
-void CameraZenta::setBrightness(double) { NotImplemented("setBrightness"); }
-void CameraZenta::setContrast(double) { NotImplemented("setContrast"); }
-void CameraZenta::setSaturation(double) { NotImplemented("setSaturation"); }
-void CameraZenta::setSharpeningLevel(double) { NotImplemented("setSharpeningLevel"); }
-void CameraZenta::setCompensation(float) { NotImplemented("setCompensation"); }
-void CameraZenta::setHdrChecked(bool) { NotImplemented("setHdrChecked"); }
-void CameraZenta::setAutoFocusChecked(bool) { NotImplemented("setAutoFocusChecked"); }
-void CameraZenta::setManualFocusValue(long) { NotImplemented("setManualFocusValue"); }
-void CameraZenta::setAntiFlash(int) { NotImplemented("setAntiFlash"); }
-void CameraZenta::resetImageSettings() { NotImplemented("resetImageSettings"); }
-void CameraZenta::reduceBrightness(double) { NotImplemented("reduceBrightness"); }
-void CameraZenta::addBrightness(double) { NotImplemented("addBrightness"); }
-void CameraZenta::reduceContrast(double) { NotImplemented("reduceContrast"); }
-void CameraZenta::addContrast(double) { NotImplemented("addContrast"); }
-void CameraZenta::reduceSaturation(double) { NotImplemented("reduceSaturation"); }
-void CameraZenta::addSaturation(double) { NotImplemented("addSaturation"); }
-void CameraZenta::reduceSharpness(double) { NotImplemented("reduceSharpness"); }
-void CameraZenta::addSharpness(double) { NotImplemented("addSharpness"); }
+
+// ---------------------------------------------------------------------------------------
+// Image settings
+
+namespace {
+
+// Rows of SetPictureControl.
+constexpr int kBrightnessRow = 0, kContrastRow = 1, kSaturationRow = 2, kSharpnessRow = 3;
+
+// The camera's code for an anti-flicker choice: automatic is 3, 50 and 60 Hz keep their numbers.
+std::int32_t PowerLineCode(int antiFlash) { return antiFlash == 0 ? 3 : antiFlash; }
+
+}  // namespace
+
+void CameraZenta::SetPictureControl(int row, double value) {
+    struct Row {
+        double CameraZenta::*cache;
+        std::pair<std::int32_t, std::int32_t> CameraZenta::*range;
+        bool (*send)(uvc::UVCCameraController&, std::int32_t);
+        void (CameraZenta::*changed)();
+        const char* name;
+    };
+    static const std::array<Row, 4> kRows = {{
+        {&CameraZenta::brightness_, &CameraZenta::brightnessRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetBrightness(static_cast<std::int16_t>(v)); },
+         &CameraZenta::brightnessChanged, "brightness"},
+        {&CameraZenta::contrast_, &CameraZenta::contrastRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetContrast(static_cast<std::uint16_t>(v)); },
+         &CameraZenta::contrastChanged, "contrast"},
+        {&CameraZenta::saturation_, &CameraZenta::saturationRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetSaturation(static_cast<std::uint16_t>(v)); },
+         &CameraZenta::saturationChanged, "saturation"},
+        {&CameraZenta::sharpeningLevel_, &CameraZenta::sharpnessRange_,
+         [](uvc::UVCCameraController& c, std::int32_t v) { return c.SetSharpness(static_cast<std::uint16_t>(v)); },
+         &CameraZenta::sharpeningLevelChanged, "sharpening_level"},
+    }};
+    const Row& control = kRows.at(static_cast<size_t>(row));
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (value == this->*control.cache) {
+        LOG(INFO) << control.name << ": " << value << " needn`t change";
+        return;
+    }
+    const auto& range = this->*control.range;
+    const auto device = static_cast<std::int32_t>(value * (range.second - range.first) + range.first);
+    if (!control.send(*controller, device)) {
+        LOG(VERBOSE) << "failed to set " << control.name << ": " << StringPrintf("%f", value);
+        return;
+    }
+    this->*control.cache = value;
+    LOG(VERBOSE) << "set " << control.name << " to " << value;
+    emit(this->*control.changed)();
+    ArmImageReport();
+}
+
+void CameraZenta::setBrightness(double v) { SetPictureControl(kBrightnessRow, v); }
+void CameraZenta::setContrast(double v) { SetPictureControl(kContrastRow, v); }
+void CameraZenta::setSaturation(double v) { SetPictureControl(kSaturationRow, v); }
+void CameraZenta::setSharpeningLevel(double v) { SetPictureControl(kSharpnessRow, v); }
+
+void CameraZenta::addBrightness(double add_v) { setBrightness(std::min(1.0, brightness_ + add_v)); }
+void CameraZenta::reduceBrightness(double reduce_v) { setBrightness(std::max(0.0, brightness_ - reduce_v)); }
+void CameraZenta::addContrast(double add_v) { setContrast(std::min(1.0, contrast_ + add_v)); }
+void CameraZenta::reduceContrast(double reduce_v) { setContrast(std::max(0.0, contrast_ - reduce_v)); }
+void CameraZenta::addSaturation(double add_v) { setSaturation(std::min(1.0, saturation_ + add_v)); }
+void CameraZenta::reduceSaturation(double reduce_v) { setSaturation(std::max(0.0, saturation_ - reduce_v)); }
+void CameraZenta::addSharpness(double add_v) { setSharpeningLevel(std::min(1.0, sharpeningLevel_ + add_v)); }
+void CameraZenta::reduceSharpness(double reduce_v) { setSharpeningLevel(std::max(0.0, sharpeningLevel_ - reduce_v)); }
+
+// Steps of 0.25 EV: a difference of 0.1 or less is the value the panel already shows.
+void CameraZenta::setCompensation(float v) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (std::fabs(v - compensation_) <= 0.1f) {
+        LOG(INFO) << "compensation: " << v << ", needn`t change";
+        return;
+    }
+    if (!extend->SetExposureCompensation(v)) {
+        LOG(VERBOSE) << "failed to set compensation";
+        return;
+    }
+    compensation_ = v;
+    LOG(VERBOSE) << "set compensation: " << v;
+    emit compensationChanged();
+    ArmImageReport();
+}
+
+void CameraZenta::setWhiteBalance(int v) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (v < whiteBalanceRange_.first || v > whiteBalanceRange_.second) {
+        // The signal sends the slider back to the cached value; nothing changed to report.
+        LOG(VERBOSE) << "invalid white balance value: " << v;
+        emit whiteBalanceChanged();
+        return;
+    }
+    if (!controller->SetWhiteBalance(static_cast<std::uint16_t>(v))) {
+        LOG(VERBOSE) << "failed to set white balance: " << StringPrintf("%f", static_cast<double>(v));
+        return;
+    }
+    whiteBalance_ = v;
+    LOG(VERBOSE) << "set white balance to " << v;
+    emit whiteBalanceChanged();
+    ArmImageReport();
+}
+
+void CameraZenta::setAutoWhiteBalance(bool is_auto) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (!controller->EnableAutoWhiteBalance(is_auto)) {
+        LOG(VERBOSE) << "failed to set white balance mode";
+        return;
+    }
+    autoWhiteBalance_ = is_auto;
+    if (!is_auto) {
+        // Manual starts from the temperature the camera chose; the slider moves in steps of 50.
+        std::uint16_t temperature = 0;
+        if (controller->GetWhiteBalanceValue(&temperature)) {
+            LOG(INFO) << "get white balance value fro uvc: " << temperature;
+            whiteBalance_ = temperature / 50 * 50;
+            emit whiteBalanceChanged();
+        } else {
+            // The camera took the mode all the same, so the panel must show it.
+            LOG(VERBOSE) << "failed to get white balance";
+        }
+    }
+    emit autoWhiteBalanceChanged();
+    LOG(VERBOSE) << "set auto white balance " << is_auto;
+    ArmImageReport();
+}
+
+void CameraZenta::setHdrChecked(bool checked) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (checked == hdrChecked_) return;
+    if (!extend->EnableExtendFuncWork(static_cast<int>(ExtendFunc::Hdr), checked)) {
+        LOG(VERBOSE) << "failed to set HDR: " << checked;
+        return;
+    }
+    hdrChecked_ = checked;
+    LOG(VERBOSE) << "set HDR: " << checked;
+    emit hdrCheckedStateChanged();
+    ReportCameraChange();
+    if (checked) {
+        // HDR runs on automatic exposure at 0 EV; the camera needs no command for that.
+        autoExposure_ = true;
+        compensation_ = 0.0f;
+        emit autoExposureChanged();
+        emit compensationChanged();
+        return;
+    }
+    bool autoExposure = false;
+    if (extend->GetAutoExposure(&autoExposure)) {
+        LOG(INFO) << "get exposure status from uvc_extend: " << autoExposure;
+        autoExposure_ = autoExposure;
+        emit autoExposureChanged();
+    } else {
+        LOG(INFO) << "failed to get exposure status";
+    }
+    if (autoExposure_) {
+        compensation_ = getCompensationFromCamera();
+        emit compensationChanged();
+    } else {
+        iso_ = getIsoFromCamera();
+        shutter_ = getShutterFromCamera();
+        emit isoChanged();
+        emit shutterChanged();
+    }
+}
+
+void CameraZenta::setAntiFlash(int type) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (type == antiFlash_) return;
+    const std::int32_t code = PowerLineCode(type);
+    if (!controller->SetPowerLineFrequency(code)) {
+        LOG(VERBOSE) << "failed to set power line frequency: " << type;
+        return;
+    }
+    antiFlash_ = type;
+    LOG(VERBOSE) << "set power line frequency: " << code;
+    emit antiFlashChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setAutoFocusChecked(bool checked) {
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (checked == autoFocusChecked_) return;
+    if (!controller->EnableAutoFocus(checked)) {
+        LOG(VERBOSE) << "failed to set AF: " << checked;
+        return;
+    }
+    autoFocusChecked_ = checked;
+    LOG(VERBOSE) << "set AF: " << checked;
+    emit autoFocusCheckStateChanged();
+    if (checked) return;
+    std::int32_t focus = 0;
+    if (!controller->GetFocus(&focus)) {
+        LOG(VERBOSE) << "failed to get manual focus from uvc";
+        return;
+    }
+    LOG(VERBOSE) << "get manual focus value from uvc: " << focus;
+    if (focus == manualFocusValue_) return;
+    manualFocusValue_ = focus;
+    emit manualFocusValueChanged();
+}
+
+void CameraZenta::setManualFocusValue(long value) {
+    if (value == manualFocusValue_) return;
+    const auto controller = GetController();
+    if (!controller) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (!controller->SetFocus(static_cast<std::int32_t>(value))) {
+        LOG(VERBOSE) << "failed to set Manual focus value: " << value;
+        return;
+    }
+    manualFocusValue_ = static_cast<std::int32_t>(value);
+    LOG(VERBOSE) << "set Manual Focus: " << value;
+    emit manualFocusValueChanged();
+}
+
+// One report for the whole reset, flagged as such; the setters it runs report nothing.
+void CameraZenta::resetImageSettings() {
+    LOG(VERBOSE) << "RESET ImageSettings";
+    resetInProgress_ = true;
+    setAutoWhiteBalance(true);
+    setAutoExposure(true);
+    setCompensation(0.0f);
+    setBrightness(0.5);
+    setContrast(0.5);
+    setSaturation(0.5);
+    setSharpeningLevel(0.5);
+    SplineManager::Instance()->resetControlPoint();
+    DataReporter::Instance()->ReportAdjustImageEvent(true);
+    resetInProgress_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Camera feature switches
+
+namespace {
+
+using ExtendBitCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
+
+ExtendBitCommand ExtendBit(ExtendFunc bit, bool on) {
+    return [bit, on](uvc::UVCCameraExtendController& extend) {
+        return extend.EnableExtendFuncWork(static_cast<int>(bit), on);
+    };
+}
+
+ExtendBitCommand GestureBit(GestureType bit, bool on) {
+    return [bit, on](uvc::UVCCameraExtendController& extend) {
+        return extend.EnableGestureWork(static_cast<int>(bit), on);
+    };
+}
+
+}  // namespace
+
+// Texts that end in ": " carry the value that was refused.
+template <class T>
+bool CameraZenta::SendExtendSetting(T* cache, T value, const ExtendCommand& send, const char* failure) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return false;
+    }
+    if (value == *cache) return false;
+    if (!send(*extend)) {
+        const std::string text(failure);
+        if (text.size() >= 2 && text.compare(text.size() - 2, 2, ": ") == 0)
+            LOG(VERBOSE) << text << value;
+        else
+            LOG(VERBOSE) << text;
+        return false;
+    }
+    *cache = value;
+    return true;
+}
+
+template <class T>
+void CameraZenta::ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+                                     void (CameraZenta::*changed)()) {
+    if (!SendExtendSetting(cache, value, send, texts.failure)) return;
+    if (texts.info)
+        LOG(INFO) << texts.success << value;
+    else
+        LOG(VERBOSE) << texts.success << value;
+    emit(this->*changed)();
+    if (texts.report) ReportCameraChange();
+}
+
+void CameraZenta::ReportCameraChange() {
+    if (!resetInProgress_) DataReporter::Instance()->ReportAdjustCameraEvent(false);
+}
+
+void CameraZenta::setAiZoomChecked(bool v) {
+    if (!SendExtendSetting(&aiZoomChecked_, v, ExtendBit(ExtendFunc::AiZoom, v), "failed to set ai zoom: ")) return;
+    LOG(VERBOSE) << "set ai zoom: " << v;
+    if (v) {
+        // AI zoom frames by the camera's composition style; head when it cannot be read.
+        int style = 1;
+        const auto extend = GetExtendController();
+        if (extend && extend->GetCompositionStyle(&style)) LOG(VERBOSE) << "get composition style from uvc_extend: " << style;
+        compostionType_ = style;
+        emit compostionTypeChanged();
+    }
+    emit aiZoomCheckedChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setCompostionType(int type) {
+    ApplyExtendSetting(&compostionType_, type, [type](auto& e) { return e.SetCompositionStyle(type); },
+                       {"set composition style: ", "failed to set compostion type: "}, &CameraZenta::compostionTypeChanged);
+}
+
+void CameraZenta::setMirrorChecked(bool v) {
+    ApplyExtendSetting(&mirrorChecked_, v, ExtendBit(ExtendFunc::Mirror, v), {"set mirror: ", "failed to set mirror: "},
+                       &CameraZenta::mirrorCheckedChanged);
+}
+
+void CameraZenta::setAutoTrackingEnabled(bool v) {
+    ApplyExtendSetting(&enableAutoTracking_, v, ExtendBit(ExtendFunc::AutoTracking, v),
+                       {"set enable_auto_tracking: ", "failed to set enable_auto_tracking: "},
+                       &CameraZenta::enableAutoTrackingChanged);
+}
+
+void CameraZenta::setSingleTapTrackingEnabled(bool v) {
+    ApplyExtendSetting(&enableSingleTapTracking_, v, ExtendBit(ExtendFunc::SingleTapTracking, v),
+                       {"set enable_single_tap_tracking: ", "failed to set enable_single_tap_tracking: "},
+                       &CameraZenta::enableSingleTapTrackingChanged);
+}
+
+// Firmware before the gate has no such bit. Turning it off there only updates the switch;
+// turning it on there, or without a camera to send it to, is refused so the switch never
+// shows a feature the camera does not run.
+void CameraZenta::setSmartAdjustmentChecked(bool v) {
+    if (v == smartAdjustmentChecked_) return;
+    const auto extend = GetExtendController();
+    if (extend && supportSmartAdjustment()) {
+        if (!extend->EnableExtendFuncWork(static_cast<int>(ExtendFunc::SmartAdjustment), v)) {
+            LOG(VERBOSE) << "failed to set smart Adjustment: " << v;
+            return;
+        }
+        LOG(VERBOSE) << "set smart Adjustment: " << v;
+    } else if (v) {
+        LOG(WARNING) << "smart adjustment needs firmware later than " << kSmartAdjustmentVersion << ", refused";
+        return;
+    }
+    smartAdjustmentChecked_ = v;
+    emit smartAdjustmentCheckStateChanged();
+    ReportCameraChange();
+}
+
+void CameraZenta::setStartupParamsEnabled(bool enable) {
+    ApplyExtendSetting(&enableStartupParams_, enable, ExtendBit(ExtendFunc::StartupParams, enable),
+                       {"set startup params enabled: ", "failed to set startup params: ", true, false},
+                       &CameraZenta::enableStartupParamsChanged);
+}
+
+void CameraZenta::setVerticalModeEnabled(bool v) {
+    if (v == enableVerticalMode_) return;
+    ApplyExtendSetting(&enableVerticalMode_, v, [v](auto& e) { return e.EnableVerticalMode(v); },
+                       {"set vertical mode: ", "failed to set vertical mode!", true}, &CameraZenta::verticalModeChanged);
+}
+
+void CameraZenta::setTrackingSpeed(int speed) {
+    ApplyExtendSetting(&trackingSpeed_, speed, [speed](auto& e) { return e.SetTrackingSpeed(speed); },
+                       {"set tracking speed: ", "failed to set tracking speed: "}, &CameraZenta::trackingSpeedChanged);
+}
+
+void CameraZenta::enableGestures(bool enable) {
+    ApplyExtendSetting(&enableAllGestures_, enable, [enable](auto& e) { return e.EnableAllGestures(enable); },
+                       {"set enable all gestures: ", "fail]ed to set enable all gestures status: "},
+                       &CameraZenta::enableAllGesturesChanged);
+}
 
 // Nothing on the camera answers to the OK gesture.
 void CameraZenta::setUseGestureOK(bool) {}
-void CameraZenta::setUseGesturePalm(bool) { NotImplemented("setUseGesturePalm"); }
-void CameraZenta::setUseGestureL(bool) { NotImplemented("setUseGestureL"); }
-void CameraZenta::setUseGestureV(bool) { NotImplemented("setUseGestureV"); }
-void CameraZenta::setEnableAllGestures(bool) { NotImplemented("setEnableAllGestures"); }
-void CameraZenta::enableGestures(bool) { NotImplemented("enableGestures"); }
-void CameraZenta::setTrackingSpeed(int) { NotImplemented("setTrackingSpeed"); }
-void CameraZenta::setCompostionType(int) { NotImplemented("setCompostionType"); }
-void CameraZenta::setAudioDenoise(bool) { NotImplemented("setAudioDenoise"); }
-void CameraZenta::setAiZoomChecked(bool) { NotImplemented("setAiZoomChecked"); }
-void CameraZenta::setMirrorChecked(bool) { NotImplemented("setMirrorChecked"); }
-void CameraZenta::setAutoTrackingEnabled(bool) { NotImplemented("setAutoTrackingEnabled"); }
-void CameraZenta::setSingleTapTrackingEnabled(bool) { NotImplemented("setSingleTapTrackingEnabled"); }
-void CameraZenta::setVerticalModeEnabled(bool) { NotImplemented("setVerticalModeEnabled"); }
-void CameraZenta::setSmartAdjustmentChecked(bool) { NotImplemented("setSmartAdjustmentChecked"); }
-void CameraZenta::setStartupParamsEnabled(bool) { NotImplemented("setStartupParamsEnabled"); }
-void CameraZenta::resetCameraSettings() { NotImplemented("resetCameraSettings"); }
 
-void CameraZenta::setVideoModeToCamera(VideoMode, std::vector<uint8_t>) { NotImplemented("setVideoModeToCamera"); }
+// The property's write is the full setter, so the switch shows what the camera runs.
+void CameraZenta::setEnableAllGestures(bool is_use) { enableGestures(is_use); }
+
+void CameraZenta::setUseGesturePalm(bool is_use) {
+    ApplyExtendSetting(&useGesturePalm_, is_use, GestureBit(GestureType::Palm, is_use),
+                       {"set gesture Palm to ", "failed to set gesture Palm"}, &CameraZenta::useGesturePalmChanged);
+}
+
+void CameraZenta::setUseGestureL(bool is_use) {
+    ApplyExtendSetting(&useGestureL_, is_use, GestureBit(GestureType::L, is_use),
+                       {"set gesture L to ", "failed to set gesture L"}, &CameraZenta::useGestureLChanged);
+}
+
+void CameraZenta::setUseGestureV(bool is_use) {
+    ApplyExtendSetting(&useGestureV_, is_use, GestureBit(GestureType::V, is_use),
+                       {"set gesture V to ", "failed to set gesture V"}, &CameraZenta::useGestureVChanged);
+}
+
+void CameraZenta::setAudioDenoise(bool is_use) {
+    // Logged after the signal, unlike the other switches.
+    const auto send = [is_use](uvc::UVCCameraExtendController& e) { return e.EnableAudioDenoise(is_use); };
+    if (!SendExtendSetting(&audioDenoise_, is_use, ExtendCommand(send), "failed to set audio denoise: ")) return;
+    emit audioDenoiseChanged();
+    LOG(VERBOSE) << "change audio denoise : " << is_use;
+}
+
+// Each step goes through its own setter; a refused one is logged there and the reset goes on.
+void CameraZenta::resetCameraSettings() {
+    LOG(VERBOSE) << "RESET CameraSettings";
+    CameraPreviewer::Instance()->closePreview();
+    resetImageSettings();
+    resetInProgress_ = true;
+    enableGestures(true);
+    setUseGesturePalm(true);
+    setUseGestureL(true);
+    setUseGestureV(true);
+    setAiZoomChecked(false);
+    setTrackingSpeed(1);
+    setAntiFlash(0);
+    setAudioDenoise(true);
+    setCompostionType(1);
+    setHdrChecked(false);
+    setMirrorChecked(false);
+    setSmartAdjustmentChecked(false);
+    setVerticalModeEnabled(false);
+    // The factory state has no presets: the list and the current camera's file are emptied.
+    ptzPositionManager_->Clear();
+    emit savedPTZCountChanged();
+    JsonHelper::Instance()->Serialize();
+    CameraPreviewer::Instance()->resetPreviewer();
+    DataReporter::Instance()->ReportAdjustCameraEvent(true);
+    resetInProgress_ = false;
+}
+
+// ---------------------------------------------------------------------------------------
+// AI modes and tracking
+
+namespace {
+
+constexpr int kTrackRetries = 10;
+// A second tracking request needs more than this since the last one made by selectRect.
+constexpr std::int64_t kSelectGuardMs = 500;
+constexpr int kWhiteboardBytes = 36;
+// The camera's value for a position that is not given.
+constexpr std::int32_t kPositionNotSet = 3610;
+// Indexes of enterVideoModeFailed, not video modes.
+constexpr int kWhiteboardFailure = 1, kDeskViewFailure = 2;
+
+bool IsTrackingMode(int mode) {
+    return mode == static_cast<int>(VideoMode::AutoComposition) || mode == static_cast<int>(VideoMode::Track);
+}
+
+// QML may still hold the raw pointers of a list it has not re-read yet, so a rectangle
+// outlives its list until the event loop comes round again.
+std::shared_ptr<DetectedRect> MakeRect(float x, float y, float w, float h) {
+    return std::shared_ptr<DetectedRect>(new DetectedRect(x, y, w, h), [](DetectedRect* rect) { rect->deleteLater(); });
+}
+
+}  // namespace
+
+void CameraZenta::SetSelectingPerson(bool selecting) {
+    if (selectingPerson_ == selecting) return;
+    selectingPerson_ = selecting;
+    emit selectingPersonChanged();
+}
+
+// The Normal step on the way to another mode is part of the user's request: its trigger
+// stays for the change that follows.
+void CameraZenta::SetNormalModeKeepingTrigger() {
+    const TriggerType trigger = triggerType_;
+    setVideoModeToCamera(VideoMode::Normal);
+    triggerType_ = trigger;
+}
+
+void CameraZenta::autoTrackClicked(TriggerType reason) {
+    LOG(INFO) << "auto track clicked";
+    triggerType_ = reason;
+    trackRequest_ = videoMode_ != static_cast<int>(VideoMode::AutoComposition) ? 1 : 0;
+    const auto extend = GetExtendController();
+    DeviceStatus status;
+    if (!extend || !extend->GetDeviceStatus(&status)) {
+        LOG(VERBOSE) << "uvc transmission failed! Ready to exit track mode";
+        exitTrackingMode();
+    } else if (status.flag2) {
+        trackRetryCount_ = kTrackRetries;
+        handleVideoModeChangeEvent();
+    } else {
+        LOG(WARNING) << "preview is closed! Waiting for opening...";
+        // A wait under way keeps its count.
+        if (!modeRetryTimer_->isActive()) {
+            trackRetryCount_ = kTrackRetries;
+            modeRetryTimer_->start();
+        }
+    }
+    DeselectPreset();
+}
+
+void CameraZenta::handleVideoModeChangeEvent() {
+    if (trackRetryCount_ <= 0) {
+        modeRetryTimer_->stop();
+        return;
+    }
+    --trackRetryCount_;
+    LOG(INFO) << "remaining times: " << trackRetryCount_;
+    const CameraPreviewer::PreviewState preview = CameraPreviewer::Instance()->state();
+    const auto extend = GetExtendController();
+    DeviceStatus status;
+    if (!extend || !extend->GetDeviceStatus(&status)) {
+        LOG(VERBOSE) << "uvc transmission failed!";
+        return;
+    }
+    if (!status.flag2 || preview == CameraPreviewer::PreviewNull) {
+        LOG(WARNING) << "preview is closed! Waiting for opening...";
+        return;
+    }
+    if (trackRequest_ == 1) {
+        if (videoMode_ >= static_cast<int>(VideoMode::Track)) {
+            LOG(INFO) << "exit from video mode: " << videoMode_ << ", then enter tracking mode";
+            SetNormalModeKeepingTrigger();
+        }
+        // A second click while the user picks a person cancels.
+        if (selectingPerson_)
+            exitTrackingMode();
+        else
+            readyAutoTrack();
+    } else {
+        exitTrackingMode();
+    }
+    modeRetryTimer_->stop();
+    LOG(INFO) << "handleVideoModeChangeEvent finished";
+}
+
+void CameraZenta::readyAutoTrack() {
+    CameraMonitor* monitor = Monitor();
+    LOG(INFO) << "ready auto track";
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor->SetCheckTrack(true);
+    gettingTrackObjs_ = true;
+}
+
+void CameraZenta::exitTrackingMode() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor->SetCheckTrack(false);
+    gettingTrackObjs_ = false;
+    setVideoModeToCamera(VideoMode::Normal);
+    LOG(VERBOSE) << "exit track mode";
+    SetSelectingPerson(false);
+    trackRequest_ = 0;
+}
+
+void CameraZenta::stopSelecting() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    SetSelectingPerson(false);
+    monitor->SetCheckTrack(false);
+    gettingTrackObjs_ = false;
+}
+
+void CameraZenta::OnTrackObjects(const std::vector<UVCRect>& persons) {
+    rects_.clear();
+    if (IsTrackingMode(videoMode_)) {
+        emit rectsChanged();
+        return;
+    }
+    if (Develop::Instance()->printParamsFromCamera()) LOG(INFO) << "get head Rects size: " << persons.size();
+    if (persons.size() == 1 && !selectingPerson_) {
+        const UVCRect& person = persons.front();
+        rects_.append(MakeRect(person.x, person.y, person.w, person.h));
+        selectRect(person.x + person.w * 0.5f, person.y + person.h * 0.5f);
+    } else if (!persons.empty()) {
+        SetSelectingPerson(true);
+        for (const UVCRect& person : persons) rects_.append(MakeRect(person.x, person.y, person.w, person.h));
+    }
+    emit rectsChanged();
+}
+
+void CameraZenta::selectRect(float x, float y) {
+    CameraMonitor* monitor = Monitor();
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (videoMode_ != static_cast<int>(VideoMode::AutoComposition)) {
+        const float point[2] = {x, y};
+        if (!extend->SetTrackTarget(point)) {
+            LOG(VERBOSE) << "cur video mode: " << videoMode_ << ", failed to select obj";
+        } else {
+            LOG(VERBOSE) << "set obj finished!";
+            // Without frames the poll goes on until the camera reports a tracking mode.
+            if (CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing && monitor) {
+                monitor->SetCheckTrack(false);
+                gettingTrackObjs_ = false;
+            }
+            const std::int64_t now = GetCameraTiming().now();
+            const bool guardPassed = !lastSelectTimeMs_ || now - *lastSelectTimeMs_ > kSelectGuardMs;
+            if (trackRequest_ == 1 && trackRequest_ != videoMode_ && guardPassed) {
+                setVideoModeToCamera(static_cast<VideoMode>(trackRequest_));
+                lastSelectTimeMs_ = now;
+            }
+        }
+    }
+    SetSelectingPerson(false);
+}
+
+void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whiteborad_extenddata) {
+    CameraMonitor* monitor = Monitor();
+    const auto extend = GetExtendController();
+    if (!extend || !monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    // The poll would otherwise report the old mode while the new one is on its way.
+    monitor->SetCheckVideoMode(false);
+    if (static_cast<int>(mode) != videoMode_) {
+        VideoModeInfo info;
+        info.whiteboard_extenddata = whiteborad_extenddata.empty() ? std::vector<uint8_t>(kWhiteboardBytes, 0)
+                                                                   : std::move(whiteborad_extenddata);
+        info.tilt = info.pan = info.roll = kPositionNotSet;
+        info.zoom = 0;
+        if (!extend->SetVideoMode(mode, info)) {
+            LOG(VERBOSE) << "failed to set video mode: " << static_cast<int>(mode);
+        } else {
+            // The hotkey manager reports its own use.
+            CameraVideoModeChanged(mode, triggerType_ != Hotkey);
+            LOG(VERBOSE) << "set video mode: " << static_cast<int>(mode);
+            if (videoMode_ == static_cast<int>(VideoMode::AutoComposition) && trackRequest_ == 1) trackRequest_ = 0;
+        }
+    }
+    monitor->SetCheckVideoMode(true);
+}
+
 void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
-void CameraZenta::autoTrackClicked(TriggerType) { NotImplemented("autoTrackClicked"); }
-void CameraZenta::whiteBoardClicked(TriggerType) { NotImplemented("whiteBoardClicked"); }
-void CameraZenta::overheadShotClicked(TriggerType) { NotImplemented("overheadShotClicked"); }
-void CameraZenta::deskViewClicked(TriggerType) { NotImplemented("deskViewClicked"); }
-void CameraZenta::readyAutoTrack() { NotImplemented("readyAutoTrack"); }
-void CameraZenta::exitTrackingMode() { NotImplemented("exitTrackingMode"); }
-void CameraZenta::stopSelecting() { NotImplemented("stopSelecting"); }
-void CameraZenta::selectRect(float, float) { NotImplemented("selectRect"); }
-void CameraZenta::handleVideoModeChangeEvent() { NotImplemented("handleVideoModeChangeEvent"); }
-void CameraZenta::enterReadOnlyStorageMode() { NotImplemented("enterReadOnlyStorageMode"); }
-void CameraZenta::CameraVideoModeChanged(VideoMode, bool) { NotImplemented("CameraVideoModeChanged"); }
-void CameraZenta::setDrawRectsEnabled(bool) { NotImplemented("setDrawRectsEnabled"); }
-void CameraZenta::OnTrackObjects(const std::vector<UVCRect>&) { NotImplemented("track objects"); }
-void CameraZenta::OnDrawBoxes(const std::vector<DrawBoxInfo>&) { NotImplemented("draw boxes"); }
-void CameraZenta::OnWhiteboardModeFailed() { NotImplemented("whiteboard failure"); }
-void CameraZenta::OnDeskViewModeFailed() { NotImplemented("desk view failure"); }
+
+void CameraZenta::CameraVideoModeChanged(VideoMode mode, bool notify) {
+    CameraMonitor* monitor = Monitor();
+    const int old = videoMode_;
+    const int current = static_cast<int>(mode);
+    if (current == old) return;
+    if (notify) DataReporter::Instance()->ReportSwitchModeEvent(triggerType_, old, current);
+    triggerType_ = Unknow;
+    const bool leavingTracking = old == static_cast<int>(VideoMode::AutoComposition);
+    const bool leavingWhiteboard = old == static_cast<int>(VideoMode::Whiteboard);
+    whiteboardEntered_ = current == static_cast<int>(VideoMode::Whiteboard);
+    deskViewEntered_ = current == static_cast<int>(VideoMode::DeskView);
+    videoMode_ = current;
+    LOG(VERBOSE) << "video mode changed: " << current;
+    if (leavingTracking && monitor) {
+        LOG(VERBOSE) << "reset track mode state";
+        monitor->SetCheckTrack(false);
+        gettingTrackObjs_ = false;
+        SetSelectingPerson(false);
+        trackRequest_ = 0;
+    }
+    if (IsTrackingMode(current)) {
+        if (monitor) monitor->SetCheckTrack(false);
+        gettingTrackObjs_ = false;
+    }
+    if (leavingWhiteboard) whiteboardData_.clear();
+    emit videoModeChanged();
+    emit whiteBoardModeChanged();
+    emit autoTrackingModeChanged();
+    emit overheadShotModeChanged();
+    emit deskViewModeChanged();
+    emit enablePanTiltChanged();
+    emit enableZoomChanged();
+    if (!ptzPositionManager_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    // A selected preset stays selected only while the camera is in the preset's mode.
+    const PtzInfo selected = ptzPositionManager_->At(ptzPositionManager_->curItem());
+    if (selected.valid && selected.video_mode != current) ptzPositionManager_->setCurItem(-1);
+}
+
+// The toggles leave tracking first; pressed in their own mode they go back to Normal.
+void CameraZenta::ToggleVideoMode(TriggerType reason, VideoMode target, const char* text) {
+    LOG(INFO) << text;
+    triggerType_ = reason;
+    const int old = videoMode_;
+    if (IsTrackingMode(old) || trackRequest_ == 1) {
+        exitTrackingMode();
+        triggerType_ = reason;
+    }
+    VideoMode next = target;
+    if (old == static_cast<int>(target)) {
+        next = VideoMode::Normal;
+        if (target == VideoMode::Whiteboard) whiteboardEntered_ = false;
+        if (target == VideoMode::DeskView) deskViewEntered_ = false;
+    }
+    setVideoModeToCamera(next);
+    DeselectPreset();
+}
+
+void CameraZenta::whiteBoardClicked(TriggerType reason) {
+    ToggleVideoMode(reason, VideoMode::Whiteboard, "white board btn clicked");
+}
+
+void CameraZenta::overheadShotClicked(TriggerType reason) {
+    ToggleVideoMode(reason, VideoMode::Overhead, "overhead shot btn clicked");
+}
+
+void CameraZenta::deskViewClicked(TriggerType reason) {
+    ToggleVideoMode(reason, VideoMode::DeskView, "desk view btn clicked");
+}
+
+// One failure signal per entry into the mode, unless the user asked not to be told again.
+void CameraZenta::OnWhiteboardModeFailed() {
+    if (AppSettings::Instance()->ignoreWhiteboardError() || !whiteboardEntered_) return;
+    whiteboardEntered_ = false;
+    emit enterVideoModeFailed(kWhiteboardFailure);
+}
+
+void CameraZenta::OnDeskViewModeFailed() {
+    if (AppSettings::Instance()->ignoreDeskViewError() || !deskViewEntered_) return;
+    deskViewEntered_ = false;
+    emit enterVideoModeFailed(kDeskViewFailure);
+}
+
+void CameraZenta::setDrawRectsEnabled(bool enable) {
+    CameraMonitor* monitor = Monitor();
+    drawRectsEnabled_ = enable;
+    if (monitor) monitor->SetCheckDrawRects(enable);
+    if (enable) return;
+    drawRects_.clear();
+    emit drawRectsChanged();
+}
+
+void CameraZenta::OnDrawBoxes(const std::vector<DrawBoxInfo>& boxes) {
+    drawRects_.clear();
+    for (const DrawBoxInfo& box : boxes) drawRects_.append(MakeRect(box.x, box.y, box.w, box.h));
+    emit drawRectsChanged();
+}
+
+// The camera restarts as a read-only USB drive and leaves the device list.
+void CameraZenta::enterReadOnlyStorageMode() {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (extend->SwitchMscReadOnlyClass())
+        LOG(INFO) << "switch msc read only class successfully!";
+    else
+        LOG(INFO) << "failed to switch msc read only class";
+}
 
 }  // namespace Webcam

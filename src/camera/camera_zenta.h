@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,6 +239,8 @@ public:
     float getCompensationFromCamera();
     int getIsoFromCamera();
     int getShutterFromCamera();
+    // An EV value rounded to the nearest multiple of 0.25 as the panel offers them.
+    static float RoundCompensation(float ev);
 
     void setStartupParamsEnabled(bool enable);
     void CameraVideoModeChanged(VideoMode mode, bool notify);
@@ -393,6 +396,28 @@ private:
     void RunOnOwnThread(std::function<void()> fn);
     void SetDeviceProperty(const char* name, const QVariant& value);
     void ArmImageReport();
+    // Shared steps of the image and feature setters: one picture control by its row, a
+    // value sent through the extension unit (compare, send, cache; false when nothing
+    // changed), and the adjust-camera report that a reset holds back.
+    void SetPictureControl(int row, double value);
+    using ExtendCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
+    template <class T>
+    bool SendExtendSetting(T* cache, T value, const ExtendCommand& send, const char* failure);
+    // The whole pattern on top: success logged (at Info when asked), change signal, report.
+    struct SettingTexts {
+        const char* success;
+        const char* failure;
+        bool info = false;
+        bool report = true;
+    };
+    template <class T>
+    void ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+                            void (CameraZenta::*changed)());
+    void ReportCameraChange();
+    // Steps of the AI-mode workflow.
+    void SetSelectingPerson(bool selecting);
+    void ToggleVideoMode(TriggerType reason, VideoMode target, const char* text);
+    void SetNormalModeKeepingTrigger();
     void ReportZoomTimeout();
     void OnPanTiltDeferTimeout();
     void OnZoomDeferTimeout();
@@ -498,6 +523,9 @@ private:
     std::vector<std::uint8_t> whiteboardData_ = std::vector<std::uint8_t>(36, 0);
     QList<std::shared_ptr<DetectedRect>> rects_;
     QList<std::shared_ptr<DetectedRect>> drawRects_;
+    // Each camera keeps its own tracking retries and selection guard.
+    int trackRetryCount_ = 0;
+    std::optional<std::int64_t> lastSelectTimeMs_;
 
     // Presets and gimbal moves.
     std::shared_ptr<PtzPositionManager> ptzPositionManager_;

@@ -393,7 +393,8 @@ TEST_F(CameraPtzTest, SwitchesStartAndStopThePersonAndBoxPolls) {
     std::atomic<int> persons{0}, boxes{0}, cleared{0};
     QObject::connect(&monitor, &CameraMonitor::gotRect, &camera, [&](std::vector<UVCRect>) { ++persons; });
     QObject::connect(&monitor, &CameraMonitor::gotDrawRects, &camera, [&](std::vector<DrawBoxInfo>) { ++boxes; });
-    QObject::connect(&camera, &CameraZenta::rectsChanged, [&] { ++cleared; });
+    // Every persons report also re-announces the list, so count the poll's end itself.
+    QObject::connect(&monitor, &CameraMonitor::checkTrackObjTimerStopped, &camera, [&] { ++cleared; });
 
     // Switching off a poll that never ran still tells the model to clear its persons.
     monitor.SetCheckTrack(false);

@@ -18,6 +18,16 @@ void DataReporter::ReportAdjustImageEvent(bool reset) {
     Post("ReportAdjustImageEvent", {reset});
 }
 
+void DataReporter::ReportAdjustCameraEvent(bool reset) {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
+    Post("ReportAdjustCameraEvent", {reset});
+}
+
+void DataReporter::ReportSwitchModeEvent(int trigger, int lastMode, int currentMode) {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
+    Post("ReportSwitchModeEvent", {trigger, lastMode, currentMode});
+}
+
 void DataReporter::ReportZoomEvent(std::string method, int startZoom, int endZoom) {
     if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportZoomEvent", {QString::fromStdString(method), startZoom, endZoom});

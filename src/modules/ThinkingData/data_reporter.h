@@ -26,6 +26,9 @@ public:
     static DataReporter* Instance();
 
     void ReportAdjustImageEvent(bool reset);
+    void ReportAdjustCameraEvent(bool reset);
+    // trigger is a CameraZenta::TriggerType; the modes are VideoMode values.
+    void ReportSwitchModeEvent(int trigger, int lastMode, int currentMode);
     void ReportZoomEvent(std::string method, int startZoom, int endZoom);
     void ReportAddPresetEvent(int mode, int presetCount);
     void ReportClickPresetEvent(int mode);
