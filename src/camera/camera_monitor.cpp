@@ -38,6 +38,18 @@ CameraMonitor::CameraMonitor(uvc::UVCCameraController* controller, uvc::UVCCamer
     : QObject(parent), controller_(controller), extension_(extension), timing_(GetCameraTiming()) {
     presetInfo_ = EmptyModeInfo();
     RegisterMetaTypes();
+    // Connected here rather than in Init: requests made before the worker's thread runs
+    // wait in its event queue and are handled right after Init.
+    connect(this, &CameraMonitor::checkTrack, this, &CameraMonitor::OnCheckTrack, Qt::QueuedConnection);
+    connect(this, &CameraMonitor::toCheckDrawRects, this, &CameraMonitor::OnCheckDrawRects, Qt::QueuedConnection);
+    connect(this, &CameraMonitor::checkVideoMode, this, &CameraMonitor::OnCheckVideoMode, Qt::QueuedConnection);
+
+    connect(this, &CameraMonitor::toMovePanTilt, this, &CameraMonitor::HandleMovePanTilt);
+    connect(this, &CameraMonitor::toAddPanTile, this, &CameraMonitor::HandleAddPanTilt);
+    connect(this, &CameraMonitor::toSetPanTile, this, &CameraMonitor::HandleSetPanTilt);
+    connect(this, &CameraMonitor::toSetZoom, this, &CameraMonitor::HandleSetZoom);
+    connect(this, &CameraMonitor::toSetRoll, this, &CameraMonitor::HandleSetRoll);
+    connect(this, &CameraMonitor::toSetPresetPositionParams, this, &CameraMonitor::OnSetPresetPositionParams);
 }
 
 CameraMonitor::~CameraMonitor() { LOG(INFO) << "~~~~~~~~~~~~~~~~~~~~~~~CameraMonitor"; }
@@ -168,17 +180,6 @@ void CameraMonitor::Init() {
     connect(videoModeTimer_, &QTimer::timeout, this, &CameraMonitor::PollVideoMode, Qt::DirectConnection);
     connect(drawBoxTimer_, &QTimer::timeout, this, &CameraMonitor::PollDrawBoxes, Qt::DirectConnection);
     connect(presetTimer_, &QTimer::timeout, this, &CameraMonitor::PresetStep, Qt::DirectConnection);
-
-    connect(this, &CameraMonitor::checkTrack, this, &CameraMonitor::OnCheckTrack, Qt::QueuedConnection);
-    connect(this, &CameraMonitor::toCheckDrawRects, this, &CameraMonitor::OnCheckDrawRects, Qt::QueuedConnection);
-    connect(this, &CameraMonitor::checkVideoMode, this, &CameraMonitor::OnCheckVideoMode, Qt::QueuedConnection);
-
-    connect(this, &CameraMonitor::toMovePanTilt, this, &CameraMonitor::HandleMovePanTilt);
-    connect(this, &CameraMonitor::toAddPanTile, this, &CameraMonitor::HandleAddPanTilt);
-    connect(this, &CameraMonitor::toSetPanTile, this, &CameraMonitor::HandleSetPanTilt);
-    connect(this, &CameraMonitor::toSetZoom, this, &CameraMonitor::HandleSetZoom);
-    connect(this, &CameraMonitor::toSetRoll, this, &CameraMonitor::HandleSetRoll);
-    connect(this, &CameraMonitor::toSetPresetPositionParams, this, &CameraMonitor::OnSetPresetPositionParams);
 
     videoModeTimer_->start();
     stopped_ = false;

@@ -12,6 +12,7 @@
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_standard_controls.h"
 #include "sim_camera_fixture.h"
+#include "win/extension_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,30 @@ TEST_F(CameraPtzTest, SwitchesStartAndStopThePersonAndBoxPolls) {
     Settle(40);
     EXPECT_EQ(persons, personsAfter);
     EXPECT_EQ(boxes, boxesAfter);
+}
+
+TEST_F(CameraPtzTest, RequestsMadeBeforeTheWorkerRunsAreKept) {
+    timing_.trackObjectPollMs = 5;
+    Webcam::SetCameraTiming(timing_);
+    device_ = AddCamera();
+    uvc::UVCCameraController controller(EntryFor(*device_));
+    uvc::UVCCameraExtendController extension(EntryFor(*device_));
+    QThread thread;
+    auto* monitor = new CameraMonitor(&controller, &extension);
+    monitor->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::started, monitor, &CameraMonitor::Init);
+    QObject::connect(&thread, &QThread::finished, monitor, &QObject::deleteLater);
+
+    // Both arrive before the thread (and so Init) has run.
+    monitor->SetCheckTrack(true);
+    monitor->MovePanTilt(0.5, 0);
+    thread.start();
+    EXPECT_TRUE(WaitUntil([&] {
+        return device_->Requests(SimMatch::Selector(::kSelectorTrackObjects, SimOp::Get)).size() >= 2 &&
+               !device_->Requests(SimMatch::Selector(kSpeedSelector, SimOp::Set)).empty();
+    }));
+    thread.quit();
+    thread.wait();
 }
 
 TEST_F(CameraPtzTest, OlderFirmwareGetsThePresetModeThenItsZoom) {

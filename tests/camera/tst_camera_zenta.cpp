@@ -27,6 +27,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <chrono>
 #include <thread>
 
 namespace Webcam {
@@ -612,6 +613,9 @@ TEST_F(CameraZentaTest, ControllersSwappedByARefreshStayUsableForTheirHolders) {
         ASSERT_TRUE(extend);
         EXPECT_TRUE(extend->GetDeviceStatus(&status));
         ++reads;
+        // Leave the simulated camera's lock to the refresher now and then; a reader spinning
+        // on it starves the re-initialisations for seconds.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     refresher.join();
     ProcessEvents();
