@@ -1,5 +1,7 @@
 #include "camera/camera_zenta.h"
 
+#include "camera/camera_monitor.h"
+#include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -10,8 +12,11 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <mutex>
 
 namespace Webcam {
@@ -48,6 +53,31 @@ int NearestIndex(const QList<T>& entries, double value) {
             best = i;
     }
     return best;
+}
+
+constexpr qint64 kThrottleMs = 100;
+constexpr qint64 kNever = std::numeric_limits<qint64>::min();
+constexpr double kDragDeadZone = 0.00001;
+// The largest drag value whose speed still fits the one byte that travels.
+constexpr double kMaxDragValue = 254.0 / 9.0;
+constexpr std::int32_t kHomePan = -802;
+
+// The two speeds of continuous motion: 0.4 up to half way, 0.8 beyond.
+double QuantiseSpeed(double v) {
+    const double magnitude = std::fabs(v);
+    if (!(magnitude > 0)) return 0.0;
+    return std::copysign(magnitude > 0.5 ? 0.8 : 0.4, v);
+}
+
+double ClampDragValue(double v) {
+    if (std::isnan(v)) return 0.0;
+    return std::clamp(v, -kMaxDragValue, kMaxDragValue);
+}
+
+// Whiteboard, and AI zoom in auto composition, change the zoom themselves: a preset stays selected.
+bool PresetKeepsItsZoom(int mode, bool aiZoom) {
+    return mode == static_cast<int>(VideoMode::Whiteboard) ||
+           (mode == static_cast<int>(VideoMode::AutoComposition) && aiZoom);
 }
 
 void NotImplemented(const char* operation) { LOG(ERROR) << operation << ": not implemented"; }
@@ -97,6 +127,9 @@ std::mutex CameraZenta::reconnectingMutex_;
 QStringList CameraZenta::reconnectingCameras_;
 std::mutex CameraZenta::upgradeVersionMutex_;
 QMap<QString, QString> CameraZenta::upgradeVersions_;
+qint64 CameraZenta::lastDirectMove_ = kNever;
+qint64 CameraZenta::lastDirectZoom_ = 0;
+qint64 CameraZenta::lastDragMove_ = 0;
 QString CameraZenta::presetLimitText_ = QObject::tr("The application only supports up to 6 preset positions");
 
 // ---------------------------------------------------------------------------------------
@@ -175,10 +208,12 @@ CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObje
 }
 
 CameraZenta::~CameraZenta() {
-    if (monitorThread_) {
-        monitorThread_->quit();
-        monitorThread_->wait();
+    std::shared_ptr<MonitorLink> link;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        link = std::move(monitorLink_);
     }
+    if (link) TeardownMonitor(link);
     // Once handed over, the task follows our destroyed signal; before that nobody else would end it.
     if (upgradeTask_ && !upgradeTaskHandedOver_) upgradeTask_->deleteLater();
 }
@@ -773,26 +808,372 @@ void CameraZenta::ReportZoomTimeout() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Monitor worker
+
+// One worker with its thread. Torn down once, by whoever gets there first: the stop's
+// queued teardown, a stop on the model's own thread, or the destructor.
+struct CameraZenta::MonitorLink {
+    QThread* thread = nullptr;
+    CameraMonitor* monitor = nullptr;
+    std::atomic<bool> tornDown{false};
+};
+
+CameraMonitor* CameraZenta::Monitor() const {
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    return monitor_;
+}
+
+void CameraZenta::StartMonitor() {
+    LOG(INFO) << "start camera monitor";
+    auto link = std::make_shared<MonitorLink>();
+    link->thread = new QThread();
+    link->monitor = new CameraMonitor(GetController().get(), GetExtendController().get());
+    link->monitor->moveToThread(link->thread);
+    ConnectMonitor(link);
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        monitorLink_ = link;
+        monitorThread_ = link->thread;
+        monitor_ = link->monitor;
+        monitorReleased_ = false;
+    }
+    link->thread->start(QThread::InheritPriority);
+}
+
+void CameraZenta::ConnectMonitor(const std::shared_ptr<MonitorLink>& link) {
+    CameraMonitor* monitor = link->monitor;
+    connect(monitor, &CameraMonitor::gotRect, this, &CameraZenta::OnTrackObjects, Qt::QueuedConnection);
+    connect(monitor, &CameraMonitor::gotDrawRects, this, &CameraZenta::OnDrawBoxes, Qt::QueuedConnection);
+    connect(monitor, &CameraMonitor::gotVideoMode, this,
+            [this](VideoMode mode, std::vector<uint8_t>) { CameraVideoModeChanged(mode, true); });
+    connect(monitor, &CameraMonitor::enterWhiteboardMode, this,
+            [this](std::vector<uint8_t> data) { whiteboardData_ = std::move(data); });
+    connect(monitor, &CameraMonitor::zoomChangedFromCamera, this, &CameraZenta::OnZoomFromCamera);
+    connect(monitor, &CameraMonitor::enterWhiteBoardFailed, this, &CameraZenta::OnWhiteboardModeFailed);
+    connect(monitor, &CameraMonitor::enterDeskViewFailed, this, &CameraZenta::OnDeskViewModeFailed);
+    connect(link->thread, &QThread::started, monitor, &CameraMonitor::Init);
+    connect(
+        monitor, &CameraMonitor::checkTrackObjTimerStopped, this,
+        [this] {
+            rects_.clear();
+            emit rectsChanged();
+        },
+        Qt::QueuedConnection);
+    connect(this, &CameraZenta::stopAllTimers, monitor, &CameraMonitor::stopAllTimers,
+            Qt::BlockingQueuedConnection);
+    connect(monitor, &CameraMonitor::allTimersStopped, this, [this, link] { TeardownMonitor(link); });
+    connect(link->thread, &QThread::finished, monitor, [this, link] { ReleaseMonitor(link); });
+}
+
+// Ends the worker's thread and waits for it: on the model's thread after a stop that does
+// not wait, on the stopping thread otherwise.
+void CameraZenta::TeardownMonitor(const std::shared_ptr<MonitorLink>& link) {
+    if (link->tornDown.exchange(true)) return;
+    disconnect(link->monitor, nullptr, nullptr, nullptr);
+    // A later stop must not queue a blocking request to a thread that is about to end.
+    disconnect(this, &CameraZenta::stopAllTimers, link->monitor, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        if (monitor_ == link->monitor) monitor_ = nullptr;
+    }
+    LOG(INFO) << "enter finish monitor thread";
+    link->thread->exit(0);
+    LOG(INFO) << "start waiting for thread finished!";
+    link->thread->wait();
+    LOG(INFO) << "finish waiting for thread finished!";
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        if (monitorThread_ == link->thread) monitorThread_ = nullptr;
+        if (monitorLink_ == link) monitorLink_.reset();
+    }
+    // A new thread object is made for every worker; this one is done with.
+    delete link->thread;
+    link->thread = nullptr;
+    monitorReleasedCv_.notify_all();
+}
+
+// Worker thread, as it ends.
+void CameraZenta::ReleaseMonitor(const std::shared_ptr<MonitorLink>& link) {
+    LOG(INFO) << "ready to delete camera monitor";
+    link->monitor->deleteLater();
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        monitorReleased_ = true;
+    }
+    monitorReleasedCv_.notify_all();
+    LOG(INFO) << "delete camera monitor finished! " << 1 << ", " << monitorReleased_.load();
+}
+
+void CameraZenta::StopMonitor(bool notify) {
+    std::shared_ptr<MonitorLink> link;
+    bool send = false;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        link = monitorLink_;
+        // Only a live worker gets the blocking request, and only once.
+        if (link && !link->tornDown && link->monitor->ClaimStop()) {
+            send = true;
+            monitorReleased_ = false;
+        }
+    }
+    if (send) emit stopAllTimers();
+    LOG(INFO) << "monitor_released_: " << 1 << ", " << monitorReleased_.load() << ", " << notify;
+    if (!notify) {
+        // Ended here rather than by the teardown queued to this object's thread, which may be
+        // busy or be this very thread: waiting for it could never end.
+        if (link) TeardownMonitor(link);
+        std::unique_lock<std::mutex> lock(monitorMutex_);
+        monitorReleasedCv_.wait(lock, [this] { return monitorReleased_ || !monitorThread_; });
+    }
+    LOG(INFO) << "monitor released " << 1 << ", " << monitorReleased_.load() << ", " << notify;
+    if (notify) {
+        LOG(VERBOSE) << "emit monitorTimersStopped";
+        emit monitorTimersStopped();
+    }
+}
+
+void CameraZenta::OnZoomFromCamera(double x) {
+    const double before = zoom();
+    if (x == before || !std::isfinite(x)) return;
+    const double range = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
+    zoomInfo_.value = static_cast<std::int32_t>(range * x + zoomInfo_.min);
+    emit zoomChanged();
+    const int selected = ptzPositionManager_->curItem();
+    if (selected != -1 && std::abs(zoomInfo_.value - ptzPositionManager_->At(selected).zoom) > 3 &&
+        !PresetKeepsItsZoom(videoMode_, aiZoomChecked_))
+        DeselectPreset();
+    ArmZoomReport("gesture", range * before + zoomInfo_.min);
+}
+
+// ---------------------------------------------------------------------------------------
+// Pan, tilt, zoom and roll
+
+void CameraZenta::DeselectPreset() {
+    if (ptzPositionManager_->curItem() != -1) ptzPositionManager_->setCurItem(-1);
+}
+
+// Folds a burst of zoom changes into one report, from the zoom before the first change.
+void CameraZenta::ArmZoomReport(const char* reason, double start_value) {
+    if (!zoomReportTimer_ || zoomReportTimer_->isActive()) return;
+    zoomReportTimer_->setProperty("reason", QString::fromLatin1(reason));
+    zoomReportTimer_->setProperty("start_value", start_value);
+    zoomReportTimer_->start();
+}
+
+void CameraZenta::movePanTilt(double pan_speed, double tilt_speed) {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    pan_speed = QuantiseSpeed(pan_speed);
+    tilt_speed = QuantiseSpeed(tilt_speed);
+    const qint64 now = GetCameraTiming().now();
+    if (lastDirectMove_ == kNever) lastDirectMove_ = now;
+    if (now - lastDirectMove_ <= kThrottleMs) {
+        panTiltDeferTimer_->stop();
+        panTiltDeferTimer_->setProperty("pan_speed", pan_speed);
+        panTiltDeferTimer_->setProperty("tilt_speed", tilt_speed);
+        panTiltDeferTimer_->start();
+    } else {
+        lastDirectMove_ = now;
+        panTiltDeferTimer_->stop();
+        monitor->MovePanTilt(pan_speed, tilt_speed);
+    }
+    DeselectPreset();
+}
+
+void CameraZenta::OnPanTiltDeferTimeout() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor->MovePanTilt(panTiltDeferTimer_->property("pan_speed").toDouble(),
+                         panTiltDeferTimer_->property("tilt_speed").toDouble());
+}
+
+void CameraZenta::addPanTilt(double pan, double tilt) {
+    const auto extend = GetExtendController();
+    if (!extend) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    if (extend->SetPanTiltSpeed(CameraMonitor::SpeedRecord(pan), CameraMonitor::SpeedRecord(tilt)))
+        stopMoveTimer_->start();
+    else
+        LOG(VERBOSE) << "failed to add pan tilt";
+    DeselectPreset();
+}
+
+void CameraZenta::OnStopMoveTimeout() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    monitor->MovePanTilt(0, 0);
+}
+
+void CameraZenta::dragMovePanTilt(double pan_offset, double tilt_offset) {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    pan_offset = ClampDragValue(pan_offset);
+    tilt_offset = ClampDragValue(tilt_offset);
+    const qint64 now = GetCameraTiming().now();
+    const bool moving = std::fabs(pan_offset) > kDragDeadZone || std::fabs(tilt_offset) > kDragDeadZone;
+    if (moving && now - lastDragMove_ < kThrottleMs) return;
+    lastDragMove_ = now;
+    if (mirrorChecked_) pan_offset = -pan_offset;
+    if (pan_offset == lastDragPan_ && tilt_offset == lastDragTilt_) return;
+    monitor->AddPanTilt(pan_offset, tilt_offset);
+    lastDragPan_ = pan_offset;
+    lastDragTilt_ = tilt_offset;
+    DeselectPreset();
+}
+
+// A diagonal drag slows down in steps before the stop.
+void CameraZenta::dragDropTransition() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) return;
+    while (lastDragPan_ * lastDragTilt_ != 0) {
+        lastDragPan_ = std::trunc(lastDragPan_ / 1.5);
+        lastDragTilt_ = std::trunc(lastDragTilt_ / 1.5);
+        monitor->AddPanTilt(lastDragPan_, lastDragTilt_);
+    }
+    lastDragPan_ = 0;
+    lastDragTilt_ = 0;
+    monitor->AddPanTilt(0, 0);
+}
+
+void CameraZenta::ApplyZoom(CameraMonitor& monitor, double zoom) {
+    const double range = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
+    zoomInfo_.value = static_cast<std::int32_t>(range * zoom + zoomInfo_.min);
+    // In this model's units: after SetMaxZoom they differ from the worker's full range.
+    monitor.SetZoomValue(zoomInfo_.value);
+    emit zoomChanged();
+}
+
+void CameraZenta::setZoom(double zoom) {
+    const double before = this->zoom();
+    if (zoom == before) {
+        LOG(INFO) << "zoom: " << zoom << ", needn`t change";
+        return;
+    }
+    if (!std::isfinite(zoom)) {
+        LOG(WARNING) << "invalid zoom: " << zoom;
+        return;
+    }
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * before + zoomInfo_.min);
+    const qint64 now = GetCameraTiming().now();
+    if (now - lastDirectZoom_ <= kThrottleMs) {
+        zoomDeferTimer_->setProperty("zoom", zoom);
+        zoomDeferTimer_->start();
+        return;
+    }
+    lastDirectZoom_ = now;
+    zoomDeferTimer_->stop();
+    ApplyZoom(*monitor, zoom);
+    const int selected = ptzPositionManager_->curItem();
+    if (selected != -1 && ptzPositionManager_->At(selected).zoom != zoomInfo_.value &&
+        !PresetKeepsItsZoom(videoMode_, aiZoomChecked_))
+        DeselectPreset();
+}
+
+void CameraZenta::OnZoomDeferTimeout() {
+    CameraMonitor* monitor = Monitor();
+    if (!monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    ApplyZoom(*monitor, zoomDeferTimer_->property("zoom").toDouble());
+}
+
+void CameraZenta::addZoom(double add_v) {
+    const double target = std::min(zoom() + add_v, 1.0);
+    setZoom(target);
+    // Also when nothing changed, so the wheel at the end still reports.
+    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * target + zoomInfo_.min);
+    DeselectPreset();
+}
+
+void CameraZenta::reduceZoom(double reduce_v) {
+    const double target = std::max(zoom() - reduce_v, 0.0);
+    setZoom(target);
+    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * target + zoomInfo_.min);
+    DeselectPreset();
+}
+
+// Keeps the normalised zoom; only its meaning in camera units changes.
+void CameraZenta::SetMaxZoom(int max) {
+    if (max == zoomInfo_.max) return;
+    const double oldRange = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
+    const double newRange = static_cast<double>(max) - zoomInfo_.min;
+    if (oldRange == 0)
+        zoomInfo_.value = zoomInfo_.min;
+    else
+        zoomInfo_.value = static_cast<std::int32_t>((zoomInfo_.value - zoomInfo_.min) / oldRange * newRange + zoomInfo_.min);
+    zoomInfo_.max = max;
+    emit zoomChanged();
+}
+
+void CameraZenta::resetPTZ() {
+    LOG(VERBOSE) << "reset ptz clicked";
+    const auto extend = GetExtendController();
+    CameraMonitor* monitor = Monitor();
+    if (!extend || !monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    const auto mode = static_cast<VideoMode>(videoMode_);
+    if (mode == VideoMode::AutoComposition || mode == VideoMode::Track) {
+        if (extend->SetCenterBias(0, 0))
+            LOG(VERBOSE) << "reset bias to (0, 0)";
+        else
+            LOG(VERBOSE) << "reset bias failed";
+        if (!aiZoomChecked_) setZoom(0);
+    } else if (mode == VideoMode::Overhead || mode == VideoMode::DeskView) {
+        VideoMode current = VideoMode::Normal;
+        VideoModeInfo info = CameraMonitor::EmptyModeInfo();
+        if (!extend->GetVideoMode(&current, &info)) {
+            LOG(VERBOSE) << "failed to get video mode";
+            return;
+        }
+        LOG(INFO) << "reset ptz of deskview";
+        // With the 36 bytes present the position fields travel too.
+        info.whiteboard_extenddata.assign(36, 0);
+        info.tilt = 0;
+        info.pan = kHomePan;
+        info.roll = 0;
+        info.zoom = 100;
+        if (!extend->SetVideoMode(mode, info)) {
+            LOG(VERBOSE) << "failed to set video mode: " << videoMode_;
+            return;
+        }
+    } else {
+        monitor->ResetPtz();
+        zoomInfo_.value = zoomInfo_.min;
+        emit zoomChanged();
+        LOG(VERBOSE) << "reset ptz";
+    }
+    DeselectPreset();
+    DataReporter::Instance()->ReportResetPTZEvent();
+}
+
+// ---------------------------------------------------------------------------------------
 // Operations that later work fills in
 
 void CameraZenta::InitToneCurve() { NotImplemented("InitSpline"); }
 
-void CameraZenta::StartMonitor() { NotImplemented("StartMonitor"); }
-void CameraZenta::StopMonitor(bool) { NotImplemented("StopMonitor"); }
-void CameraZenta::SetMaxZoom(int) { NotImplemented("SetMaxZoom"); }
-void CameraZenta::movePanTilt(double, double) { NotImplemented("movePanTilt"); }
-void CameraZenta::addPanTilt(double, double) { NotImplemented("addPanTilt"); }
-void CameraZenta::setZoom(double) { NotImplemented("setZoom"); }
-void CameraZenta::resetPTZ() { NotImplemented("resetPTZ"); }
-void CameraZenta::reduceZoom(double) { NotImplemented("reduceZoom"); }
-void CameraZenta::addZoom(double) { NotImplemented("addZoom"); }
-void CameraZenta::dragMovePanTilt(double, double) { NotImplemented("dragMovePanTilt"); }
-void CameraZenta::dragDropTransition() { NotImplemented("dragDropTransition"); }
-void CameraZenta::OnPanTiltDeferTimeout() { NotImplemented("deferred pan/tilt move"); }
-void CameraZenta::OnZoomDeferTimeout() { NotImplemented("deferred zoom"); }
-void CameraZenta::OnStopMoveTimeout() { NotImplemented("deferred stop"); }
 
-void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
 
 void CameraZenta::setAutoWhiteBalance(bool) { NotImplemented("setAutoWhiteBalance"); }
 void CameraZenta::setWhiteBalance(int) { NotImplemented("setWhiteBalance"); }
@@ -848,5 +1229,9 @@ void CameraZenta::handleVideoModeChangeEvent() { NotImplemented("handleVideoMode
 void CameraZenta::enterReadOnlyStorageMode() { NotImplemented("enterReadOnlyStorageMode"); }
 void CameraZenta::CameraVideoModeChanged(VideoMode, bool) { NotImplemented("CameraVideoModeChanged"); }
 void CameraZenta::setDrawRectsEnabled(bool) { NotImplemented("setDrawRectsEnabled"); }
+void CameraZenta::OnTrackObjects(const std::vector<UVCRect>&) { NotImplemented("track objects"); }
+void CameraZenta::OnDrawBoxes(const std::vector<DrawBoxInfo>&) { NotImplemented("draw boxes"); }
+void CameraZenta::OnWhiteboardModeFailed() { NotImplemented("whiteboard failure"); }
+void CameraZenta::OnDeskViewModeFailed() { NotImplemented("desk view failure"); }
 
 }  // namespace Webcam

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -396,12 +397,29 @@ private:
     void OnPanTiltDeferTimeout();
     void OnZoomDeferTimeout();
     void OnStopMoveTimeout();
+
+    // Monitor worker: its thread, connections and end.
+    struct MonitorLink;
+    CameraMonitor* Monitor() const;
+    void ConnectMonitor(const std::shared_ptr<MonitorLink>& link);
+    void TeardownMonitor(const std::shared_ptr<MonitorLink>& link);
+    void ReleaseMonitor(const std::shared_ptr<MonitorLink>& link);
+    void OnZoomFromCamera(double x);
+    // Sends a normalised zoom to the camera in this model's units and shows it.
+    void ApplyZoom(CameraMonitor& monitor, double zoom);
+    void ArmZoomReport(const char* reason, double start_value);
+    void DeselectPreset();
+    // Monitor reports that the AI modes handle.
+    void OnTrackObjects(const std::vector<UVCRect>& rects);
+    void OnDrawBoxes(const std::vector<DrawBoxInfo>& boxes);
+    void OnWhiteboardModeFailed();
+    void OnDeskViewModeFailed();
     void InitToneCurve();
     QTimer* MakeTimer(const char* name, int interval_ms, bool single_shot);
     // Presets: the camera's position as a preset stores it, and the two ways of recalling one.
     bool ReadPresetPosition(uvc::UVCCameraExtendController& extend, PtzInfo* record);
     bool RecallInOneStep(uvc::UVCCameraExtendController& extend, int index, const PtzInfo& preset);
-    bool RecallInSteps(int index, const PtzInfo& preset);
+    bool RecallInSteps(CameraMonitor& monitor, int index, const PtzInfo& preset);
 
     // Identity.
     const std::string devicePath_;
@@ -420,6 +438,9 @@ private:
     QThread* monitorThread_ = nullptr;
     CameraMonitor* monitor_ = nullptr;
     std::atomic<bool> monitorReleased_{false};
+    std::shared_ptr<MonitorLink> monitorLink_;
+    mutable std::mutex monitorMutex_;
+    std::condition_variable monitorReleasedCv_;
 
     CameraControlInfo zoomInfo_;
 
@@ -482,6 +503,11 @@ private:
     std::shared_ptr<PtzPositionManager> ptzPositionManager_;
     double lastDragPan_ = 0.0;
     double lastDragTilt_ = 0.0;
+    // Shared by all cameras (GUI thread only): the last move and zoom sent straight to a
+    // worker and the last drag motion, in milliseconds since the epoch.
+    static qint64 lastDirectMove_;
+    static qint64 lastDirectZoom_;
+    static qint64 lastDragMove_;
 
     // Timers, children of this object.
     QTimer* panTiltDeferTimer_ = nullptr;

@@ -3,6 +3,7 @@
 #include "camera/camera_zenta.h"
 
 #include "controller/camera_controller.h"
+#include "fast_camera_timing.h"
 #include "log_capture.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
@@ -63,7 +64,15 @@ void ProcessEvents() {
 
 class CameraZentaTest : public SimCameraTest {
 protected:
+    void SetUp() override {
+        SimCameraTest::SetUp();
+        // Made here, on the GUI thread, before any monitor asks for it.
+        CameraController::Instance();
+        Webcam::SetCameraTiming(orlo_test::FastCameraTiming());
+    }
+
     void TearDown() override {
+        Webcam::ResetCameraTiming();
         CameraController::Instance()->setCamera(nullptr);
         DataReporter::Instance()->ClearPostedReports();
         ProcessEvents();
@@ -236,7 +245,8 @@ TEST_F(CameraZentaTest, InitReadsTheCameraInItsOrder) {
         "vpa get 13",                      // power-line frequency
         "xu get 18",                       // tracking speed
     };
-    EXPECT_EQ(Wire(*device).join('\n').toStdString(), expected.join('\n').toStdString());
+    // The monitor started at the end reads on its own thread; only Init's order is compared.
+    EXPECT_EQ(Wire(*device).mid(0, expected.size()).join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 void SetControl(sim::SimCamera& device, bool cameraControl, std::int32_t property,
@@ -556,7 +566,9 @@ TEST_F(CameraZentaTest, SecondInitOnlyReconnects) {
     LogCapture log;
     camera->Init();
 
-    EXPECT_TRUE(device->Journal().empty());
+    // Nothing is read again but by the new monitor, which reads its zoom range.
+    for (const QString& request : Wire(*device))
+        EXPECT_TRUE(request == "cc range 3" || request == "cc get 3") << request.toStdString();
     EXPECT_TRUE(log.contains("camera has been inited, return"));
     EXPECT_TRUE(log.contains("Create uvc connection! "));
     EXPECT_EQ(camera->property("video_device_number").toInt(), 0);

@@ -33,6 +33,11 @@ void DataReporter::ReportClickPresetEvent(int mode) {
     Post("ReportClickPresetEvent", {mode});
 }
 
+void DataReporter::ReportResetPTZEvent() {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
+    Post("ReportResetPTZEvent", {});
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;

@@ -29,6 +29,7 @@ public:
     void ReportZoomEvent(std::string method, int startZoom, int endZoom);
     void ReportAddPresetEvent(int mode, int presetCount);
     void ReportClickPresetEvent(int mode);
+    void ReportResetPTZEvent();
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();

@@ -14,13 +14,12 @@
 #include "port/alsa/alsa_audio_capture.h"
 #include "port/bytes.h"
 #include "port/sim/sim_microphone.h"
-#include "sim_camera_fixture.h"
+#include "extension_command_fixture.h"
 #include "win/audio_recorder.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using orlo_test::SimCameraTest;
 using sim::SimMicrophone;
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
@@ -40,13 +39,11 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return ::testing::AssertionSuccess();
 }
 
-class AudioRecorderTest : public SimCameraTest {
+class AudioRecorderTest : public orlo_test::ExtensionCommandTest {
 protected:
     void SetUp() override {
-        SimCameraTest::SetUp();
+        ExtensionCommandTest::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        camera_ = AddCamera();
-        controller_ = std::make_unique<uvc::UVCCameraExtendController>(EntryFor(*camera_));
     }
 
     std::string Path(const char* name) const { return dir_.filePath(QLatin1String(name)).toStdString(); }
@@ -62,8 +59,6 @@ protected:
     }
 
     QTemporaryDir dir_;
-    std::shared_ptr<sim::SimCamera> camera_;
-    std::unique_ptr<uvc::UVCCameraExtendController> controller_;
 };
 
 TEST_F(AudioRecorderTest, ASimulatedSecondIsOneFullBuffer) {

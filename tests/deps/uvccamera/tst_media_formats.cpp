@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "port/sim/sim_media.h"
-#include "sim_camera_fixture.h"
+#include "standard_controller_fixture.h"
 
 namespace {
 
-using orlo_test::SimCameraTest;
 using port::kFormatVideoInfo;
 using port::kFormatVideoInfo2;
 using sim::SimMediaState;
@@ -33,14 +32,8 @@ SimPinSetup CapturePin(std::vector<port::StreamCapability> capabilities) {
     return pin;
 }
 
-class MediaFormatsTest : public SimCameraTest {
+class MediaFormatsTest : public orlo_test::StandardControllerTest {
 protected:
-    void SetUp() override {
-        SimCameraTest::SetUp();
-        camera_ = AddCamera();
-        controller_ = std::make_unique<uvc::UVCCameraController>(EntryFor(*camera_));
-    }
-
     void SetPins(std::vector<SimPinSetup> pins) {
         camera_->WithFamily<SimMediaState>([&](SimMediaState& media) { media.pins = std::move(pins); });
     }
@@ -52,9 +45,6 @@ protected:
         for (const auto& f : formats) list.push_back({f.width, f.height, f.fps});
         return list;
     }
-
-    std::shared_ptr<sim::SimCamera> camera_;
-    std::unique_ptr<uvc::UVCCameraController> controller_;
 };
 
 TEST_F(MediaFormatsTest, CameraOffersItsFormatsOnce) {

@@ -8,11 +8,10 @@
 #include "log_capture.h"
 #include "port/bytes.h"
 #include "port/sim/sim_standard_controls.h"
-#include "sim_camera_fixture.h"
+#include "standard_controller_fixture.h"
 
 namespace {
 
-using orlo_test::SimCameraTest;
 using sim::SimChannel;
 using sim::SimMatch;
 using sim::SimOp;
@@ -28,14 +27,8 @@ std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 
 SimMatch Match(SimChannel channel, SimOp op, std::uint32_t id) { return {channel, op, id}; }
 
-class StandardControlsTest : public SimCameraTest {
+class StandardControlsTest : public orlo_test::StandardControllerTest {
 protected:
-    void SetUp() override {
-        SimCameraTest::SetUp();
-        camera_ = AddCamera();
-        controller_ = std::make_unique<uvc::UVCCameraController>(EntryFor(*camera_));
-    }
-
     void Controls(const std::function<void(SimStandardControls&)>& fn) { camera_->WithFamily<SimStandardControls>(fn); }
     sim::SimControl CameraControl(std::int32_t property) {
         sim::SimControl control;
@@ -53,9 +46,6 @@ protected:
         if (sets.empty() || sets.back().data.size() != 8) return {-99999, -99999};
         return {Int32At(sets.back().data, 0), Int32At(sets.back().data, 4)};
     }
-
-    std::shared_ptr<sim::SimCamera> camera_;
-    std::unique_ptr<uvc::UVCCameraController> controller_;
 };
 
 TEST_F(StandardControlsTest, PictureValuesTravelSignOrZeroExtended) {

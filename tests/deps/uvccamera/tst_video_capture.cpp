@@ -4,15 +4,15 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+#include <tuple>
 
 #include "port/sim/sim_media.h"
-#include "sim_camera_fixture.h"
+#include "extension_command_fixture.h"
 #include "win/video_capture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using orlo_test::SimCameraTest;
 
 // Collects what a frame callback received.
 struct Frames {
@@ -35,22 +35,20 @@ struct Frames {
     }
 };
 
-class FrameGrabberTest : public SimCameraTest {
+class FrameGrabberTest : public orlo_test::ExtensionCommandTest {
 protected:
-    void SetUp() override {
-        SimCameraTest::SetUp();
-        camera_ = AddCamera();
-        controller_ = std::make_unique<uvc::UVCCameraExtendController>(EntryFor(*camera_));
-    }
-
     bool Streaming() {
         DeviceStatus status;
         EXPECT_TRUE(controller_->GetDeviceStatus(&status));
         return status.flag2;
     }
-
-    std::shared_ptr<sim::SimCamera> camera_;
-    std::unique_ptr<uvc::UVCCameraExtendController> controller_;
+    // Selector 28: what the camera streams now.
+    std::tuple<int, int, int> Resolution() {
+        int width = 0, height = 0;
+        std::int16_t fps = 0;
+        EXPECT_TRUE(controller_->GetCameraResolution(&width, &height, &fps));
+        return {width, height, fps};
+    }
 };
 
 TEST_F(FrameGrabberTest, DeliversRawFramesPacedByTheFrameRate) {
@@ -64,12 +62,7 @@ TEST_F(FrameGrabberTest, DeliversRawFramesPacedByTheFrameRate) {
         EXPECT_DOUBLE_EQ(frames.times[i], i * 0.0333333);
     }
     EXPECT_EQ(frames.first_bytes[1], 4);  // the picture moves between frames
-    int width = 0, height = 0;
-    std::int16_t fps = 0;
-    ASSERT_TRUE(controller_->GetCameraResolution(&width, &height, &fps));
-    EXPECT_EQ(width, 1920);
-    EXPECT_EQ(height, 1080);
-    EXPECT_EQ(fps, 30);
+    EXPECT_EQ(Resolution(), std::make_tuple(1920, 1080, 30));
     EXPECT_TRUE(controller_->StopFrameCapture());
 }
 
@@ -133,10 +126,7 @@ TEST_F(FrameGrabberTest, CompressedFormatsArriveAsTheyAre) {
     ASSERT_EQ(frames.count(), 1u);
     EXPECT_EQ(frames.first_bytes[0], 0xFF);
     EXPECT_LT(frames.sizes[0], 100u);
-    int width = 0, height = 0;
-    std::int16_t fps = 0;
-    ASSERT_TRUE(controller_->GetCameraResolution(&width, &height, &fps));
-    EXPECT_EQ(fps, 60);
+    EXPECT_EQ(Resolution(), std::make_tuple(1920, 1080, 60));
 }
 
 // On real time the frames arrive on the clock's thread while the test stops.

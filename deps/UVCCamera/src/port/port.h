@@ -21,6 +21,7 @@
 #include "port/standard_controls.h"
 #include "port/status.h"
 #include "port/usb_port.h"
+#include "port/video_input.h"
 
 namespace port {
 
@@ -92,6 +93,9 @@ public:
     // The listener runs on whichever thread noticed the change, without locks held.
     virtual int AddDevicesChangedListener(std::function<void()> listener) = 0;
     virtual void RemoveDevicesChangedListener(int id) = 0;
+    // How FFmpeg opens the video of the device with this path (port/video_input.h).
+    virtual HRESULT GetVideoInput(const std::string& device_path, const VideoFormatRequest& format,
+                                  VideoInput* input);
     // Microphones (port/audio_capture.h); ALSA unless a backend says otherwise.
     virtual std::shared_ptr<AudioCaptureBackend> GetAudioCapture();
     // The simple-class USB device's seam; libusb unless a backend simulates it.

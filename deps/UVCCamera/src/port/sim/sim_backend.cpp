@@ -3,6 +3,7 @@
 #include "port/sim/sim_media.h"
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_usb_port.h"
+#include "port/sim/sim_video_stream.h"
 
 namespace sim {
 namespace {
@@ -114,6 +115,20 @@ int SimBackend::AddDevicesChangedListener(std::function<void()> listener) {
 }
 
 void SimBackend::RemoveDevicesChangedListener(int id) { SimRegistry::Instance().RemoveListener(id); }
+
+HRESULT SimBackend::GetVideoInput(const std::string& device_path, const port::VideoFormatRequest& format,
+                                  port::VideoInput* input) {
+    if (!input) return E_POINTER;
+    for (auto& camera : SimRegistry::Instance().VideoDevices()) {
+        if (camera->device_path() != device_path) continue;
+        std::shared_ptr<SimVideoStream> stream;
+        const HRESULT hr = SimVideoStream::Start(camera, format, &stream);
+        if (FAILED(hr)) return hr;
+        *input = SimVideoStream::InputFor(stream);
+        return S_OK;
+    }
+    return HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
+}
 
 std::shared_ptr<SimBackend> InstallSimBackend(SimClock::Mode mode) {
     SimRegistry::Instance().Reset(mode);

@@ -15,6 +15,9 @@ public:
     port::Clock& GetClock() override { return SimRegistry::Instance().clock(); }
     int AddDevicesChangedListener(std::function<void()> listener) override;
     void RemoveDevicesChangedListener(int id) override;
+    // A paced MJPEG stream of the camera's test picture (sim_video_stream.h).
+    HRESULT GetVideoInput(const std::string& device_path, const port::VideoFormatRequest& format,
+                          port::VideoInput* input) override;
     // The simulated cameras' microphones (sim_microphone.cpp).
     std::shared_ptr<port::AudioCaptureBackend> GetAudioCapture() override;
     port::UsbPort& GetUsbPort() override;  // sim_usb_port.cpp

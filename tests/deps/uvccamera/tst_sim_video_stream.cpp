@@ -1,0 +1,131 @@
+// A simulated camera's video as FFmpeg reads it: paced MJPEG at the requested
+// size, one stream at a time, ending when the camera goes away.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "sim_camera_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// An opened input and the stream it keeps alive.
+class OpenedInput {
+public:
+    explicit OpenedInput(port::VideoInput input) : input_(std::move(input)) {
+        AVDictionary* options = nullptr;
+        for (const auto& [key, value] : input_.options) av_dict_set(&options, key.c_str(), value.c_str(), 0);
+        context_ = avformat_alloc_context();
+        if (input_.nonblocking) context_->flags |= AVFMT_FLAG_NONBLOCK;
+        status_ = avformat_open_input(&context_, input_.url.c_str(), av_find_input_format(input_.format.c_str()),
+                                      &options);
+        av_dict_free(&options);
+        if (status_ == 0) status_ = avformat_find_stream_info(context_, nullptr);
+    }
+    ~OpenedInput() { Close(); }
+
+    void Close() {
+        avformat_close_input(&context_);
+        input_.source.reset();
+    }
+    int status() const { return status_; }
+    const AVCodecParameters* parameters() const { return context_->streams[0]->codecpar; }
+    // The next packet's status; its first bytes in head.
+    int Read(std::vector<std::uint8_t>* head = nullptr) {
+        AVPacket* packet = av_packet_alloc();
+        const int ret = av_read_frame(context_, packet);
+        if (ret == 0 && head) head->assign(packet->data, packet->data + std::min(packet->size, 2));
+        av_packet_free(&packet);
+        return ret;
+    }
+
+private:
+    port::VideoInput input_;
+    AVFormatContext* context_ = nullptr;
+    int status_ = -1;
+};
+
+class SimVideoStreamTest : public orlo_test::SimCameraTest {
+protected:
+    void SetUp() override {
+        SimCameraTest::SetUp();
+        av_log_set_level(AV_LOG_ERROR);
+        camera_ = AddCamera();
+    }
+
+    bool Streaming() {
+        uvc::UVCCameraExtendController controller(EntryFor(*camera_));
+        DeviceStatus status;
+        EXPECT_TRUE(controller.GetDeviceStatus(&status));
+        return status.flag2;
+    }
+
+    std::shared_ptr<sim::SimCamera> camera_;
+};
+
+TEST_F(SimVideoStreamTest, PacedMjpegAtTheRequestedSize) {
+    const auto start = std::chrono::steady_clock::now();
+    port::VideoInput input;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {320, 240, 30}, &input), S_OK);
+    EXPECT_EQ(input.format, "mjpeg");
+    EXPECT_EQ(input.url.rfind("pipe:", 0), 0u);
+    ASSERT_TRUE(input.source);
+
+    OpenedInput opened(std::move(input));
+    ASSERT_EQ(opened.status(), 0);
+    EXPECT_EQ(opened.parameters()->codec_id, AV_CODEC_ID_MJPEG);
+    EXPECT_EQ(opened.parameters()->width, 320);
+    EXPECT_EQ(opened.parameters()->height, 240);
+    std::vector<std::uint8_t> head;
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(opened.Read(&head), 0);
+        EXPECT_EQ(head, (std::vector<std::uint8_t>{0xFF, 0xD8}));  // each packet is a whole JPEG
+    }
+    // 20 frames and those the probe took, at 30 per second.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 600ms);
+}
+
+TEST_F(SimVideoStreamTest, OneStreamAtATimeAndTheStatusShowsIt) {
+    EXPECT_FALSE(Streaming());
+    port::VideoInput first;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 15}, &first), S_OK);
+    EXPECT_TRUE(Streaming());
+    port::VideoInput second;
+    EXPECT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 15}, &second), HRESULT_FROM_WIN32(ERROR_BUSY));
+    EXPECT_FALSE(second.source);
+
+    const int fd = std::stoi(first.url.substr(5));
+    first = {};  // released: the writer stops and both ends close
+    EXPECT_FALSE(Streaming());
+    EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+    EXPECT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 15}, &second), S_OK);
+}
+
+TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {
+    port::VideoInput input;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 30}, &input), S_OK);
+    OpenedInput opened(std::move(input));
+    ASSERT_EQ(opened.status(), 0);
+    camera_->Unplug();
+    int ret = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (ret == 0 && std::chrono::steady_clock::now() < deadline) ret = opened.Read();
+    EXPECT_EQ(ret, AVERROR_EOF);
+    opened.Close();
+
+    port::VideoInput again;
+    EXPECT_EQ(port::GetVideoInput(camera_->device_path(), {}, &again), HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED));
+    camera_->Replug();
+    EXPECT_FALSE(Streaming());
+    EXPECT_EQ(port::GetVideoInput("no such device", {}, &again), HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED));
+}
+
+}  // namespace
