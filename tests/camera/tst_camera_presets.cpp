@@ -14,6 +14,7 @@
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_standard_controls.h"
 #include "sim_camera_fixture.h"
+#include "wait_until.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
 #include "utilities/helper/toast_notifier.h"
@@ -22,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -63,6 +63,7 @@ static void LoadTranslations() { Q_INIT_RESOURCE(orlo_translations); }
 namespace {
 
 using orlo_test::LogCapture;
+using orlo_test::WaitUntil;
 using orlo_test::SimCameraTest;
 using sim::SimMatch;
 using Webcam::CameraController;
@@ -83,17 +84,6 @@ void ProcessEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Runs the GUI thread's events until done() holds; false after the time-out.
-bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 3000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeout_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 std::vector<QString> Operations() {
     std::vector<QString> operations;
