@@ -71,7 +71,11 @@ void CameraZenta::savePTZ(int index, QString name) {
         LOG(INFO) << "new name: " << name;
     }
     record.name = name;
-    if (IsMode(videoMode_, VideoMode::Whiteboard)) record.whiteboard_extend = whiteboardData_;
+    if (IsMode(videoMode_, VideoMode::Whiteboard)) {
+        // A preset keeps exactly the 36 bytes that a recall sends with the position.
+        const size_t count = std::min(whiteboardData_.size(), record.whiteboard_extend.size());
+        std::copy_n(whiteboardData_.begin(), count, record.whiteboard_extend.begin());
+    }
     record.video_mode = videoMode_;
     record.visible = true;
     record.valid = true;

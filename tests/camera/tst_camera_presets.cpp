@@ -30,7 +30,6 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTranslator>
 
 #include <functional>
