@@ -52,6 +52,9 @@ signals:
     void onRecordingChanged();
 
 private:
+    // Lets the tests choose the preview format's orientation.
+    friend class CameraPreviewerTestPeer;
+
     CameraPreviewer();
 
     PreviewState state_ = PreviewNull;

@@ -1185,7 +1185,6 @@ void CameraZenta::resetPTZ() {
 void CameraZenta::InitToneCurve() { SplineManager::Instance()->InitSpline(); }
 
 
-void CameraZenta::usePTZ(int) { NotImplemented("usePTZ"); }
 
 
 // ---------------------------------------------------------------------------------------

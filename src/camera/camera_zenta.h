@@ -444,7 +444,7 @@ private:
     // Presets: the camera's position as a preset stores it, and the two ways of recalling one.
     bool ReadPresetPosition(uvc::UVCCameraExtendController& extend, PtzInfo* record);
     bool RecallInOneStep(uvc::UVCCameraExtendController& extend, int index, const PtzInfo& preset);
-    bool RecallInSteps(int index, const PtzInfo& preset);
+    bool RecallInSteps(CameraMonitor& monitor, int index, const PtzInfo& preset);
 
     // Identity.
     const std::string devicePath_;

@@ -1,6 +1,9 @@
 // Preset positions of a camera: saving, recalling, renaming and deleting.
 #include "camera/camera_zenta.h"
 
+#include "camera/camera_monitor.h"
+#include "camera/camera_previewer.h"
+#include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
@@ -18,6 +21,8 @@ namespace {
 constexpr int kPositionScale = 360;
 // A position field that the video-mode command leaves as it is.
 constexpr std::int32_t kUnsetPosition = 3610;
+// Older firmware needs this long to leave overhead mode before the gimbal moves.
+constexpr int kLeaveOverheadDelayMs = 500;
 
 // A video-mode record that carries the mode alone until whiteboard data is added.
 VideoModeInfo ModeOnlyInfo() {
@@ -66,7 +71,11 @@ void CameraZenta::savePTZ(int index, QString name) {
         LOG(INFO) << "new name: " << name;
     }
     record.name = name;
-    if (IsMode(videoMode_, VideoMode::Whiteboard)) record.whiteboard_extend = whiteboardData_;
+    if (IsMode(videoMode_, VideoMode::Whiteboard)) {
+        // A preset keeps exactly the 36 bytes that a recall sends with the position.
+        const size_t count = std::min(whiteboardData_.size(), record.whiteboard_extend.size());
+        std::copy_n(whiteboardData_.begin(), count, record.whiteboard_extend.begin());
+    }
     record.video_mode = videoMode_;
     record.visible = true;
     record.valid = true;
@@ -122,6 +131,91 @@ bool CameraZenta::ReadPresetPosition(uvc::UVCCameraExtendController& extend, Ptz
         return false;
     }
     record->roll = roll;
+    return true;
+}
+
+void CameraZenta::usePTZ(int index) {
+    const auto extend = GetExtendController();
+    CameraMonitor* monitor = Monitor();
+    if (!extend || !monitor) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    LOG(VERBOSE) << "begin usePTZ, index: " << index;
+    if (index >= 0 && index < ptzPositionManager_->ValidCount()) {
+        monitor->SetCheckTrack(false);
+        gettingTrackObjs_ = false;
+        const PtzInfo preset = ptzPositionManager_->At(index);
+        const bool applied = Helper::IsNewPresetFirmware(version_) ? RecallInOneStep(*extend, index, preset)
+                                                                   : RecallInSteps(*monitor, index, preset);
+        if (!applied) return;
+        DataReporter::Instance()->ReportClickPresetEvent(preset.video_mode);
+    }
+    LOG(INFO) << "end usePTZ, index: " << index;
+}
+
+// Newer firmware takes mode, position, roll and zoom in one video-mode command.
+bool CameraZenta::RecallInOneStep(uvc::UVCCameraExtendController& extend, int index, const PtzInfo& preset) {
+    if (CameraPreviewer::Instance()->isVerticalResolution() && IsMode(preset.video_mode, VideoMode::DeskView)) {
+        LOG(INFO) << "can`t use deskview on vertical resolution!!!";
+        return false;
+    }
+    VideoModeInfo info = ModeOnlyInfo();
+    info.whiteboard_extenddata = preset.whiteboard_extend;
+    info.tilt = preset.pan;
+    info.pan = preset.tilt;
+    info.roll = preset.roll;
+    info.zoom = IsMode(preset.video_mode, VideoMode::Whiteboard) ? 0 : static_cast<std::int16_t>(preset.zoom);
+    if (!extend.SetVideoMode(static_cast<VideoMode>(preset.video_mode), info)) {
+        LOG(VERBOSE) << "failed to set video mode: " << preset.video_mode;
+        return false;
+    }
+    DataReporter::Instance()->ReportZoomEvent("preset", zoomInfo_.value, preset.zoom);
+    triggerType_ = Preset;
+    ptzPositionManager_->setCurItem(index);
+    LOG(INFO) << "use ptz, p: " << info.pan << ", t: " << info.tilt << ", z: " << info.zoom << ", roll: " << info.roll
+              << ", video mode: " << preset.video_mode;
+    return true;
+}
+
+// Older firmware: the gimbal position, then the mode through the monitor, then the zoom.
+bool CameraZenta::RecallInSteps(CameraMonitor& monitor, int index, const PtzInfo& preset) {
+    const int mode = preset.video_mode;
+    if (IsMode(videoMode_, VideoMode::Overhead) && !IsMode(mode, VideoMode::Overhead)) {
+        setVideoModeToCamera(VideoMode::Normal);
+        GetCameraTiming().sleep(kLeaveOverheadDelayMs);
+    }
+
+    if (IsMode(mode, VideoMode::Whiteboard)) {
+        if (videoMode_ != mode) triggerType_ = Preset;
+        setVideoModeToCamera(VideoMode::Whiteboard, preset.whiteboard_extend);
+        ptzPositionManager_->setCurItem(index);
+        return true;
+    }
+
+    monitor.SetPanTilt(static_cast<long>(preset.tilt) * kPositionScale, static_cast<long>(preset.pan) * kPositionScale);
+    VideoModeInfo info = ModeOnlyInfo();
+    if (IsMode(mode, VideoMode::Overhead)) {
+        monitor.SetRoll(preset.roll);
+        info.zoom = static_cast<std::int16_t>(preset.zoom);
+        if (videoMode_ != mode) triggerType_ = Preset;
+        // The monitor sets the zoom once the camera is in overhead mode.
+        monitor.SetPresetPosition(VideoMode::Overhead, info);
+        ptzPositionManager_->setCurItem(index);
+        return true;
+    }
+    if (IsMode(mode, VideoMode::AutoComposition)) {
+        LOG(INFO) << "enter track from preset position";
+        autoTrackClicked(Preset);
+    } else {
+        info.zoom = -1;
+        if (videoMode_ != mode) triggerType_ = Preset;
+        monitor.SetPresetPosition(static_cast<VideoMode>(mode), info);
+    }
+    DataReporter::Instance()->ReportZoomEvent("preset", zoomInfo_.value, preset.zoom);
+    const double range = static_cast<double>(zoomInfo_.max - zoomInfo_.min);
+    setZoom(range == 0 ? 0.0 : (preset.zoom - zoomInfo_.min) / range);
+    ptzPositionManager_->setCurItem(index);
     return true;
 }
 

@@ -2,14 +2,19 @@
 // of the current camera.
 #include "camera/camera_zenta.h"
 
+#include "camera/camera_previewer.h"
+#include "camera/camera_timing.h"
 #include "controller/camera_controller.h"
+#include "fast_camera_timing.h"
 #include "log_capture.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline.h"
+#include "port/bytes.h"
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_standard_controls.h"
 #include "sim_camera_fixture.h"
+#include "wait_until.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
 #include "utilities/helper/toast_notifier.h"
@@ -28,6 +33,7 @@
 #include <QTranslator>
 
 #include <functional>
+#include <mutex>
 
 namespace Webcam {
 
@@ -39,6 +45,13 @@ public:
         camera.whiteboardData_ = std::move(data);
     }
     static void SetAiZoom(CameraZenta& camera, bool on) { camera.aiZoomChecked_ = on; }
+    static CameraZenta::TriggerType Trigger(const CameraZenta& camera) { return camera.triggerType_; }
+    static const CameraControlInfo& ZoomInfo(const CameraZenta& camera) { return camera.zoomInfo_; }
+};
+
+class CameraPreviewerTestPeer {
+public:
+    static void SetVertical(bool vertical) { CameraPreviewer::Instance()->verticalResolution_ = vertical; }
 };
 
 }  // namespace Webcam
@@ -49,10 +62,12 @@ static void LoadTranslations() { Q_INIT_RESOURCE(orlo_translations); }
 namespace {
 
 using orlo_test::LogCapture;
+using orlo_test::WaitUntil;
 using orlo_test::SimCameraTest;
 using sim::SimMatch;
 using Webcam::CameraController;
 using Webcam::CameraZenta;
+using Webcam::CameraPreviewerTestPeer;
 using Webcam::CameraZentaTestPeer;
 using Webcam::DataReporter;
 using Webcam::JsonHelper;
@@ -66,6 +81,13 @@ constexpr std::uint32_t kVideoModeSelector = 2, kPositionSelector = 26;
 void ProcessEvents() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+
+std::vector<QString> Operations() {
+    std::vector<QString> operations;
+    for (const auto& report : DataReporter::Instance()->PostedReports()) operations.push_back(report.operation);
+    return operations;
 }
 
 QString Quorvane() {
@@ -89,6 +111,16 @@ class CameraPresetTest : public SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        CameraController::Instance();
+        timing_ = orlo_test::FastCameraTiming();
+        // No video-mode poll unless a test asks for one: it would race the states set here.
+        timing_.videoModePollMs = 3'600'000;
+        timing_.presetStepMs = 5;
+        timing_.sleep = [this](int ms) {
+            std::lock_guard<std::mutex> lock(sleepMutex_);
+            sleeps_.push_back(ms);
+        };
+        Webcam::SetCameraTiming(timing_);
         LoadTranslations();
         ASSERT_TRUE(english_.load(Webcam::Helper::GetLanguageFile("English")));
         QCoreApplication::installTranslator(&english_);
@@ -96,10 +128,17 @@ protected:
 
     void TearDown() override {
         CameraController::Instance()->setCamera(nullptr);
+        CameraPreviewerTestPeer::SetVertical(false);
+        ProcessEvents();
         DataReporter::Instance()->ClearPostedReports();
         QCoreApplication::removeTranslator(&english_);
-        ProcessEvents();
+        Webcam::ResetCameraTiming();
         SimCameraTest::TearDown();
+    }
+
+    std::vector<int> Sleeps() {
+        std::lock_guard<std::mutex> lock(sleepMutex_);
+        return sleeps_;
     }
 
     // An initialised camera on a new device, made current (which loads its preset file).
@@ -114,6 +153,10 @@ protected:
         if (setup) setup(*device);
         auto camera = std::make_shared<CameraZenta>(device->device_path());
         camera->Init();
+        EXPECT_TRUE(WaitUntil([&] {
+            return device->Requests({sim::SimChannel::CameraControl, sim::SimOp::Range, port::kCameraControlZoom})
+                       .size() >= 2;
+        })) << "the worker reads its zoom range";
         camera->translate();
         CameraController::Instance()->setCamera(camera);
         DataReporter::Instance()->ClearPostedReports();
@@ -122,6 +165,9 @@ protected:
     }
 
     QTranslator english_;
+    Webcam::CameraTiming timing_;
+    std::mutex sleepMutex_;
+    std::vector<int> sleeps_;
 };
 
 TEST_F(CameraPresetTest, SaveStoresThePositionOfEachFirmwareAndLoadsItBack) {
@@ -385,6 +431,234 @@ TEST_F(CameraPresetTest, WithoutCurrentCameraNothingIsReadOrWritten) {
     EXPECT_EQ(log.text().count("NULLPTR!!!"), 4 + 1) << "the usage report needs a current camera too";
     EXPECT_FALSE(QFileInfo::exists(Quorvane() + "/Orlo-006001/Orlo-006001.json"));
     EXPECT_FALSE(QFileInfo::exists(Quorvane() + "/Orlo-006001/Orlo-006001_curve.json"));
+}
+
+// Where the simulated camera points: its video-mode record, gimbal position and controls.
+struct Aim {
+    int tilt, pan, roll, zoom;
+};
+
+void AimCamera(sim::SimCamera& device, const Aim& aim) {
+    device.WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) {
+        ai.tilt = aim.tilt;
+        ai.pan = aim.pan;
+        ai.roll = aim.roll;
+        ai.zoom = static_cast<std::int16_t>(aim.zoom);
+    });
+}
+
+sim::SimAiState AiState(sim::SimCamera& device) {
+    sim::SimAiState copy;
+    device.WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) { copy = ai; });
+    return copy;
+}
+
+std::int32_t ControlValue(sim::SimCamera& device, std::int32_t property) {
+    std::int32_t value = 0;
+    device.WithFamily<sim::SimStandardControls>(
+        [&](sim::SimStandardControls& controls) { value = controls.camera_control[property].value; });
+    return value;
+}
+
+std::pair<std::int32_t, std::int32_t> GimbalPosition(sim::SimCamera& device) {
+    std::pair<std::int32_t, std::int32_t> position;
+    device.WithFamily<sim::SimMotionState>([&](sim::SimMotionState& motion) { position = {motion.pan, motion.tilt}; });
+    return position;
+}
+
+TEST_F(CameraPresetTest, NewerFirmwareRecallsThePresetInOneModeCommand) {
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kNewerFirmware, "ZXO23007001", &device);
+    AimCamera(*device, {111, -222, 7, 180});
+    camera->savePTZ(0);
+    const std::vector<uint8_t> board = [] {
+        std::vector<uint8_t> bytes(36);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i + 1);
+        return bytes;
+    }();
+    CameraZentaTestPeer::SetVideoMode(*camera, 4);
+    CameraZentaTestPeer::SetWhiteboardData(*camera, board);
+    camera->savePTZ(1);
+    CameraZentaTestPeer::SetVideoMode(*camera, 0);
+    AimCamera(*device, {5, 6, 0, 300});
+    DataReporter::Instance()->ClearPostedReports();
+
+    LogCapture log;
+    camera->usePTZ(0);
+    sim::SimAiState ai = AiState(*device);
+    EXPECT_EQ(ai.video_mode, 0);
+    EXPECT_EQ(ai.tilt, 111) << "the camera comes back to where the preset was saved";
+    EXPECT_EQ(ai.pan, -222);
+    EXPECT_EQ(ai.roll, 7);
+    EXPECT_EQ(ai.zoom, 180);
+    EXPECT_EQ(camera->ptzPosition()->curItem(), 0);
+    EXPECT_EQ(CameraZentaTestPeer::Trigger(*camera), CameraZenta::Preset);
+    EXPECT_FALSE(camera->gettingTrackObjs());
+    EXPECT_TRUE(log.contains("use ptz, p: -222, t: 111, z: 180, roll: 7, video mode: 0"));
+    EXPECT_TRUE(log.contains("end usePTZ, index: 0"));
+    const auto posted = DataReporter::Instance()->PostedReports();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].operation, "ReportZoomEvent");
+    EXPECT_EQ(posted[0].arguments, (QVariantList{QString("preset"), CameraZentaTestPeer::ZoomInfo(*camera).value, 180}));
+    EXPECT_EQ(posted[1].operation, "ReportClickPresetEvent");
+    EXPECT_EQ(posted[1].arguments, (QVariantList{0}));
+
+    // A whiteboard preset travels with zoom 0 (the camera keeps its own) and its 36 bytes.
+    camera->usePTZ(1);
+    ai = AiState(*device);
+    EXPECT_EQ(ai.video_mode, 4);
+    EXPECT_TRUE(std::equal(board.begin(), board.end(), ai.whiteboard.begin()));
+    const auto sent = device->Requests(SimMatch::Selector(kVideoModeSelector, sim::SimOp::Set));
+    ASSERT_FALSE(sent.empty());
+    ASSERT_GE(sent.back().data.size(), 52u);
+    EXPECT_EQ(port::GetLe16(&sent.back().data[50]), 0) << "zoom field";
+    EXPECT_EQ(camera->ptzPosition()->curItem(), 1);
+}
+
+TEST_F(CameraPresetTest, NewerFirmwareRecallThatTheCameraRefusesChangesNothing) {
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kNewerFirmware, "ZXO23008001", &device);
+    camera->savePTZ(0);
+    CameraZentaTestPeer::SetVideoMode(*camera, 6);
+    camera->savePTZ(1);
+    camera->ptzPosition()->setCurItem(-1);
+    DataReporter::Instance()->ClearPostedReports();
+    const int writes = AiState(*device).video_mode_writes;
+
+    // Desk view cannot show in a vertical preview format.
+    CameraPreviewerTestPeer::SetVertical(true);
+    {
+        LogCapture log;
+        camera->usePTZ(1);
+        EXPECT_TRUE(log.contains("can`t use deskview on vertical resolution!!!"));
+        EXPECT_FALSE(log.contains("end usePTZ"));
+    }
+    EXPECT_EQ(AiState(*device).video_mode_writes, writes);
+    camera->usePTZ(0);  // other presets still recall
+    EXPECT_EQ(AiState(*device).video_mode_writes, writes + 1);
+    CameraPreviewerTestPeer::SetVertical(false);
+    camera->ptzPosition()->setCurItem(-1);
+    DataReporter::Instance()->ClearPostedReports();
+
+    device->FailNext(1, E_FAIL, SimMatch::Selector(kVideoModeSelector, sim::SimOp::Set));
+    LogCapture log;
+    camera->usePTZ(1);
+    EXPECT_TRUE(log.contains("failed to set video mode: 6"));
+    EXPECT_FALSE(log.contains("end usePTZ"));
+    EXPECT_EQ(camera->ptzPosition()->curItem(), -1);
+    EXPECT_TRUE(DataReporter::Instance()->PostedReports().empty());
+}
+
+TEST_F(CameraPresetTest, OlderFirmwareMovesTheGimbalThenSetsModeAndZoom) {
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kOlderFirmware, "ZXO23009001", &device, [](sim::SimCamera& d) {
+        d.WithFamily<sim::SimMotionState>([](sim::SimMotionState& motion) {
+            motion.pan = -723;
+            motion.tilt = 361;
+        });
+        d.WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+            controls.camera_control[port::kCameraControlZoom].value = 250;
+        });
+    });
+    camera->savePTZ(0);
+    CameraZentaTestPeer::SetVideoMode(*camera, 1);
+    camera->savePTZ(1);  // auto composition
+    CameraZentaTestPeer::SetVideoMode(*camera, 0);
+    const PtzInfo saved = camera->ptzPosition()->At(0);
+    ASSERT_EQ(saved.pan, 1);
+    ASSERT_EQ(saved.tilt, -2);
+    device->WithFamily<sim::SimMotionState>([](sim::SimMotionState& motion) { motion.pan = motion.tilt = 0; });
+    camera->setZoom(0);
+    ASSERT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlZoom) == 100; }));
+    DataReporter::Instance()->ClearPostedReports();
+
+    camera->usePTZ(0);
+    EXPECT_TRUE(WaitUntil([&] { return GimbalPosition(*device) == std::make_pair(-720, 360); }))
+        << GimbalPosition(*device).first << ", " << GimbalPosition(*device).second;
+    EXPECT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlZoom) == 250; }));
+    EXPECT_EQ(CameraZentaTestPeer::ZoomInfo(*camera).value, 250);
+    EXPECT_EQ(camera->ptzPosition()->curItem(), 0);
+    const auto operations = Operations();
+    ASSERT_EQ(operations.size(), 2u);
+    EXPECT_EQ(operations[0], "ReportZoomEvent");
+    EXPECT_EQ(operations[1], "ReportClickPresetEvent");
+
+    // Auto composition re-enters tracking with the preset as its trigger, then zooms.
+    device->WithFamily<sim::SimMotionState>([](sim::SimMotionState& motion) { motion.pan = motion.tilt = 0; });
+    LogCapture log;
+    camera->usePTZ(1);
+    EXPECT_TRUE(log.contains("enter track from preset position"));
+    EXPECT_TRUE(WaitUntil([&] { return GimbalPosition(*device) == std::make_pair(-720, 360); }));
+    EXPECT_EQ(camera->ptzPosition()->curItem(), 1);
+}
+
+TEST_F(CameraPresetTest, OlderFirmwareOverheadPresetSetsRollModeAndThenZoom) {
+    timing_.videoModePollMs = 5;  // the zoom waits until the poll sees the mode
+    Webcam::SetCameraTiming(timing_);
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kOlderFirmware, "ZXO23010001", &device, [](sim::SimCamera& d) {
+        d.WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+            controls.camera_control[port::kCameraControlZoom].value = 250;
+            controls.camera_control[port::kCameraControlRoll].value = -33;
+        });
+        // The video-mode poll reports this zoom; it matches the preset, so nothing deselects it.
+        d.WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.zoom = 250; });
+    });
+    CameraZentaTestPeer::SetVideoMode(*camera, 5);
+    camera->savePTZ(0);
+    device->WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+        controls.camera_control[port::kCameraControlZoom].value = 100;
+        controls.camera_control[port::kCameraControlRoll].value = 0;
+    });
+    CameraZentaTestPeer::SetVideoMode(*camera, 0);
+
+    camera->usePTZ(0);
+    EXPECT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlRoll) == -33; }));
+    EXPECT_TRUE(WaitUntil([&] { return AiState(*device).video_mode == 5; }));
+    EXPECT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlZoom) == 250; }));
+    // The preset is the trigger until the video-mode poll sees the new mode, which then
+    // reports the switch as made by the preset and forgets the trigger.
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const auto& report : DataReporter::Instance()->PostedReports()) {
+            if (report.operation == "ReportSwitchModeEvent")
+                return report.arguments.value(0).toInt() == CameraZenta::Preset;
+        }
+        return false;
+    }));
+    EXPECT_EQ(camera->ptzPosition()->curItem(), 0);
+
+    // Leaving overhead for another preset first goes back to normal and waits for the camera.
+    CameraZentaTestPeer::SetVideoMode(*camera, 0);
+    camera->savePTZ(1);
+    CameraZentaTestPeer::SetVideoMode(*camera, 5);
+    camera->usePTZ(1);
+    const std::vector<int> sleeps = Sleeps();
+    EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), 500), sleeps.end());
+}
+
+TEST_F(CameraPresetTest, RecallOutsideTheSavedPresetsOnlyLogs) {
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kNewerFirmware, "ZXO23011001", &device);
+    camera->savePTZ(0);
+    camera->ptzPosition()->setCurItem(-1);
+    DataReporter::Instance()->ClearPostedReports();
+    device->ClearJournal();
+    for (int index : {-1, 1, 6}) {
+        LogCapture log;
+        camera->usePTZ(index);
+        EXPECT_TRUE(log.contains(QString("begin usePTZ, index: %1").arg(index)));
+        EXPECT_TRUE(log.contains(QString("end usePTZ, index: %1").arg(index)));
+    }
+    EXPECT_TRUE(device->Requests(SimMatch::Selector(kVideoModeSelector, sim::SimOp::Set)).empty());
+    EXPECT_EQ(camera->ptzPosition()->curItem(), -1);
+    EXPECT_TRUE(DataReporter::Instance()->PostedReports().empty());
+
+    // A camera whose monitor never started has no worker to recall with.
+    auto idle = std::make_shared<CameraZenta>(device->device_path());
+    LogCapture log;
+    idle->usePTZ(0);
+    EXPECT_TRUE(log.contains("NULLPTR!!!"));
+    EXPECT_FALSE(log.contains("begin usePTZ"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "port/sim/sim_standard_controls.h"
 #include "sim_camera_fixture.h"
 #include "win/extension_unit.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,7 @@ public:
 namespace {
 
 using orlo_test::LogCapture;
+using orlo_test::WaitUntil;
 using sim::SimMatch;
 using sim::SimOp;
 using Webcam::CameraController;
@@ -69,16 +71,6 @@ constexpr std::uint32_t kVideoModeSelector = 2, kSpeedSelector = 22, kBiasSelect
 
 std::atomic<qint64> fakeNow{1'000'000};
 
-bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 3000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeout_ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // Settles what is in flight: a few rounds of the GUI thread's events with short pauses.
 void Settle(int ms = 60) {
