@@ -908,11 +908,12 @@ void CameraZenta::ReleaseMonitor(const std::shared_ptr<MonitorLink>& link) {
     LOG(INFO) << "ready to delete camera monitor";
     link->monitor->deleteLater();
     {
+        // Logged under the lock a stopper waits on, so the log reads in the order things happened.
         std::lock_guard<std::mutex> lock(monitorMutex_);
         monitorReleased_ = true;
+        LOG(INFO) << "delete camera monitor finished! " << 1 << ", " << monitorReleased_.load();
     }
     monitorReleasedCv_.notify_all();
-    LOG(INFO) << "delete camera monitor finished! " << 1 << ", " << monitorReleased_.load();
 }
 
 void CameraZenta::StopMonitor(bool notify) {
