@@ -61,6 +61,7 @@ static void LoadTranslations() { Q_INIT_RESOURCE(orlo_translations); }
 
 namespace {
 
+using orlo_test::ProcessEvents;
 using orlo_test::LogCapture;
 using orlo_test::WaitUntil;
 using orlo_test::SimCameraTest;
@@ -77,11 +78,6 @@ using Webcam::PtzPositionManager;
 const char kNewerFirmware[] = "v1.3.1.5_build14";
 const char kOlderFirmware[] = "v0.2.20.4_build0";
 constexpr std::uint32_t kVideoModeSelector = 2, kPositionSelector = 26;
-
-void ProcessEvents() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 
 std::vector<QString> Operations() {

@@ -12,6 +12,7 @@
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "sim_camera_fixture.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,7 @@ public:
 
 namespace {
 
+using orlo_test::ProcessEvents;
 using orlo_test::LogCapture;
 using orlo_test::SimCameraTest;
 using sim::SimMatch;
@@ -58,11 +60,6 @@ constexpr std::uint32_t kDeviceInfo = 3, kGimbal = 4, kGesture = 5, kDeviceStatu
                         kTrackingSpeed = 18, kComposition = 19, kExtendFunc = 27, kAutoExposure = 30;
 
 // Runs what was queued for this thread, deferred deletions included.
-void ProcessEvents() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 class CameraZentaTest : public SimCameraTest {
 protected:
     void SetUp() override {

@@ -8,6 +8,12 @@
 
 namespace orlo_test {
 
+// Runs the events already posted, deferred deletions included.
+inline void ProcessEvents() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Runs the calling thread's events until done() holds; false after the time-out.
 inline bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 3000) {
     QElapsedTimer elapsed;

@@ -6,6 +6,7 @@
 #include "log_capture.h"
 #include "settings/app_settings.h"
 #include "sim_camera_fixture.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,11 @@
 
 namespace {
 
+using orlo_test::ProcessEvents;
 using orlo_test::SimCameraTest;
 using Webcam::AppSettings;
 using Webcam::CameraZenta;
 using Webcam::FirmwareUpgradeTask;
-
-void ProcessEvents() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 class FirmwareUpgradeTaskTest : public SimCameraTest {
 protected:
