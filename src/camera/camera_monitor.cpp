@@ -22,6 +22,8 @@ constexpr int kModeUnchanged = 255;
 constexpr std::int32_t kWhiteboardEntered = 2;
 constexpr std::int32_t kWhiteboardFailed = 3;
 constexpr std::int32_t kDeskViewFailed = 17;
+constexpr std::int32_t kHomePan = -802;
+constexpr std::size_t kHomeDataBytes = 36;
 
 void RegisterMetaTypes() {
     // By name, so queued signals find them; the model declares VideoMode itself.
@@ -50,6 +52,9 @@ CameraMonitor::CameraMonitor(uvc::UVCCameraController* controller, uvc::UVCCamer
     connect(this, &CameraMonitor::toSetZoom, this, &CameraMonitor::HandleSetZoom);
     connect(this, &CameraMonitor::toSetRoll, this, &CameraMonitor::HandleSetRoll);
     connect(this, &CameraMonitor::toSetPresetPositionParams, this, &CameraMonitor::OnSetPresetPositionParams);
+    connect(this, &CameraMonitor::toNudgePanTilt, this, &CameraMonitor::HandleNudgePanTilt);
+    connect(this, &CameraMonitor::toResetCenterBias, this, &CameraMonitor::HandleResetCenterBias);
+    connect(this, &CameraMonitor::toResetModePtz, this, &CameraMonitor::HandleResetModePtz);
 }
 
 CameraMonitor::~CameraMonitor() { LOG(INFO) << "~~~~~~~~~~~~~~~~~~~~~~~CameraMonitor"; }
@@ -123,6 +128,18 @@ void CameraMonitor::ResetPtz() {
     }
     emit toSetPanTile(0, 0);
     emit toSetZoom(min);
+}
+
+void CameraMonitor::NudgePanTilt(double pan, double tilt) {
+    if (!stopped_) emit toNudgePanTilt(pan, tilt);
+}
+
+void CameraMonitor::ResetCenterBias() {
+    if (!stopped_) emit toResetCenterBias();
+}
+
+void CameraMonitor::ResetModePtz(VideoMode mode) {
+    if (!stopped_) emit toResetModePtz(mode);
 }
 
 void CameraMonitor::SetPresetPosition(VideoMode mode, const VideoModeInfo& info) {
@@ -359,6 +376,33 @@ void CameraMonitor::HandleSetRoll(long roll) {
     if (stopped_ || !controller_) return;
     Retry([&] { return controller_->SetRoll(static_cast<std::int32_t>(roll)); },
           [&] { LOG(VERBOSE) << "set roll : " << roll; }, "failed to set roll");
+}
+
+void CameraMonitor::HandleNudgePanTilt(double pan, double tilt) {
+    if (stopped_ || !extension_) return;
+    emit panTiltNudged(extension_->SetPanTiltSpeed(SpeedRecord(pan), SpeedRecord(tilt)));
+}
+
+void CameraMonitor::HandleResetCenterBias() {
+    if (stopped_ || !extension_) return;
+    emit centerBiasReset(extension_->SetCenterBias(0, 0));
+}
+
+void CameraMonitor::HandleResetModePtz(VideoMode mode) {
+    if (stopped_ || !extension_) return;
+    VideoMode current = VideoMode::Normal;
+    VideoModeInfo info = EmptyModeInfo();
+    if (!extension_->GetVideoMode(&current, &info)) {
+        emit modePtzReset(mode, false, false);
+        return;
+    }
+    // With the whiteboard bytes present the position fields travel too.
+    info.whiteboard_extenddata.assign(kHomeDataBytes, 0);
+    info.tilt = 0;
+    info.pan = kHomePan;
+    info.roll = 0;
+    info.zoom = 100;
+    emit modePtzReset(mode, true, extension_->SetVideoMode(mode, info));
 }
 
 void CameraMonitor::stopAllTimers() {

@@ -49,6 +49,11 @@ public:
     void SetZoomValue(long zoom);
     void SetRoll(double roll);
     void ResetPtz();
+    // One-try requests whose outcome the model needs: each answers with its signal below.
+    void NudgePanTilt(double pan, double tilt);
+    void ResetCenterBias();
+    // Home position of the overhead and desk-view modes, written with the mode's parameters.
+    void ResetModePtz(VideoMode mode);
     void SetPresetPosition(VideoMode mode, const VideoModeInfo& info);
     void SetCheckTrack(bool check);
     void SetCheckVideoMode(bool check);
@@ -70,6 +75,13 @@ signals:
     void toSetZoom(long zoom);
     void toSetRoll(long roll);
     void toSetPresetPositionParams();
+    void toNudgePanTilt(double pan, double tilt);
+    void toResetCenterBias();
+    void toResetModePtz(VideoMode mode);
+    void panTiltNudged(bool ok);
+    void centerBiasReset(bool ok);
+    // read: the mode parameters came back; written: the home position was accepted.
+    void modePtzReset(VideoMode mode, bool read, bool written);
     void checkTrack(bool check);
     void checkVideoMode(bool check);
     void toCheckDrawRects(bool check);
@@ -98,6 +110,9 @@ private:
     void HandleSetPanTilt(long pan, long tilt);
     void HandleSetZoom(long zoom);
     void HandleSetRoll(long roll);
+    void HandleNudgePanTilt(double pan, double tilt);
+    void HandleResetCenterBias();
+    void HandleResetModePtz(VideoMode mode);
     // Up to five attempts of call, a pause after each failure; logs the outcome.
     void Retry(const std::function<bool()>& call, const std::function<void()>& on_success, const char* failure);
     void SwitchTimer(QTimer* timer, bool check);

@@ -65,7 +65,6 @@ constexpr qint64 kNever = std::numeric_limits<qint64>::min();
 constexpr double kDragDeadZone = 0.00001;
 // The largest drag value whose speed still fits the one byte that travels.
 constexpr double kMaxDragValue = 254.0 / 9.0;
-constexpr std::int32_t kHomePan = -802;
 
 // The two speeds of continuous motion: 0.4 up to half way, 0.8 beyond.
 double QuantiseSpeed(double v) {
@@ -862,6 +861,9 @@ void CameraZenta::ConnectMonitor(const std::shared_ptr<MonitorLink>& link) {
     connect(monitor, &CameraMonitor::zoomChangedFromCamera, this, &CameraZenta::OnZoomFromCamera);
     connect(monitor, &CameraMonitor::enterWhiteBoardFailed, this, &CameraZenta::OnWhiteboardModeFailed);
     connect(monitor, &CameraMonitor::enterDeskViewFailed, this, &CameraZenta::OnDeskViewModeFailed);
+    connect(monitor, &CameraMonitor::panTiltNudged, this, &CameraZenta::OnPanTiltNudged, Qt::QueuedConnection);
+    connect(monitor, &CameraMonitor::centerBiasReset, this, &CameraZenta::OnCenterBiasReset, Qt::QueuedConnection);
+    connect(monitor, &CameraMonitor::modePtzReset, this, &CameraZenta::OnModePtzReset, Qt::QueuedConnection);
     connect(link->thread, &QThread::started, monitor, &CameraMonitor::Init);
     connect(
         monitor, &CameraMonitor::checkTrackObjTimerStopped, this,
@@ -1006,16 +1008,21 @@ void CameraZenta::OnPanTiltDeferTimeout() {
 }
 
 void CameraZenta::addPanTilt(double pan, double tilt) {
-    const auto extend = GetExtendController();
-    if (!extend) {
+    CameraMonitor* monitor = Monitor();
+    if (!GetExtendController() || !monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
-    if (extend->SetPanTiltSpeed(CameraMonitor::SpeedRecord(pan), CameraMonitor::SpeedRecord(tilt)))
+    // One try on the worker; OnPanTiltNudged starts the stop once the camera took it.
+    monitor->NudgePanTilt(pan, tilt);
+    DeselectPreset();
+}
+
+void CameraZenta::OnPanTiltNudged(bool ok) {
+    if (ok)
         stopMoveTimer_->start();
     else
         LOG(VERBOSE) << "failed to add pan tilt";
-    DeselectPreset();
 }
 
 void CameraZenta::OnStopMoveTimeout() {
@@ -1147,35 +1154,44 @@ void CameraZenta::resetPTZ() {
     }
     const auto mode = static_cast<VideoMode>(videoMode_);
     if (mode == VideoMode::AutoComposition || mode == VideoMode::Track) {
-        if (extend->SetCenterBias(0, 0))
-            LOG(VERBOSE) << "reset bias to (0, 0)";
-        else
-            LOG(VERBOSE) << "reset bias failed";
-        if (!aiZoomChecked_) setZoom(0);
-    } else if (mode == VideoMode::Overhead || mode == VideoMode::DeskView) {
-        VideoMode current = VideoMode::Normal;
-        VideoModeInfo info = CameraMonitor::EmptyModeInfo();
-        if (!extend->GetVideoMode(&current, &info)) {
-            LOG(VERBOSE) << "failed to get video mode";
-            return;
-        }
-        LOG(INFO) << "reset ptz of deskview";
-        // With the 36 bytes present the position fields travel too.
-        info.whiteboard_extenddata.assign(36, 0);
-        info.tilt = 0;
-        info.pan = kHomePan;
-        info.roll = 0;
-        info.zoom = 100;
-        if (!extend->SetVideoMode(mode, info)) {
-            LOG(VERBOSE) << "failed to set video mode: " << videoMode_;
-            return;
-        }
-    } else {
-        monitor->ResetPtz();
-        zoomInfo_.value = zoomInfo_.min;
-        emit zoomChanged();
-        LOG(VERBOSE) << "reset ptz";
+        // The rest follows in OnCenterBiasReset, once the worker has the camera's answer.
+        monitor->ResetCenterBias();
+        return;
     }
+    if (mode == VideoMode::Overhead || mode == VideoMode::DeskView) {
+        monitor->ResetModePtz(mode);
+        return;
+    }
+    monitor->ResetPtz();
+    zoomInfo_.value = zoomInfo_.min;
+    emit zoomChanged();
+    LOG(VERBOSE) << "reset ptz";
+    FinishResetPtz();
+}
+
+void CameraZenta::OnCenterBiasReset(bool ok) {
+    if (ok)
+        LOG(VERBOSE) << "reset bias to (0, 0)";
+    else
+        LOG(VERBOSE) << "reset bias failed";
+    if (!aiZoomChecked_) setZoom(0);
+    FinishResetPtz();
+}
+
+void CameraZenta::OnModePtzReset(VideoMode mode, bool read, bool written) {
+    if (!read) {
+        LOG(VERBOSE) << "failed to get video mode";
+        return;
+    }
+    LOG(INFO) << "reset ptz of deskview";
+    if (!written) {
+        LOG(VERBOSE) << "failed to set video mode: " << static_cast<int>(mode);
+        return;
+    }
+    FinishResetPtz();
+}
+
+void CameraZenta::FinishResetPtz() {
     DeselectPreset();
     DataReporter::Instance()->ReportResetPTZEvent();
 }

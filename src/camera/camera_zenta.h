@@ -422,6 +422,11 @@ private:
     void OnPanTiltDeferTimeout();
     void OnZoomDeferTimeout();
     void OnStopMoveTimeout();
+    // Worker answers to the nudge and the resets, on this model's thread.
+    void OnPanTiltNudged(bool ok);
+    void OnCenterBiasReset(bool ok);
+    void OnModePtzReset(VideoMode mode, bool read, bool written);
+    void FinishResetPtz();
 
     // Monitor worker: its thread, connections and end.
     struct MonitorLink;

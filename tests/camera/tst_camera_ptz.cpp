@@ -479,19 +479,57 @@ TEST_F(CameraPtzTest, ThrottleCollapsesABurstIntoOneDeferredMoveWithTheNewestVal
     EXPECT_EQ(SentSpeeds(*device_)[2], (Speeds{{1, 0}, {1, 0}}));
 }
 
-TEST_F(CameraPtzTest, NudgeMovesDirectlyThenStops) {
+TEST_F(CameraPtzTest, NudgeMovesOnceThenStops) {
     CameraZenta& camera = StartCamera();
     camera.addPanTilt(0, 0.4);
-    EXPECT_EQ(SentSpeeds(*device_), (std::vector<Speeds>{{{1, 0}, {4, 255}}})) << "sent at once";
+    ASSERT_TRUE(WaitUntil([&] { return !SentSpeeds(*device_).empty(); }));
+    EXPECT_EQ(SentSpeeds(*device_)[0], (Speeds{{1, 0}, {4, 255}})) << "the nudge itself";
     ASSERT_TRUE(WaitUntil([&] { return SentSpeeds(*device_).size() == 2; }));
     EXPECT_EQ(SentSpeeds(*device_)[1], (Speeds{{1, 0}, {1, 0}}));
 
-    // A refused nudge starts no stop.
+    // A refused nudge is not retried and starts no stop.
     device_->ClearJournal();
     device_->FailNext(1, E_FAIL, SimMatch::Selector(kSpeedSelector, SimOp::Set));
+    LogCapture log;
     camera.addPanTilt(0.4, 0);
+    ASSERT_TRUE(WaitUntil([&] { return log.contains("failed to add pan tilt"); }));
     Settle(40);
     EXPECT_EQ(device_->Requests(SimMatch::Selector(kSpeedSelector, SimOp::Set)).size(), 1u);
+}
+
+TEST_F(CameraPtzTest, NudgeAndModeResetsSendNothingFromTheGuiThread) {
+    CameraZenta& camera = StartCamera();
+    CameraController::Instance()->setCamera(camera_);
+    struct Seen {
+        std::mutex mutex;
+        std::vector<QThread*> threads;
+    };
+    auto seen = std::make_shared<Seen>();
+    device_->SetRequestObserver([seen](const sim::SimRequest& request) {
+        if (request.channel != sim::SimChannel::ExtensionUnit) return;
+        std::lock_guard<std::mutex> lock(seen->mutex);
+        seen->threads.push_back(QThread::currentThread());
+    });
+
+    camera.addPanTilt(0.4, 0);
+    ASSERT_TRUE(WaitUntil([&] { return SentSpeeds(*device_).size() == 2; }));
+    const struct {
+        VideoMode mode;
+        std::uint32_t selector;
+    } kResets[] = {{VideoMode::AutoComposition, kBiasSelector}, {VideoMode::DeskView, kVideoModeSelector}};
+    for (const auto& r : kResets) {
+        CameraZentaTestPeer::SetVideoMode(camera, r.mode);
+        camera.resetPTZ();
+        ASSERT_TRUE(WaitUntil([&] { return !device_->Requests(SimMatch::Selector(r.selector, SimOp::Set)).empty(); }))
+            << static_cast<int>(r.mode);
+    }
+    Settle(20);
+    device_->SetRequestObserver(nullptr);
+
+    std::lock_guard<std::mutex> lock(seen->mutex);
+    // Nudge and stop, the bias, the mode read and write.
+    EXPECT_GE(seen->threads.size(), 5u);
+    for (QThread* thread : seen->threads) EXPECT_NE(thread, QThread::currentThread());
 }
 
 TEST_F(CameraPtzTest, DragPassesOneMotionPer100MsAndSlowsDownWhenDropped) {
@@ -619,6 +657,8 @@ TEST_F(CameraPtzTest, ResetGoesWhereTheModeWantsIt) {
         const int label = static_cast<int>(c.mode);
         ASSERT_TRUE(WaitUntil([&] { return !device_->Requests(SimMatch::Selector(c.selector, SimOp::Set)).empty(); }))
             << label;
+        // The worker's answer finishes the reset on this thread.
+        ASSERT_TRUE(WaitUntil([&] { return camera.ptzPosition()->curItem() == -1; })) << label;
         if (c.zoomsOut) {
             ASSERT_TRUE(WaitUntil([&] { return ZoomWrites(*device_) == std::vector<std::int32_t>{100}; }));
         }
@@ -654,8 +694,19 @@ TEST_F(CameraPtzTest, FailedDeskViewResetChangesAndReportsNothing) {
     device_->FailNext(1, E_FAIL, SimMatch::Selector(kVideoModeSelector, SimOp::Get));
     LogCapture log;
     camera.resetPTZ();
-    EXPECT_TRUE(log.contains("failed to get video mode"));
+    ASSERT_TRUE(WaitUntil([&] { return log.contains("failed to get video mode"); }));
+    Settle(20);
+    EXPECT_FALSE(log.contains("reset ptz of deskview"));
     EXPECT_TRUE(device_->Requests(SimMatch::Selector(kVideoModeSelector, SimOp::Set)).empty());
+    EXPECT_EQ(camera.ptzPosition()->curItem(), 2);
+    EXPECT_TRUE(DataReporter::Instance()->PostedReports().empty());
+
+    // A refused write stops there too.
+    device_->FailNext(1, E_FAIL, SimMatch::Selector(kVideoModeSelector, SimOp::Set));
+    camera.resetPTZ();
+    ASSERT_TRUE(WaitUntil([&] { return log.contains("failed to set video mode: 6"); }));
+    Settle(20);
+    EXPECT_TRUE(log.contains("reset ptz of deskview"));
     EXPECT_EQ(camera.ptzPosition()->curItem(), 2);
     EXPECT_TRUE(DataReporter::Instance()->PostedReports().empty());
 }
