@@ -1669,8 +1669,6 @@ constexpr int kTrackRetries = 10;
 // A second tracking request needs more than this since the last one made by selectRect.
 constexpr std::int64_t kSelectGuardMs = 500;
 constexpr int kWhiteboardBytes = 36;
-// The camera's value for a position that is not given.
-constexpr std::int32_t kPositionNotSet = 3610;
 // Indexes of enterVideoModeFailed, not video modes.
 constexpr int kWhiteboardFailure = 1, kDeskViewFailure = 2;
 
@@ -1851,11 +1849,9 @@ void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whit
     // The poll would otherwise report the old mode while the new one is on its way.
     monitor->SetCheckVideoMode(false);
     if (static_cast<int>(mode) != videoMode_) {
-        VideoModeInfo info;
+        VideoModeInfo info = CameraMonitor::EmptyModeInfo();
         info.whiteboard_extenddata = whiteborad_extenddata.empty() ? std::vector<uint8_t>(kWhiteboardBytes, 0)
                                                                    : std::move(whiteborad_extenddata);
-        info.tilt = info.pan = info.roll = kPositionNotSet;
-        info.zoom = 0;
         if (!extend->SetVideoMode(mode, info)) {
             LOG(VERBOSE) << "failed to set video mode: " << static_cast<int>(mode);
         } else {
