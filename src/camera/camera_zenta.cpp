@@ -84,8 +84,6 @@ bool PresetKeepsItsZoom(int mode, bool aiZoom) {
            (mode == static_cast<int>(VideoMode::AutoComposition) && aiZoom);
 }
 
-void NotImplemented(const char* operation) { LOG(ERROR) << operation << ": not implemented"; }
-
 void RegisterMetaTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
