@@ -17,6 +17,7 @@ namespace Webcam {
 namespace {
 
 constexpr int kCommandAttempts = 5;
+// A position field that the video-mode command leaves as it is.
 constexpr std::int32_t kNotSet = 3610;
 constexpr int kModeUnchanged = 255;
 constexpr std::int32_t kWhiteboardEntered = 2;
@@ -256,8 +257,8 @@ void CameraMonitor::PollVideoMode() {
     polledMode_ = modeNumber;
 
     std::vector<uint8_t> data;
-    if (info.param == kWhiteboardEntered) data = info.whiteboard_extenddata;
     if (info.param == kWhiteboardEntered) {
+        data = info.whiteboard_extenddata;
         emit enterWhiteboardMode(data);
     } else if (info.param == kWhiteboardFailed) {
         emit enterWhiteBoardFailed();

@@ -36,7 +36,8 @@ public:
     // Speed record of one axis for a motion value v: speed int(|v| * 9 + 1), at most 255
     // because only one byte of it travels; direction 255 forward, 1 backward, 0 stop.
     static PanTiltSpeed SpeedRecord(double v);
-    // Mode parameters to read into: no whiteboard data, positions not set, zoom 0.
+    // Mode parameters with no whiteboard data, positions not set and zoom 0: read into, or
+    // sent when only the mode changes.
     static VideoModeInfo EmptyModeInfo();
 
     // Request operations: each returns at once and does nothing once the worker has stopped.

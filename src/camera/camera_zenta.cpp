@@ -48,6 +48,11 @@ double Normalise(std::int32_t value, std::int32_t min, std::int32_t max) {
     return static_cast<double>(value - min) / static_cast<double>(range);
 }
 
+// The other way round: a normalised zoom in the camera's units.
+double ZoomUnits(const CameraControlInfo& zoom, double x) {
+    return (static_cast<double>(zoom.max) - zoom.min) * x + zoom.min;
+}
+
 // Index of the entry nearest to value; between two neighbours a tie goes to the later one,
 // and values beyond either end map to that end.
 template <class T>
@@ -83,8 +88,6 @@ bool PresetKeepsItsZoom(int mode, bool aiZoom) {
     return mode == static_cast<int>(VideoMode::Whiteboard) ||
            (mode == static_cast<int>(VideoMode::AutoComposition) && aiZoom);
 }
-
-void NotImplemented(const char* operation) { LOG(ERROR) << operation << ": not implemented"; }
 
 void RegisterMetaTypes() {
     static std::once_flag once;
@@ -949,14 +952,13 @@ void CameraZenta::StopMonitor(bool notify) {
 void CameraZenta::OnZoomFromCamera(double x) {
     const double before = zoom();
     if (x == before || !std::isfinite(x)) return;
-    const double range = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
-    zoomInfo_.value = static_cast<std::int32_t>(range * x + zoomInfo_.min);
+    zoomInfo_.value = static_cast<std::int32_t>(ZoomUnits(zoomInfo_, x));
     emit zoomChanged();
     const int selected = ptzPositionManager_->curItem();
     if (selected != -1 && std::abs(zoomInfo_.value - ptzPositionManager_->At(selected).zoom) > 3 &&
         !PresetKeepsItsZoom(videoMode_, aiZoomChecked_))
         DeselectPreset();
-    ArmZoomReport("gesture", range * before + zoomInfo_.min);
+    ArmZoomReport("gesture", ZoomUnits(zoomInfo_, before));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1069,8 +1071,7 @@ void CameraZenta::dragDropTransition() {
 }
 
 void CameraZenta::ApplyZoom(CameraMonitor& monitor, double zoom) {
-    const double range = static_cast<double>(zoomInfo_.max) - zoomInfo_.min;
-    zoomInfo_.value = static_cast<std::int32_t>(range * zoom + zoomInfo_.min);
+    zoomInfo_.value = static_cast<std::int32_t>(ZoomUnits(zoomInfo_, zoom));
     // In this model's units: after SetMaxZoom they differ from the worker's full range.
     monitor.SetZoomValue(zoomInfo_.value);
     emit zoomChanged();
@@ -1091,7 +1092,7 @@ void CameraZenta::setZoom(double zoom) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
-    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * before + zoomInfo_.min);
+    ArmZoomReport("app", ZoomUnits(zoomInfo_, before));
     const qint64 now = GetCameraTiming().now();
     if (now - lastDirectZoom_ <= kThrottleMs) {
         zoomDeferTimer_->setProperty("zoom", zoom);
@@ -1120,14 +1121,14 @@ void CameraZenta::addZoom(double add_v) {
     const double target = std::min(zoom() + add_v, 1.0);
     setZoom(target);
     // Also when nothing changed, so the wheel at the end still reports.
-    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * target + zoomInfo_.min);
+    ArmZoomReport("app", ZoomUnits(zoomInfo_, target));
     DeselectPreset();
 }
 
 void CameraZenta::reduceZoom(double reduce_v) {
     const double target = std::max(zoom() - reduce_v, 0.0);
     setZoom(target);
-    ArmZoomReport("app", (static_cast<double>(zoomInfo_.max) - zoomInfo_.min) * target + zoomInfo_.min);
+    ArmZoomReport("app", ZoomUnits(zoomInfo_, target));
     DeselectPreset();
 }
 
@@ -1197,12 +1198,9 @@ void CameraZenta::FinishResetPtz() {
 }
 
 // ---------------------------------------------------------------------------------------
-// Operations that later work fills in
+// Tone curve
 
 void CameraZenta::InitToneCurve() { SplineManager::Instance()->InitSpline(); }
-
-
-
 
 // ---------------------------------------------------------------------------------------
 // Image settings
@@ -1669,8 +1667,6 @@ constexpr int kTrackRetries = 10;
 // A second tracking request needs more than this since the last one made by selectRect.
 constexpr std::int64_t kSelectGuardMs = 500;
 constexpr int kWhiteboardBytes = 36;
-// The camera's value for a position that is not given.
-constexpr std::int32_t kPositionNotSet = 3610;
 // Indexes of enterVideoModeFailed, not video modes.
 constexpr int kWhiteboardFailure = 1, kDeskViewFailure = 2;
 
@@ -1851,11 +1847,9 @@ void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whit
     // The poll would otherwise report the old mode while the new one is on its way.
     monitor->SetCheckVideoMode(false);
     if (static_cast<int>(mode) != videoMode_) {
-        VideoModeInfo info;
+        VideoModeInfo info = CameraMonitor::EmptyModeInfo();
         info.whiteboard_extenddata = whiteborad_extenddata.empty() ? std::vector<uint8_t>(kWhiteboardBytes, 0)
                                                                    : std::move(whiteborad_extenddata);
-        info.tilt = info.pan = info.roll = kPositionNotSet;
-        info.zoom = 0;
         if (!extend->SetVideoMode(mode, info)) {
             LOG(VERBOSE) << "failed to set video mode: " << static_cast<int>(mode);
         } else {

@@ -19,20 +19,8 @@ namespace {
 
 // Older firmware's gimbal positions are this many times finer than the stored ones.
 constexpr int kPositionScale = 360;
-// A position field that the video-mode command leaves as it is.
-constexpr std::int32_t kUnsetPosition = 3610;
 // Older firmware needs this long to leave overhead mode before the gimbal moves.
 constexpr int kLeaveOverheadDelayMs = 500;
-
-// A video-mode record that carries the mode alone until whiteboard data is added.
-VideoModeInfo ModeOnlyInfo() {
-    VideoModeInfo info;
-    info.tilt = kUnsetPosition;
-    info.pan = kUnsetPosition;
-    info.roll = kUnsetPosition;
-    info.zoom = 0;
-    return info;
-}
 
 bool IsMode(int mode, VideoMode expected) { return mode == static_cast<int>(expected); }
 
@@ -93,7 +81,7 @@ void CameraZenta::savePTZ(int index, QString name) {
 bool CameraZenta::ReadPresetPosition(uvc::UVCCameraExtendController& extend, PtzInfo* record) {
     if (Helper::IsNewPresetFirmware(version_)) {
         VideoMode mode = VideoMode::Normal;
-        VideoModeInfo info = ModeOnlyInfo();
+        VideoModeInfo info = CameraMonitor::EmptyModeInfo();
         if (!extend.GetVideoMode(&mode, &info)) {
             LOG(VERBOSE) << "faile to get video mode from uvc_extend";
             return false;
@@ -160,7 +148,7 @@ bool CameraZenta::RecallInOneStep(uvc::UVCCameraExtendController& extend, int in
         LOG(INFO) << "can`t use deskview on vertical resolution!!!";
         return false;
     }
-    VideoModeInfo info = ModeOnlyInfo();
+    VideoModeInfo info = CameraMonitor::EmptyModeInfo();
     info.whiteboard_extenddata = preset.whiteboard_extend;
     info.tilt = preset.pan;
     info.pan = preset.tilt;
@@ -194,7 +182,7 @@ bool CameraZenta::RecallInSteps(CameraMonitor& monitor, int index, const PtzInfo
     }
 
     monitor.SetPanTilt(static_cast<long>(preset.tilt) * kPositionScale, static_cast<long>(preset.pan) * kPositionScale);
-    VideoModeInfo info = ModeOnlyInfo();
+    VideoModeInfo info = CameraMonitor::EmptyModeInfo();
     if (IsMode(mode, VideoMode::Overhead)) {
         monitor.SetRoll(preset.roll);
         info.zoom = static_cast<std::int16_t>(preset.zoom);
