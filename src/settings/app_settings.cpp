@@ -128,8 +128,6 @@ bool IsPlainFirmwareVersion(const QString& version) {
 }  // namespace
 
 AppSettings* AppSettings::Instance() {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
     static AppSettings settings(Helper::GetAppLocalDataDir());
     return &settings;
 }

@@ -7,8 +7,6 @@
 namespace Webcam {
 
 DataReporter* DataReporter::Instance() {
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
     static DataReporter reporter;
     return &reporter;
 }
