@@ -14,8 +14,6 @@
 #include <QRegularExpression>
 #include <QTranslator>
 
-#include <algorithm>
-
 // The catalogues are linked from a static library: naming its resources here keeps them in.
 static void RegisterTranslationResources() { Q_INIT_RESOURCE(orlo_translations); }
 
@@ -117,14 +115,7 @@ bool IsOlderClientVersion(const QString& stored, const QString& current) {
         if (v.startsWith(QLatin1Char('v'), Qt::CaseInsensitive)) v.remove(0, 1);
         return v.split(QLatin1Char('.'));
     };
-    const QStringList a = parts(stored);
-    const QStringList b = parts(current);
-    for (int i = 0; i < std::max(a.size(), b.size()); ++i) {
-        const qulonglong x = a.value(i).toULongLong();
-        const qulonglong y = b.value(i).toULongLong();
-        if (x != y) return x < y;
-    }
-    return false;
+    return Helper::CompareVersionParts(parts(stored), parts(current), true) < 0;
 }
 
 // The marker file is named by the version, so only a plain version text may become a name.
@@ -137,8 +128,6 @@ bool IsPlainFirmwareVersion(const QString& version) {
 }  // namespace
 
 AppSettings* AppSettings::Instance() {
-    static QMutex mutex;
-    QMutexLocker lock(&mutex);
     static AppSettings settings(Helper::GetAppLocalDataDir());
     return &settings;
 }

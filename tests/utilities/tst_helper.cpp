@@ -121,6 +121,23 @@ TEST(Versions, CompareVersion) {
     }
 }
 
+TEST(Versions, CompareVersionPartsPadsOnlyWhenAsked) {
+    const struct {
+        const char* first;
+        const char* second;
+        bool padMissing;
+        int sign;
+    } cases[] = {
+        {"1.10.0", "1.9.0", false, 1},  {"1.9", "1.10", true, -1},   {"1.2", "1.2.1", false, 0},
+        {"1.2", "1.2.1", true, -1},     {"1.2.0", "1.2", true, 0},   {"x.3", "0.3", true, 0},
+    };
+    for (const auto& c : cases) {
+        const int result = Helper::CompareVersionParts(QString(c.first).split('.'), QString(c.second).split('.'),
+                                                       c.padMissing);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.first << " vs " << c.second << " pad " << c.padMissing;
+    }
+}
+
 TEST(Languages, NameSelectsProgramAndQtCatalogues) {
     const struct {
         const char* name;

@@ -7,44 +7,35 @@
 namespace Webcam {
 
 DataReporter* DataReporter::Instance() {
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
     static DataReporter reporter;
     return &reporter;
 }
 
 void DataReporter::ReportAdjustImageEvent(bool reset) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportAdjustImageEvent", {reset});
 }
 
 void DataReporter::ReportAdjustCameraEvent(bool reset) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportAdjustCameraEvent", {reset});
 }
 
 void DataReporter::ReportSwitchModeEvent(int trigger, int lastMode, int currentMode) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportSwitchModeEvent", {trigger, lastMode, currentMode});
 }
 
 void DataReporter::ReportZoomEvent(std::string method, int startZoom, int endZoom) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportZoomEvent", {QString::fromStdString(method), startZoom, endZoom});
 }
 
 void DataReporter::ReportAddPresetEvent(int mode, int presetCount) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportAddPresetEvent", {mode, presetCount});
 }
 
 void DataReporter::ReportClickPresetEvent(int mode) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportClickPresetEvent", {mode});
 }
 
 void DataReporter::ReportResetPTZEvent() {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
     Post("ReportResetPTZEvent", {});
 }
 
@@ -68,6 +59,7 @@ bool DataReporter::HasCurrentCamera() {
 }
 
 void DataReporter::Post(const char* operation, QVariantList arguments) {
+    if (!ConsentGiven() || !HasCurrentCamera()) return;
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.push_back({QString::fromLatin1(operation), std::move(arguments)});
 }

@@ -42,6 +42,7 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
+    // Keeps the report when the user consented and a camera is current.
     void Post(const char* operation, QVariantList arguments);
 
     mutable std::mutex mutex_;

@@ -48,8 +48,9 @@ CrashAnnotations BuildCrashAnnotations(const AppSettings& settings, const System
     annotations["app_version"] = version;
     annotations["build_number"] = kBuildNumber;
     annotations["production"] = version;
-    annotations["uuid"] = Helper::GetHostId().toStdString();
-    LOG(INFO) << "account_id: " << Helper::GetHostId();
+    const QString hostId = Helper::GetHostId();
+    annotations["uuid"] = hostId.toStdString();
+    LOG(INFO) << "account_id: " << hostId;
 
     annotations["cpu"] = facts.getCPUName();
     std::string gpu;

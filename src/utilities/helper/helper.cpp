@@ -22,18 +22,6 @@ QString HexBytes(const QByteArray& bytes) {
     return out;
 }
 
-// Compares dot-separated decimal parts; a part that is not a number counts as 0.
-// Returns <0, 0, >0 over the first `limit` common parts.
-int CompareParts(const QStringList& a, const QStringList& b, int limit) {
-    const int n = std::min({a.size(), b.size(), limit});
-    for (int i = 0; i < n; ++i) {
-        const qulonglong x = a[i].toULongLong();
-        const qulonglong y = b[i].toULongLong();
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
-
 struct LanguageFiles {
     const char* name;
     const char* programCode;
@@ -143,7 +131,7 @@ bool Helper::IsNewPresetFirmware(const QString& version) {
     v.replace(QStringLiteral("_build"), QStringLiteral("."));
     const QStringList parts = v.split(QLatin1Char('.'));
     static const QStringList kReference = {"0", "2", "20", "5"};
-    return CompareParts(parts, kReference, 4) >= 0;
+    return CompareVersionParts(parts, kReference, false) >= 0;
 }
 
 bool Helper::CompareVersion(const QString& first, const QString& second, bool& firstIsNewer) {
@@ -163,8 +151,18 @@ bool Helper::CompareVersion(const QString& first, const QString& second, bool& f
         s.replace(QStringLiteral("build"), QStringLiteral("."));
         return s.split(QLatin1Char('.'));
     };
-    firstIsNewer = CompareParts(normalise(first), normalise(second), INT_MAX) > 0;
+    firstIsNewer = CompareVersionParts(normalise(first), normalise(second), false) > 0;
     return true;
+}
+
+int Helper::CompareVersionParts(const QStringList& first, const QStringList& second, bool padMissing) {
+    const int n = padMissing ? std::max(first.size(), second.size()) : std::min(first.size(), second.size());
+    for (int i = 0; i < n; ++i) {
+        const qulonglong x = first.value(i).toULongLong();
+        const qulonglong y = second.value(i).toULongLong();
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
 }
 
 QString Helper::GetLanguageFile(const QString& language) {

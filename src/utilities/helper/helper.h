@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class QLocale;
 
@@ -24,6 +25,9 @@ public:
     static bool IsNewPresetFirmware(const QString& version);
     // False when the texts cannot be compared; firstIsNewer is false then too.
     static bool CompareVersion(const QString& first, const QString& second, bool& firstIsNewer);
+    // Compares dot-split version parts as numbers (a part that is not a number counts as 0):
+    // <0, 0 or >0. With padMissing a missing part counts as 0, else only the common parts count.
+    static int CompareVersionParts(const QStringList& first, const QStringList& second, bool padMissing);
     // Starts the out-of-process crash-report handler; outcomes go to the log.
     static void InstallCrashHandler();
 

@@ -16,8 +16,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <mutex>
-
 namespace Webcam {
 
 namespace {
@@ -130,8 +128,6 @@ QJsonObject WritePreset(const PtzInfo& row) {
 }  // namespace
 
 JsonHelper* JsonHelper::Instance() {
-    static std::mutex mutex;
-    std::lock_guard<std::mutex> lock(mutex);
     static JsonHelper helper;
     return &helper;
 }
