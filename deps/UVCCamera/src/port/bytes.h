@@ -18,6 +18,9 @@ inline void PutLe16(std::uint8_t* p, std::uint16_t v) {
 inline void PutLe32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
+// Signed 32-bit fields in two's complement.
+inline std::int32_t GetLeInt32(const std::uint8_t* p) { return static_cast<std::int32_t>(GetLe32(p)); }
+inline void PutLeInt32(std::uint8_t* p, std::int32_t v) { PutLe32(p, static_cast<std::uint32_t>(v)); }
 
 // IEEE-754 single-precision fields, little-endian.
 inline float GetLeFloat(const std::uint8_t* p) {

@@ -48,6 +48,12 @@ enum VideoProcAmpProperty : std::int32_t {
     kVideoProcAmpPowerLineFrequency = 13,
 };
 
+// The camera-control ids that take the "S2" layout below.
+constexpr bool IsRelativeMotionProperty(std::uint32_t id) {
+    return id == static_cast<std::uint32_t>(kCameraControlPanRelative) ||
+           id == static_cast<std::uint32_t>(kCameraControlTiltRelative);
+}
+
 // Control flags, both as current mode and as capabilities.
 constexpr std::int32_t kControlFlagsAuto = 0x1;
 constexpr std::int32_t kControlFlagsManual = 0x2;

@@ -31,7 +31,7 @@ int ChannelsOf(const std::string& pcm_name) {
 }
 
 // Every capture device of one card.
-void AddCardDevices(int card, std::vector<AlsaPcmDevice>* devices) {
+void AddCardDevices(int card, bool with_channels, std::vector<AlsaPcmDevice>* devices) {
     const std::string ctl_name = "hw:" + std::to_string(card);
     snd_ctl_t* ctl = nullptr;
     if (snd_ctl_open(&ctl, ctl_name.c_str(), 0) < 0) return;
@@ -50,7 +50,7 @@ void AddCardDevices(int card, std::vector<AlsaPcmDevice>* devices) {
         AlsaPcmDevice entry;
         entry.name = card_name + ": " + snd_pcm_info_get_name(pcm_info);
         entry.pcm = "plughw:" + address;
-        entry.channels = ChannelsOf("hw:" + address);
+        if (with_channels) entry.channels = ChannelsOf("hw:" + address);
         devices->push_back(std::move(entry));
     }
     snd_ctl_close(ctl);
@@ -163,22 +163,22 @@ private:
 AlsaAudioCaptureBackend::AlsaAudioCaptureBackend(std::vector<AlsaPcmDevice> extra_devices)
     : extra_devices_(std::move(extra_devices)) {}
 
-std::vector<AlsaPcmDevice> AlsaAudioCaptureBackend::Devices() const {
+std::vector<AlsaPcmDevice> AlsaAudioCaptureBackend::Devices(bool with_channels) const {
     std::vector<AlsaPcmDevice> devices;
-    for (int card = -1; snd_card_next(&card) >= 0 && card >= 0;) AddCardDevices(card, &devices);
+    for (int card = -1; snd_card_next(&card) >= 0 && card >= 0;) AddCardDevices(card, with_channels, &devices);
     devices.insert(devices.end(), extra_devices_.begin(), extra_devices_.end());
     return devices;
 }
 
 std::vector<AudioInputDevice> AlsaAudioCaptureBackend::ListDevices() {
     std::vector<AudioInputDevice> list;
-    for (const auto& device : Devices()) list.push_back({device.name, device.channels});
+    for (const auto& device : Devices(true)) list.push_back({device.name, device.channels});
     return list;
 }
 
 std::unique_ptr<AudioCaptureStream> AlsaAudioCaptureBackend::Open(int index, const WaveFormat& format,
                                                                   AudioSink sink) {
-    const auto devices = Devices();
+    const auto devices = Devices(false);
     if (index < 0 || static_cast<std::size_t>(index) >= devices.size() || !FormatSupported(format)) return nullptr;
     const AlsaPcmDevice& device = devices[static_cast<std::size_t>(index)];
     const bool probe = !sink;

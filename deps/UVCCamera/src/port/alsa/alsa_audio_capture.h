@@ -27,7 +27,8 @@ public:
     std::unique_ptr<AudioCaptureStream> Open(int index, const WaveFormat& format, AudioSink sink) override;
 
 private:
-    std::vector<AlsaPcmDevice> Devices() const;
+    // with_channels: open each card device to learn its channel count (only a listing needs it).
+    std::vector<AlsaPcmDevice> Devices(bool with_channels) const;
 
     std::vector<AlsaPcmDevice> extra_devices_;
 };

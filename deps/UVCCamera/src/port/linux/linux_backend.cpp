@@ -13,6 +13,13 @@ namespace {
 
 using v4l2::VideoNode;
 
+HRESULT OpenNode(const std::string& device_node, const v4l2::IoctlFunction& ioctl,
+                 std::shared_ptr<v4l2::V4l2Device>* device) {
+    const HRESULT hr = v4l2::V4l2Device::Open(device_node, ioctl, device);
+    if (FAILED(hr)) LOG(WARNING) << "cannot open " << device_node << ": " << HresultText(hr);
+    return hr;
+}
+
 // A bound device: its open node and the extension units its descriptors declare.
 class V4l2CaptureFilter : public CaptureFilter {
 public:
@@ -64,11 +71,8 @@ public:
     HRESULT BindToFilter(std::shared_ptr<CaptureFilter>* filter) override {
         if (!filter) return E_POINTER;
         std::shared_ptr<v4l2::V4l2Device> device;
-        const HRESULT hr = v4l2::V4l2Device::Open(node_.device_node, ioctl_, &device);
-        if (FAILED(hr)) {
-            LOG(WARNING) << "cannot open " << node_.device_node << ": " << HresultText(hr);
-            return hr;
-        }
+        const HRESULT hr = OpenNode(node_.device_node, ioctl_, &device);
+        if (FAILED(hr)) return hr;
         std::vector<v4l2::ExtensionUnitDescriptor> units;
         if (node_.usb) {
             const auto descriptors = v4l2::ReadSysfsBytes(node_.usb_device_dir + "/descriptors");
@@ -145,11 +149,8 @@ HRESULT LinuxBackend::GetVideoInput(const std::string& device_path, const VideoF
     const auto node = v4l2::FindVideoNode(options_.paths, device_path);
     if (!node) return HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED);
     std::shared_ptr<v4l2::V4l2Device> device;
-    const HRESULT hr = v4l2::V4l2Device::Open(node->device_node, options_.ioctl, &device);
-    if (FAILED(hr)) {
-        LOG(WARNING) << "cannot open " << node->device_node << ": " << HresultText(hr);
-        return hr;
-    }
+    const HRESULT hr = OpenNode(node->device_node, options_.ioctl, &device);
+    if (FAILED(hr)) return hr;
     *input = v4l2::MapV4l2VideoInput(*device, node->device_node, format);
     return S_OK;
 }

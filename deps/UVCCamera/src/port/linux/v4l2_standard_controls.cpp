@@ -173,13 +173,10 @@ HRESULT SetOf(const V4l2Device& device, const ControlMapping& m, std::int32_t va
     return error ? WriteStatus(device, m.cid, error) : S_OK;
 }
 
-std::int32_t Int32At(const std::uint8_t* p) { return static_cast<std::int32_t>(GetLe32(p)); }
-void PutInt32(std::uint8_t* p, std::int32_t v) { PutLe32(p, static_cast<std::uint32_t>(v)); }
-
 HRESULT RelativeRequest(const V4l2Device& device, std::uint32_t cid, std::uint32_t flags, std::uint8_t* data) {
     if (flags & kPropertyTypeSet) {
-        const std::int32_t direction = Int32At(data + kControlValueOffset);
-        const std::int32_t speed = Int32At(data + kControlValue2Offset);
+        const std::int32_t direction = GetLeInt32(data + kControlValueOffset);
+        const std::int32_t speed = GetLeInt32(data + kControlValue2Offset);
         const std::int32_t signed_speed = direction == 0 ? 0 : (direction < 0 ? -speed : speed);
         const int error = SetControl(device, cid, signed_speed);
         return error ? WriteStatus(device, cid, error) : S_OK;
@@ -187,24 +184,24 @@ HRESULT RelativeRequest(const V4l2Device& device, std::uint32_t cid, std::uint32
     std::int32_t signed_speed = 0;
     const int error = GetControl(device, cid, &signed_speed);
     if (error) return ReadStatus(error);
-    PutInt32(data + kControlValueOffset, signed_speed > 0 ? 1 : signed_speed < 0 ? -1 : 0);
-    PutInt32(data + kControlFlagsOffset, kControlFlagsRelative);
-    PutInt32(data + kControlCapabilitiesOffset, kControlFlagsRelative);
-    PutInt32(data + kControlValue2Offset, signed_speed < 0 ? -signed_speed : signed_speed);
+    PutLeInt32(data + kControlValueOffset, signed_speed > 0 ? 1 : signed_speed < 0 ? -1 : 0);
+    PutLeInt32(data + kControlFlagsOffset, kControlFlagsRelative);
+    PutLeInt32(data + kControlCapabilitiesOffset, kControlFlagsRelative);
+    PutLeInt32(data + kControlValue2Offset, signed_speed < 0 ? -signed_speed : signed_speed);
     return S_OK;
 }
 
 HRESULT AbsoluteRequest(const V4l2Device& device, const ControlMapping& m, std::uint32_t flags, std::uint8_t* data) {
     if (flags & kPropertyTypeSet) {
-        return SetOf(device, m, Int32At(data + kControlValueOffset), Int32At(data + kControlFlagsOffset));
+        return SetOf(device, m, GetLeInt32(data + kControlValueOffset), GetLeInt32(data + kControlFlagsOffset));
     }
     std::int32_t value = 0, mode = 0, min, max, step, default_value, caps;
     HRESULT hr = GetOf(device, m, &value, &mode);
     if (SUCCEEDED(hr)) hr = GetRangeOf(device, m, &min, &max, &step, &default_value, &caps);
     if (FAILED(hr)) return hr;
-    PutInt32(data + kControlValueOffset, value);
-    PutInt32(data + kControlFlagsOffset, mode);
-    PutInt32(data + kControlCapabilitiesOffset, caps);
+    PutLeInt32(data + kControlValueOffset, value);
+    PutLeInt32(data + kControlFlagsOffset, mode);
+    PutLeInt32(data + kControlCapabilitiesOffset, caps);
     return S_OK;
 }
 
@@ -234,10 +231,7 @@ HRESULT V4l2StandardControl::Set(std::int32_t property, std::int32_t value, std:
 HRESULT StandardPropertyRequest(const V4l2Device& device, ControlInterface interface, const std::uint8_t* property,
                                 std::uint32_t id, std::uint32_t flags, std::uint8_t* data, std::uint32_t data_length,
                                 std::uint32_t* bytes_returned) {
-    const bool relative =
-        interface == ControlInterface::CameraControl &&
-        (id == static_cast<std::uint32_t>(kCameraControlPanRelative) ||
-         id == static_cast<std::uint32_t>(kCameraControlTiltRelative));
+    const bool relative = interface == ControlInterface::CameraControl && IsRelativeMotionProperty(id);
     const ControlMapping* m = nullptr;
     if (!relative) {
         m = interface == ControlInterface::VideoProcAmp && id == static_cast<std::uint32_t>(kPowerLine.property)

@@ -42,9 +42,9 @@ std::vector<std::uint8_t> ReadVideoMode(SimCamera& camera) {
         return bytes;
     }
     std::copy_n(ai.whiteboard.begin(), kWhiteboardSize, bytes.begin() + kWhiteboardOffset);
-    port::PutLe32(&bytes[kTiltOffset], static_cast<std::uint32_t>(ai.tilt));
-    port::PutLe32(&bytes[kPanOffset], static_cast<std::uint32_t>(ai.pan));
-    port::PutLe32(&bytes[kRollOffset], static_cast<std::uint32_t>(ai.roll));
+    port::PutLeInt32(&bytes[kTiltOffset], ai.tilt);
+    port::PutLeInt32(&bytes[kPanOffset], ai.pan);
+    port::PutLeInt32(&bytes[kRollOffset], ai.roll);
     port::PutLe16(&bytes[kZoomOffset], static_cast<std::uint16_t>(ai.zoom));
     return bytes;
 }
@@ -56,9 +56,9 @@ void ApplyPositions(SimAiState* ai, const std::vector<std::uint8_t>& bytes) {
     if (std::all_of(bytes.begin() + kTiltOffset, bytes.begin() + kVideoModeSize, [](auto b) { return b == 0; })) {
         return;
     }
-    const auto tilt = static_cast<std::int32_t>(port::GetLe32(&bytes[kTiltOffset]));
-    const auto pan = static_cast<std::int32_t>(port::GetLe32(&bytes[kPanOffset]));
-    const auto roll = static_cast<std::int32_t>(port::GetLe32(&bytes[kRollOffset]));
+    const auto tilt = port::GetLeInt32(&bytes[kTiltOffset]);
+    const auto pan = port::GetLeInt32(&bytes[kPanOffset]);
+    const auto roll = port::GetLeInt32(&bytes[kRollOffset]);
     if (tilt == kNotSet || pan == kNotSet || roll == kNotSet) return;
     ai->tilt = tilt;
     ai->pan = pan;

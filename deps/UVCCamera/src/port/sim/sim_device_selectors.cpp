@@ -17,8 +17,8 @@ std::vector<std::uint8_t> DeviceInfoBlock(const SimDeviceInfo& info) {
     block[32] = info.flag ? 1 : 0;
     PutTextField(&block, 33, 64, info.uuid);
     PutTextField(&block, 97, 64, info.firmware_version);
-    port::PutLe32(&block[161], static_cast<std::uint32_t>(info.value1));
-    port::PutLe32(&block[165], static_cast<std::uint32_t>(info.value2));
+    port::PutLeInt32(&block[161], info.value1);
+    port::PutLeInt32(&block[165], info.value2);
     block[169] = info.value3;
     return block;
 }

@@ -31,8 +31,8 @@ bool ReadStreamFormat(SimCamera& camera, StreamFormat* format) {
                                            : port::kVideoInfoBitmapHeaderOffset;
             if (capability.type.format.size() < header + 12 || capability.caps.min_frame_interval <= 0) return;
             format->fourcc = port::GetLe32(capability.type.subtype.bytes.data());
-            format->width = static_cast<std::int32_t>(port::GetLe32(&capability.type.format[header + 4]));
-            format->height = std::abs(static_cast<std::int32_t>(port::GetLe32(&capability.type.format[header + 8])));
+            format->width = port::GetLeInt32(&capability.type.format[header + 4]);
+            format->height = std::abs(port::GetLeInt32(&capability.type.format[header + 8]));
             format->interval = capability.caps.min_frame_interval;
             found = format->width > 0 && format->height > 0;
             return;

@@ -69,7 +69,7 @@ std::vector<std::uint8_t> Answer(SimGimbalState& gimbal, std::uint8_t command,
         return Frame(kParamQuery, {gimbal.param_status, faults, static_cast<std::uint8_t>(gimbal.param_ready)});
     case kParamSet:
         if (length == 0 || length % 4 != 0) return {};
-        gimbal.param_value = static_cast<std::int32_t>(port::GetLe32(payload.data()));
+        gimbal.param_value = port::GetLeInt32(payload.data());
         gimbal.param_count = static_cast<std::uint8_t>(length / 4);
         return Frame(kParamSet, {gimbal.param_status, faults});
     default:

@@ -190,7 +190,7 @@ std::vector<std::uint8_t> Status(SimSimpleClassDevice& device, std::uint16_t com
             session.download_pending = file;
             session.download_pending.resize((file.size() + kMaxPacket - 1) / kMaxPacket * kMaxPacket, 0);
         }
-        port::PutLe32(block.data(), static_cast<std::uint32_t>(session.download_size));
+        port::PutLeInt32(block.data(), session.download_size);
         block[8] = session.download_state;
         PutTextField(&block, 9, 216, session.download_path);
         break;

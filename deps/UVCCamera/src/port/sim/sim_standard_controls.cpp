@@ -49,13 +49,11 @@ std::vector<std::uint8_t> Int32s(std::initializer_list<std::int32_t> values) {
     std::vector<std::uint8_t> bytes(values.size() * 4);
     std::size_t at = 0;
     for (std::int32_t v : values) {
-        port::PutLe32(&bytes[at], static_cast<std::uint32_t>(v));
+        port::PutLeInt32(&bytes[at], v);
         at += 4;
     }
     return bytes;
 }
-
-std::int32_t Int32At(const std::uint8_t* p) { return static_cast<std::int32_t>(port::GetLe32(p)); }
 
 class SimStandardControlInterface : public port::StandardControl {
 public:
@@ -71,11 +69,11 @@ public:
             return S_OK;
         });
         if (hr == S_OK && request.data.size() == 20) {
-            *min = Int32At(&request.data[0]);
-            *max = Int32At(&request.data[4]);
-            *step = Int32At(&request.data[8]);
-            *default_value = Int32At(&request.data[12]);
-            *caps_flags = Int32At(&request.data[16]);
+            *min = port::GetLeInt32(&request.data[0]);
+            *max = port::GetLeInt32(&request.data[4]);
+            *step = port::GetLeInt32(&request.data[8]);
+            *default_value = port::GetLeInt32(&request.data[12]);
+            *caps_flags = port::GetLeInt32(&request.data[16]);
         }
         return hr;
     }
@@ -88,8 +86,8 @@ public:
             return S_OK;
         });
         if (hr == S_OK && request.data.size() == 8) {
-            *value = Int32At(&request.data[0]);
-            *flags = Int32At(&request.data[4]);
+            *value = port::GetLeInt32(&request.data[0]);
+            *flags = port::GetLeInt32(&request.data[4]);
         }
         return hr;
     }
@@ -134,18 +132,13 @@ private:
     SimChannel channel_;
 };
 
-bool IsRelative(SimChannel channel, std::uint32_t id) {
-    return channel == SimChannel::CameraControl &&
-           (id == port::kCameraControlPanRelative || id == port::kCameraControlTiltRelative);
-}
-
 // Raw requests on a standard property set: the "S" layout for absolute
 // controls, "S2" for relative pan and tilt.
 SimPropertySetHandler RawRequests(SimChannel channel) {
     return [channel](SimCamera& camera, const SimPropertyCall& call, std::uint32_t* bytes_returned) -> HRESULT {
         const SimRequest& request = call.request;
         auto& controls = camera.family<SimStandardControls>();
-        const bool relative = IsRelative(channel, request.id);
+        const bool relative = channel == SimChannel::CameraControl && port::IsRelativeMotionProperty(request.id);
         SimRelativeMotion* motion =
             relative ? (request.id == port::kCameraControlPanRelative ? &controls.pan_relative : &controls.tilt_relative)
                      : nullptr;
@@ -159,21 +152,20 @@ SimPropertySetHandler RawRequests(SimChannel channel) {
         std::uint8_t* data = call.data;
         if (request.op == SimOp::Set) {
             if (motion) {
-                motion->value1 = Int32At(data + port::kControlValueOffset);
-                motion->value2 = Int32At(data + port::kControlValue2Offset);
+                motion->value1 = port::GetLeInt32(data + port::kControlValueOffset);
+                motion->value2 = port::GetLeInt32(data + port::kControlValue2Offset);
                 return S_OK;
             }
-            return ApplySet(*control, Int32At(data + port::kControlValueOffset),
-                            Int32At(data + port::kControlFlagsOffset));
+            return ApplySet(*control, port::GetLeInt32(data + port::kControlValueOffset),
+                            port::GetLeInt32(data + port::kControlFlagsOffset));
         }
         std::memcpy(data, request.property.data(), port::kPropertyHeaderSize);
         const std::int32_t flags = motion ? port::kControlFlagsRelative : control->flags;
         const std::int32_t caps = motion ? port::kControlFlagsRelative : control->caps;
-        port::PutLe32(data + port::kControlValueOffset,
-                      static_cast<std::uint32_t>(motion ? motion->value1 : control->value));
-        port::PutLe32(data + port::kControlFlagsOffset, static_cast<std::uint32_t>(flags));
-        port::PutLe32(data + port::kControlCapabilitiesOffset, static_cast<std::uint32_t>(caps));
-        if (motion) port::PutLe32(data + port::kControlValue2Offset, static_cast<std::uint32_t>(motion->value2));
+        port::PutLeInt32(data + port::kControlValueOffset, motion ? motion->value1 : control->value);
+        port::PutLeInt32(data + port::kControlFlagsOffset, flags);
+        port::PutLeInt32(data + port::kControlCapabilitiesOffset, caps);
+        if (motion) port::PutLeInt32(data + port::kControlValue2Offset, motion->value2);
         *bytes_returned = size;
         return S_OK;
     };

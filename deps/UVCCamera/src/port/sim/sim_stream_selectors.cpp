@@ -13,8 +13,8 @@ constexpr std::uint32_t kAudioDenoise = 7, kResolution = 28;
 std::vector<std::uint8_t> ReadResolution(SimCamera& camera) {
     const SimStreamState& stream = camera.family<SimStreamState>();
     std::vector<std::uint8_t> bytes(10);
-    port::PutLe32(&bytes[0], static_cast<std::uint32_t>(stream.width));
-    port::PutLe32(&bytes[4], static_cast<std::uint32_t>(stream.height));
+    port::PutLeInt32(&bytes[0], stream.width);
+    port::PutLeInt32(&bytes[4], stream.height);
     port::PutLe16(&bytes[8], static_cast<std::uint16_t>(stream.fps));
     return bytes;
 }
