@@ -50,4 +50,10 @@ inline int ReadStatus(port::UsbDeviceHandle* handle, Command command, std::uint8
     return handle->ControlTransfer(0xC1, 0x81, command, 0, block, static_cast<std::uint16_t>(size), 0);
 }
 
+// Hands the camera back to its video personality.
+inline int ReturnToUvc(port::UsbDeviceHandle* handle) {
+    std::uint8_t block = 0;
+    return SendCommand(handle, kCommandReturnToUvc, &block, 1);
+}
+
 }  // namespace simple_class

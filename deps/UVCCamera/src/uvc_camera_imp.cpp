@@ -101,11 +101,8 @@ bool UVCCameraExtendControllerImp::FirmwareNewerThan(const std::string& version)
     std::string current = FirmwareVersionCache();
     if (current.empty()) {
         DeviceInfo info;
-        // A failed read leaves the cache empty, so the next call asks again.
-        if (GetDeviceInfo(&info) && !info.firmware_version.empty()) {
-            current = info.firmware_version;
-            StoreFirmwareVersion(current);
-        }
+        // A successful read fills the cache; a failed one leaves it empty, so the next call asks again.
+        if (GetDeviceInfo(&info)) current = info.firmware_version;
     }
     if (current.empty()) return false;
     const FirmwareVersionNumbers mine = ParseFirmwareVersion(current);

@@ -165,8 +165,7 @@ void UVCCameraExtendControllerImp::EnableSimpleClass(bool on) {
     }
     std::lock_guard<std::mutex> session(usb_session_mutex_);
     if (usb_handle_) {
-        std::uint8_t back_to_uvc = 0;
-        SendCommand(usb_handle_.get(), kCommandReturnToUvc, &back_to_uvc, 1);
+        ReturnToUvc(usb_handle_.get());
         usb_handle_.reset();
     }
     usb_context_.reset();
@@ -262,8 +261,7 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
         return false;
     }
     report(100, FirmwareUpgradeStatus::Upgrading);
-    std::uint8_t back_to_uvc = 0;
-    SendCommand(handle.get(), kCommandReturnToUvc, &back_to_uvc, 1);
+    ReturnToUvc(handle.get());
     report(100, FirmwareUpgradeStatus::Reconnecting);
 
     bool found = false;

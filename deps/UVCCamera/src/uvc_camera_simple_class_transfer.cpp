@@ -312,8 +312,7 @@ void UVCCameraExtendControllerImp::SpeedTestWorker() {
         speed_test_worker_busy_ = false;
         return;
     }
-    command = 0;
-    SendCommand(usb_handle_.get(), kCommandReturnToUvc, &command, 1);
+    ReturnToUvc(usb_handle_.get());
     usb_handle_.reset();
     usb_context_.reset();
     clock.SleepFor(kSpeedTestStopWait);

@@ -113,14 +113,12 @@ bool WinUVCCameraExtendController::ExchangeGimbalParam(bool* ok, std::uint8_t fl
     *valid = false;
     const std::uint8_t length = frame[kReplyLength];
     const std::size_t needed = kReplyPayload + length;  // only answers the camera really sent count
-    if (n >= 1 && length == 2 && transfer.delivered >= needed) {
+    // A query's answer carries a third byte, its validity.
+    const std::uint8_t expected = n == 0 ? 3 : 2;
+    if (length == expected && transfer.delivered >= needed) {
         *ok = frame[kParamReplyStatus] == 0;
         TakeParamFlags(frame[kParamReplyFlags], flags);
-        *valid = true;
-    } else if (n == 0 && length == 3 && transfer.delivered >= needed) {
-        *ok = frame[kParamReplyStatus] == 0;
-        TakeParamFlags(frame[kParamReplyFlags], flags);
-        *valid = frame[kParamReplyValid] == 1;
+        *valid = n >= 1 || frame[kParamReplyValid] == 1;
     }
     return true;
 }
