@@ -139,8 +139,9 @@ TEST_F(FirmwarePublisherTest, VersionRule) {
     for (const char* version : accepted) {
         const RunResult run = Publish({QLatin1String(version), imagePath_, QLatin1String(kInfoUrl)});
         EXPECT_EQ(run.exitCode, 1) << version << run.all().toStdString();
-        ASSERT_FALSE(api_->requests().empty());
-        EXPECT_NE(api_->requests().back().path.find('/'), std::string::npos);
+        const auto requests = api_->requests();
+        ASSERT_GE(requests.size(), 3u);
+        EXPECT_NE(requests[requests.size() - 3].body.find(version), std::string::npos) << version;
     }
     const size_t before = api_->requests().size();
     EXPECT_EQ(before, 3 * std::size(accepted));
