@@ -56,7 +56,8 @@ NetWorkManager* NetWorkManager::Instance() {
     return instance;
 }
 
-NetWorkManager::NetWorkManager() : manager_(new QNetworkAccessManager), ssl_configuration_(QSslConfiguration::defaultConfiguration()) {
+NetWorkManager::NetWorkManager()
+    : manager_(new QNetworkAccessManager), ssl_configuration_(QSslConfiguration::defaultConfiguration()) {
     AlibabaCloud::OSS::InitializeSdk();
     manager_->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     const QString extra = ExtraCaFile();
