@@ -44,6 +44,18 @@ TEST_F(CameraPreviewerTest, OneObjectStartingNullAndLandscape) {
     EXPECT_EQ(previewer_->property("state").value<CameraPreviewer::PreviewState>(), CameraPreviewer::PreviewNull);
 }
 
+TEST_F(CameraPreviewerTest, TimersWaitTwoSecondsAndStartIdle) {
+    auto previewer = Peer::Create();
+    QTimer* poll = previewer->findChild<QTimer*>("formatPollTimer");
+    QTimer* preview_on = previewer->findChild<QTimer*>("previewOnTimer");
+    ASSERT_TRUE(poll && preview_on);
+    EXPECT_EQ(poll->interval(), 2000);
+    EXPECT_FALSE(poll->isSingleShot());
+    EXPECT_EQ(preview_on->interval(), 2000);
+    EXPECT_TRUE(preview_on->isSingleShot());
+    EXPECT_FALSE(poll->isActive() || preview_on->isActive());
+}
+
 TEST_F(CameraPreviewerTest, TranslateTakesTheInstalledCatalogue) {
     QTemporaryDir folder;
     AppSettings settings(folder.path());
