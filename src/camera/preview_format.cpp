@@ -1,6 +1,8 @@
 #include "camera/preview_format.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
+#include <QThread>
 
 #include <utility>
 
@@ -26,6 +28,11 @@ PreviewFormat::PreviewFormat(QString name, int width, int height, int frame_rate
     // The list owns its formats through shared pointers; QML's garbage collector must
     // never delete one it was handed.
     QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
+    // A resolution detected on the render thread still belongs to the GUI thread, where
+    // the list and QML use it; the render thread ends long before the format does.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (thread() != app->thread()) moveToThread(app->thread());
+    }
 }
 
 FormatType GetFormatType(int width, int height) {

@@ -186,6 +186,11 @@ TEST(PreviewFormatHelpers, TypesAndSameResolution) {
     EXPECT_TRUE(Webcam::IsSameResolution(a, b));
     EXPECT_FALSE(Webcam::IsSameResolution(a, nullptr));
     EXPECT_FALSE(Webcam::IsSameResolution(nullptr, nullptr));
+
+    std::shared_ptr<PreviewFormat> detected;
+    std::thread render([&] { detected = CameraPreviewer::MakePreviewFormat(2560, 1440); });
+    render.join();
+    EXPECT_EQ(detected->thread(), QCoreApplication::instance()->thread()) << "outlives the thread that made it";
 }
 
 }  // namespace
