@@ -234,7 +234,8 @@ private:
     std::mutex run_mutex_;
     std::condition_variable run_cv_;
     bool run_finished_ = true;
-    int destroy_wait_ms_ = 3000;
+    // Covers a run waiting out a busy camera (1 s retry plus 3 s) before it sees the stop.
+    int destroy_wait_ms_ = 5000;
     // Steps of a run between opening and clean-up; empty until the decode loop exists.
     std::function<void(const RenderInput&)> stream_stage_;
 };
