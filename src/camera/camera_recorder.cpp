@@ -181,7 +181,6 @@ void WinCameraRecorder::ResetRecordingState() {
     stop_ = false;
     first_audio_packet_written_ = false;
     base_taken_ = false;
-    has_last_ = false;
     base_pts_ = base_dts_ = last_pts_ = last_dts_ = 0;
 }
 
@@ -236,27 +235,24 @@ bool WinCameraRecorder::RebaseTimestamps(AVPacket* pkt) {
 }
 
 void WinCameraRecorder::RepairTimestamps(AVPacket* pkt) {
-    // Only the first packet has none to compare with; a previous value of 0 is
-    // still a value, since the muxer refuses a second dts of 0.
-    if (has_last_) {
-        if (pkt->pts < last_pts_) {
-            pkt->pts = last_pts_ + 1;
-            LOG(WARNING) << "pts is to small";
-        }
-        if (pkt->dts < last_dts_) {
-            pkt->dts = last_dts_ + 1;
-            LOG(WARNING) << "dst is to small";
-        }
-        if (pkt->pts == last_pts_) {
-            pkt->pts += 1;
-            LOG(WARNING) << "has repeated frame by pts";
-        }
-        if (pkt->dts == last_dts_) {
-            pkt->dts += 1;
-            LOG(WARNING) << "has repeated frame by dts";
-        }
+    // A previous value of 0 counts as none (the first packet after the base),
+    // as FFmpeg's own monotonic check does.
+    if (last_pts_ != 0 && pkt->pts < last_pts_) {
+        pkt->pts = last_pts_ + 1;
+        LOG(WARNING) << "pts is to small";
     }
-    has_last_ = true;
+    if (last_dts_ != 0 && pkt->dts < last_dts_) {
+        pkt->dts = last_dts_ + 1;
+        LOG(WARNING) << "dst is to small";
+    }
+    if (last_pts_ != 0 && pkt->pts == last_pts_) {
+        pkt->pts += 1;
+        LOG(WARNING) << "has repeated frame by pts";
+    }
+    if (last_dts_ != 0 && pkt->dts == last_dts_) {
+        pkt->dts += 1;
+        LOG(WARNING) << "has repeated frame by dts";
+    }
     last_pts_ = pkt->pts;
     last_dts_ = pkt->dts;
 }

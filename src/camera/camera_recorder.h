@@ -152,7 +152,6 @@ private:
     int64_t base_pts_ = 0;
     int64_t base_dts_ = 0;
     bool base_taken_ = false;
-    bool has_last_ = false;
     int64_t last_pts_ = 0;
     int64_t last_dts_ = 0;
 
