@@ -229,11 +229,10 @@ TEST_F(CameraAudioTest, StartStopStartCapturesAfresh) {
     clock().Advance(100ms);
     EXPECT_EQ(first.calls(), first_calls) << "the first sink is not called again";
     ASSERT_TRUE(audio()->StopAudioCapture());
+    EXPECT_TRUE(audio()->StopAudioCapture()) << "a second stop is harmless";
     EXPECT_EQ(second.calls(), 3u);
     std::lock_guard<std::mutex> lock(second.mutex);
     EXPECT_EQ(second.first_samples[1], sim::SimToneSample(SimMicrophone{}, 48000, 1)) << "a fresh capture";
-    // A second stop is harmless.
-    EXPECT_TRUE(audio()->StopAudioCapture());
 }
 
 TEST_F(CameraAudioTest, ACapturingDeviceIsListedWithItsOpenRate) {
