@@ -373,6 +373,7 @@ signals:
     void autoFocusCheckStateChanged();
     void manualFocusValueChanged();
     void enterWhiteBoardFailed();
+    // Not emitted: a stop goes to the one worker being stopped, through its owner.
     void stopAllTimers();
     void enableStartupParamsChanged();
     void monitorTimersStopped();

@@ -154,6 +154,16 @@ TEST_F(CameraMonitorOwnerTest, OlderFirmwareRecallKeepsItsWorkerAcrossItsWaitFor
     EXPECT_EQ(CameraZentaTestPeer::Monitor(camera), nullptr);
 }
 
+TEST_F(CameraMonitorOwnerTest, StartMonitorEndsTheWorkerItReplaces) {
+    CameraZenta& camera = StartCamera();
+    QPointer<CameraMonitor> first = CameraZentaTestPeer::Monitor(camera);
+    camera.StartMonitor();
+    EXPECT_TRUE(first.isNull()) << "the first worker was left running";
+    CameraMonitor* second = CameraZentaTestPeer::Monitor(camera);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->stopped());
+}
+
 // Two refreshes that find the same new camera: the second waits for the first and then
 // initialises it again, so exactly one worker runs afterwards.
 TEST_F(CameraMonitorOwnerTest, OverlappingInitsRunOneAfterTheOther) {
