@@ -189,7 +189,8 @@ CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObje
     }
 
     upgradeTask_ = new FirmwareUpgradeTask();
-    // QML receives it from a slot; without this it would own it and could collect it mid-upload.
+    // Parentless and handed to QML: a call that returns it would otherwise let the engine
+    // collect it, in the middle of an upload.
     QQmlEngine::setObjectOwnership(upgradeTask_, QQmlEngine::CppOwnership);
     connect(upgradeTask_, &FirmwareUpgradeTask::importantUpdateChanged, this, &CameraZenta::importantUpdateChanged);
     connect(upgradeTask_, &FirmwareUpgradeTask::downloadFinished, this, &CameraZenta::downloadFinished);
