@@ -46,6 +46,12 @@ void CameraPreviewer::SetState(PreviewState state) {
     emit stateChanged();
 }
 
+// No format list is offered yet, so no format is chosen.
+bool CameraPreviewer::Is4K() {
+    LOG(WARNING) << "assert failed!";
+    return false;
+}
+
 // No render thread is started yet, so there is none to stop.
 void CameraPreviewer::closePreview() { LOG(INFO) << "closePreview: " << false; }
 

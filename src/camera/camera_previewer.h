@@ -41,6 +41,8 @@ public:
     Q_INVOKABLE void translate();
     // The preview thread reports where it stands; stateChanged follows a change.
     void SetState(PreviewState state);
+    // Whether the chosen preview format is 4K; false (logged) while no format is chosen.
+    bool Is4K();
 
 public slots:
     void closePreview();
@@ -48,6 +50,7 @@ public slots:
 
 signals:
     void stateChanged();
+    void curFormatIndexChanged();
     void isVerticalResolutionChanged();
     void onRecordingChanged();
 

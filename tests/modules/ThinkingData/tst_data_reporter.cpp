@@ -5,6 +5,8 @@
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "log_capture.h"
+#include "port/sim/sim_backend.h"
+#include "settled_controller.h"
 #include "settings/app_settings.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +20,21 @@ using Webcam::DataReporter;
 
 class DataReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override { DataReporter::Instance()->ClearPostedReports(); }
+    void SetUp() override {
+        sim::InstallSimBackend();
+        orlo_test::SettledController();
+        DataReporter::Instance()->ClearPostedReports();
+    }
     void TearDown() override {
         AppSettings::Instance()->setEnableReportData(true);
         CameraController::Instance()->setCamera(nullptr);
         DataReporter::Instance()->ClearPostedReports();
     }
 
+    // A current camera; its connection report is not what the tests look at.
     static void SelectCamera() {
         CameraController::Instance()->setCamera(std::make_shared<CameraZenta>("not-listed"));
+        DataReporter::Instance()->ClearPostedReports();
     }
     static std::vector<DataReporter::PostedReport> Posted() { return DataReporter::Instance()->PostedReports(); }
 };
