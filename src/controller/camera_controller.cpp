@@ -105,6 +105,8 @@ void CameraController::Shutdown() {
     JoinWorker();
     // A finished refresh that was never published lets its cameras go here, on this thread.
     QCoreApplication::removePostedEvents(this);
+    refreshing_ = false;
+    refreshPending_ = false;
 }
 
 // ---- camera list ----

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -104,6 +105,8 @@ protected:
             [&] { return published_ >= published && !controller_->IsRefreshing() && !refreshTimer()->isActive(); },
             5000);
     }
+
+    int Published() const { return published_; }
 
     CameraController* controller_ = nullptr;
     std::unique_ptr<DeviceFilter> filter_;
@@ -382,6 +385,46 @@ TEST_F(CameraControllerWindowTest, NonUltraHdFormatLimitsTheZoom) {
     EXPECT_EQ(zoom.count(), 1) << "the maximum becomes 400";
     controller_->onResolutionChanged();
     EXPECT_EQ(zoom.count(), 1) << "already 400";
+}
+
+}  // namespace
+
+namespace {
+
+// Kept last: after Shutdown this process's controller refreshes and shows nothing more.
+TEST_F(CameraControllerTest, ShutdownWaitsForARunningRefreshAndPublishesNothingAfter) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<bool> held{false};
+    QThread* gui = QThread::currentThread();
+    auto first = AddCamera();
+    first->SetRequestObserver([&](const sim::SimRequest&) {
+        if (QThread::currentThread() == gui || held.exchange(true)) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        released.wait(lock, [&] { return release; });
+    });
+    ASSERT_TRUE(WaitUntil([&] { return held.load(); }));
+
+    std::thread releaser([&] {
+        QThread::msleep(50);
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+        released.notify_all();
+    });
+    controller_->Shutdown();
+    releaser.join();
+    EXPECT_FALSE(controller_->IsRefreshing());
+    first->SetRequestObserver({});
+
+    AddCamera();
+    controller_->onDeviceChanged();
+    controller_->StartShowUITimer();
+    EXPECT_FALSE(refreshTimer()->isActive());
+    EXPECT_FALSE(showUITimer()->isActive());
+    ProcessEvents();
+    EXPECT_EQ(Published(), 0) << "the refresh that was under way is never published";
+    EXPECT_TRUE(controller_->cameraList().isEmpty());
 }
 
 }  // namespace
