@@ -90,7 +90,8 @@ void ConnectSignals(WebcamApplication& app, QQmlApplicationEngine& engine, Devic
 }  // namespace
 
 void HandleInstanceMessage(const QString& message, QObject* socket) {
-    delete socket;
+    // Later, not now: the peer may be inside one of the socket's own signals.
+    if (socket) socket->deleteLater();
     if (message.isEmpty()) return;
     LOG(INFO) << "receive message: " << message;
     CameraController::Instance()->StartShowUITimer();

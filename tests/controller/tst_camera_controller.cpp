@@ -359,12 +359,14 @@ TEST_F(CameraControllerWindowTest, HandOverAfterAnEarlyDecisionStillShows) {
     orlo_test::LogCapture log;
     QPointer<QObject> empty = new QObject();
     Webcam::HandleInstanceMessage(QString(), empty);
+    ProcessEvents();
     EXPECT_TRUE(empty.isNull()) << "the connection is freed";
     EXPECT_FALSE(showUITimer()->isActive());
     EXPECT_EQ(controller_->curUIMode(), CameraController::SystemTray);
 
     QPointer<QObject> socket = new QObject();
     Webcam::HandleInstanceMessage("show app ui", socket);
+    ProcessEvents();
     EXPECT_TRUE(socket.isNull());
     EXPECT_TRUE(log.contains("receive message: show app ui"));
     ASSERT_TRUE(WaitDecision());
