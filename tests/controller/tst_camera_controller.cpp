@@ -249,6 +249,31 @@ TEST_F(CameraControllerTest, ChangesCloserThanTheDelayGiveOneRefresh) {
     EXPECT_EQ(controller_->cameraList().size(), 2);
 }
 
+// The library tells its listeners on a thread of its own; filters that come and go
+// meanwhile are never reached after their end.
+TEST_F(CameraControllerTest, FiltersComingAndGoingWhileTheLibraryNotifies) {
+    auto device = AddCamera();
+    ASSERT_TRUE(WaitIdle(1));
+    filter_.reset();  // no refreshes of a camera in flux
+    std::atomic<bool> stop{false};
+    std::atomic<int> toggles{0};
+    std::thread plugging([&] {
+        while (!stop) {
+            device->Unplug();
+            device->Replug();
+            ++toggles;
+        }
+    });
+    // Filters live across many notifications, and end while more are under way.
+    for (int i = 0; i < 200 || toggles < 400; ++i) {
+        DeviceFilter filter;
+        QCoreApplication::processEvents();
+    }
+    stop = true;
+    plugging.join();
+    ProcessEvents();
+}
+
 // ---- window mode ----
 
 class CameraControllerWindowTest : public CameraControllerTest {

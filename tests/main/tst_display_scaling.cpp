@@ -1,5 +1,10 @@
-// The scale-factor rounding chosen from the primary monitor's width.
+// The scale-factor rounding chosen from the primary monitor's width, and the screen size
+// the toolbar places itself by.
 #include "main/display_scaling.h"
+
+#include "log_capture.h"
+#include "port/sim/sim_backend.h"
+#include "settled_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,16 @@ TEST(DisplayScaling, WidthComesFromTheDisplayAndIsNoneWithout) {
     qunsetenv("DISPLAY");
     EXPECT_FALSE(Webcam::PrimaryMonitorWidth());
     if (!display.isEmpty()) qputenv("DISPLAY", display);
+}
+
+// A process without a screen (no GUI application) gets a full-HD size.
+TEST(DisplayScaling, ScreenSizeWithoutAScreenIsFullHd) {
+    sim::InstallSimBackend();
+    Webcam::CameraController* controller = orlo_test::SettledController();
+    orlo_test::LogCapture log;
+    EXPECT_EQ(controller->primaryScreenW(), 1920);
+    EXPECT_EQ(controller->primaryScreenH(), 1080);
+    EXPECT_EQ(log.text().count("NULLPTR!!!"), 2);
 }
 
 }  // namespace
