@@ -139,8 +139,9 @@ CameraController::CameraList CameraController::MatchCameras() const {
     CameraList next;
     for (const auto& device : devices) {
         const QString path = QString::fromStdString(device.display_name);
-        auto known = std::find_if(cameras_.begin(), cameras_.end(),
-                                  [&](const std::shared_ptr<CameraZenta>& camera) { return camera->devicePath() == path; });
+        auto known = std::find_if(cameras_.begin(), cameras_.end(), [&](const std::shared_ptr<CameraZenta>& camera) {
+            return camera->devicePath() == path;
+        });
         if (known != cameras_.end()) {
             next.append(*known);
             continue;

@@ -12,7 +12,8 @@ struct DeviceFilter::Link {
     DeviceFilter* filter = nullptr;
 };
 
-DeviceFilter::DeviceFilter(QObject* parent) : QObject(parent), backend_(port::GetBackend()), link_(std::make_shared<Link>()) {
+DeviceFilter::DeviceFilter(QObject* parent)
+    : QObject(parent), backend_(port::GetBackend()), link_(std::make_shared<Link>()) {
     link_->filter = this;
     listener_ = backend_->AddDevicesChangedListener([link = link_] {
         std::lock_guard<std::mutex> lock(link->mutex);
