@@ -27,6 +27,8 @@ PACKAGES=(
   # tests
   libgtest-dev libgmock-dev googletest libcpp-httplib-dev
   xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  # a tray host for the real-display tray tests
+  trayer
 )
 
 missing=()
