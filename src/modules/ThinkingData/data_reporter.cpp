@@ -39,6 +39,27 @@ void DataReporter::ReportResetPTZEvent() {
     Post("ReportResetPTZEvent", {});
 }
 
+void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
+    Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on},
+         on ? Needs::CameraAndConsent : Needs::Consent);
+}
+
+void DataReporter::ReportCloseAppEvent(std::string method) {
+    Post("ReportCloseAppEvent", {QString::fromStdString(method)}, Needs::Consent);
+}
+
+void DataReporter::ReportGestureTutorialEvent(bool visible) {
+    Post("ReportGestureTutorialEvent", {visible}, Needs::Consent);
+}
+
+void DataReporter::ReportShowAboutCollectionWindowEvent(bool isAboutWindow) {
+    Post("ReportShowAboutCollectionWindowEvent", {isAboutWindow}, Needs::Consent);
+}
+
+void DataReporter::ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow) {
+    Post("ReportAboutCollectionClickEvent", {isAboutWindow, allow}, Needs::Nothing);
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;
@@ -58,8 +79,9 @@ bool DataReporter::HasCurrentCamera() {
     return false;
 }
 
-void DataReporter::Post(const char* operation, QVariantList arguments) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
+void DataReporter::Post(const char* operation, QVariantList arguments, Needs needs) {
+    if (needs != Needs::Nothing && !ConsentGiven()) return;
+    if (needs == Needs::CameraAndConsent && !HasCurrentCamera()) return;
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.push_back({QString::fromLatin1(operation), std::move(arguments)});
 }

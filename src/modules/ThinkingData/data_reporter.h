@@ -33,6 +33,13 @@ public:
     void ReportAddPresetEvent(int mode, int presetCount);
     void ReportClickPresetEvent(int mode);
     void ReportResetPTZEvent();
+    // The preview-off report needs no camera; the preview-on report does.
+    void ReportPreviewChangeEvent(std::string reason, bool on);
+    void ReportCloseAppEvent(std::string method);
+    void ReportGestureTutorialEvent(bool visible);
+    void ReportShowAboutCollectionWindowEvent(bool isAboutWindow);
+    // Sent whatever the consent: it records the user's answer about consent itself.
+    void ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
@@ -42,8 +49,10 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
-    // Keeps the report when the user consented and a camera is current.
-    void Post(const char* operation, QVariantList arguments);
+    enum class Needs { CameraAndConsent, Consent, Nothing };
+
+    // Keeps the report when what it needs holds: the user's consent, a current camera.
+    void Post(const char* operation, QVariantList arguments, Needs needs = Needs::CameraAndConsent);
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;
