@@ -92,7 +92,7 @@ QVariantList QmlTestSupport::savedCurve() const {
 }
 
 void QmlTestSupport::setPreviewState(int state) {
-    Webcam::CameraPreviewer::Instance()->SetState(static_cast<Webcam::CameraPreviewer::PreviewState>(state));
+    Webcam::CameraPreviewer::Instance()->setState(static_cast<Webcam::CameraPreviewer::PreviewState>(state));
 }
 
 void QmlTestSupport::setRecording(bool recording) { Webcam::CameraPreviewerTestPeer::SetRecording(recording); }

@@ -39,7 +39,7 @@ protected:
         DataReporter::Instance()->ClearPostedReports();
     }
     void TearDown() override {
-        CameraPreviewer::Instance()->SetState(CameraPreviewer::PreviewClosed);
+        CameraPreviewer::Instance()->setState(CameraPreviewer::PreviewClosed);
         AppSettings::Instance()->setCurLanguage("English");
         AppSettings::Instance()->setEnableReportData(true);
     }
@@ -60,7 +60,7 @@ TEST_F(QmlHelperTest, QuitReportsPreviewOffFirstOnlyWhilePreviewing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reason);
         DataReporter::Instance()->ClearPostedReports();
-        CameraPreviewer::Instance()->SetState(c.state);
+        CameraPreviewer::Instance()->setState(c.state);
         QmlHelper::Instance()->quitApp(QString::fromLatin1(c.reason));
         EXPECT_EQ(Reports(), c.expected);
     }

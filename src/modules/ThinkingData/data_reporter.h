@@ -33,7 +33,7 @@ public:
     void ReportAddPresetEvent(int mode, int presetCount);
     void ReportClickPresetEvent(int mode);
     void ReportResetPTZEvent();
-    // The preview-off report needs no camera; the preview-on report does.
+    // on: preview_on, which needs a current camera; off: preview_off with its reason.
     void ReportPreviewChangeEvent(std::string reason, bool on);
     void ReportCloseAppEvent(std::string method);
     void ReportGestureTutorialEvent(bool visible);
@@ -49,10 +49,9 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
-    enum class Needs { CameraAndConsent, Consent, Nothing };
-
-    // Keeps the report when what it needs holds: the user's consent, a current camera.
-    void Post(const char* operation, QVariantList arguments, Needs needs = Needs::CameraAndConsent);
+    // Keeps the report when the user consented (unless the event records the answer to
+    // that question) and, where the event needs one, a camera is current.
+    void Post(const char* operation, QVariantList arguments, bool needs_camera = true, bool needs_consent = true);
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;
