@@ -95,6 +95,32 @@ Item {
             compare(chip.name, "Desk")
         }
 
+        function test_contextMenuOffersTheHelpersWords() {
+            var menu = findChild(chip, "chipMenu")
+            mouseClick(chip, 10, 10, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            compare(menu.count, 3)
+            compare([menu.itemAt(0).text, menu.itemAt(1).text, menu.itemAt(2).text], ["Rename", "Delete", "Update"])
+            compare(menu.itemAt(0).height, 40)
+            spy.target = chip
+            spy.signalName = "delItem"
+            mouseClick(menu.itemAt(1))
+            compare(spy.count, 1)
+            tryCompare(menu, "visible", false)
+
+            mouseClick(chip, 10, 10, Qt.RightButton)
+            tryCompare(menu, "opened", true)
+            mouseClick(menu.itemAt(0))
+            tryVerify(function() { return chip.editing })
+        }
+
+        function test_emptyChipOpensNoMenu() {
+            chip.showPic = true
+            mouseClick(chip, 10, 10, Qt.RightButton)
+            wait(50)
+            verify(!findChild(chip, "chipMenu").visible)
+        }
+
         function test_blankNameIsRefused_data() {
             return [ { tag: "empty", text: "" }, { tag: "blank", text: "   " } ]
         }
