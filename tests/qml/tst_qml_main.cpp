@@ -2,32 +2,17 @@
 // camera library's backend and the program's QML types registered as the program does.
 // The platform is the one the test entry asks for: offscreen for logic, the X display for
 // tests that grab what was drawn.
-#include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
-#include "modules/spline/spline_canvas.h"
+#include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"
+#include "settled_controller.h"
 #include "test_env.h"
-#include "utilities/helper/qml_helper.h"
-#include "utilities/helper/toast_notifier.h"
 
 #include <QDir>
 #include <QObject>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
-
-namespace {
-
-// The process singleton, handed to every engine without giving it away.
-template <typename T>
-QObject* Shared(QQmlEngine*, QJSEngine*) {
-    QObject* object = T::Instance();
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    return object;
-}
-
-}  // namespace
 
 class Setup : public QObject {
     Q_OBJECT
@@ -44,15 +29,9 @@ public:
 public slots:
     void applicationAvailable() {
         sim::InstallSimBackend();
-        qmlRegisterSingletonType<Webcam::CameraController>("Webcam", 1, 0, "Controller",
-                                                           &Shared<Webcam::CameraController>);
-        qmlRegisterSingletonType<Webcam::ToastNotifier>("Webcam", 1, 0, "ToastNotifier",
-                                                        &Shared<Webcam::ToastNotifier>);
-        qmlRegisterSingletonType<Webcam::QmlHelper>("Webcam", 1, 0, "QmlHelper", &Shared<Webcam::QmlHelper>);
-        qmlRegisterSingletonType<Webcam::SplineCanvas>("Webcam", 1, 0, "SplineManager",
-                                                       &Webcam::SplineCanvas::QmlInstance);
-        qmlRegisterUncreatableType<Webcam::CameraZenta>("Webcam", 1, 0, "CameraZenta",
-                                                        QStringLiteral("CameraZenta cannot be created"));
+        // The cameras of a test are its own: the controller's first refresh is over before.
+        orlo_test::SettledController();
+        Webcam::RegisterQmlTypes();
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });
