@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>CustomCheckBox</name>
+    <message>
+        <source>CheckBox</source>
+        <translation>체크박스</translation>
+    </message>
+</context>
+<context>
     <name>CustomContextMenuButton</name>
     <message>
         <source> already exists, please check it!</source>

@@ -13,6 +13,13 @@
     </message>
 </context>
 <context>
+    <name>CustomCheckBox</name>
+    <message>
+        <source>CheckBox</source>
+        <translation>核取方塊</translation>
+    </message>
+</context>
+<context>
     <name>CustomContextMenuButton</name>
     <message>
         <source> already exists, please check it!</source>

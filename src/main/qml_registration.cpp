@@ -10,6 +10,7 @@
 #include "modules/spline/spline_canvas.h"
 #include "modules/systemtray/system_tray_icon.h"
 #include "settings/app_settings.h"
+#include "utilities/helper/qml_helper.h"
 #include "utilities/helper/toast_notifier.h"
 
 #include <QQmlEngine>
@@ -45,6 +46,7 @@ void RegisterQmlTypes() {
     RegisterSingleton<ClientUpgradeTask, &ClientUpgradeTask::Instance>("AppUpgradeTask");
     RegisterSingleton<BeginnerGuide, &BeginnerGuide::Instance>("BeginnerGuide");
     RegisterSingleton<ToastNotifier, &ToastNotifier::Instance>("ToastNotifier");
+    RegisterSingleton<QmlHelper, &QmlHelper::Instance>("QmlHelper");
     qmlRegisterSingletonType<SplineCanvas>(kModule, 1, 0, "SplineManager", &SplineCanvas::QmlInstance);
     RegisterUncreatable<Develop>("Develop", "Develop cannot be created");
     RegisterUncreatable<CameraZenta>("CameraZenta", "CameraZenta cannot be created");

@@ -12,6 +12,7 @@
 #include "modules/network/client_upgrade_task.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/qml_helper.h"
 #include "utilities/helper/retranslation.h"
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
@@ -67,6 +68,7 @@ void CreateSingletons() {
     CameraPreviewer::Instance();
     AppSettings::Instance();
     ToastNotifier::Instance();
+    QmlHelper::Instance();
     BeginnerGuide::Instance();
     CameraController::Instance();
     ClientUpgradeTask::Instance()->checkNewVersion();
@@ -106,6 +108,7 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     // logged before InitLog reaches the console only.
     Retranslation::Register(Retranslation::Target::BeginnerGuide, [] { BeginnerGuide::Instance()->translate(); });
     Retranslation::Register(Retranslation::Target::Previewer, [] { CameraPreviewer::Instance()->translate(); });
+    Retranslation::Register(Retranslation::Target::QmlHelper, [] { QmlHelper::Instance()->translate(); });
     WebcamApplication app(argc, argv);
     InitLog();
     Helper::InstallCrashHandler();
