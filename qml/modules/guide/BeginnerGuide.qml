@@ -1,5 +1,7 @@
 import QtQuick 2.14
 import Webcam 1.0 as Webcam
+import "../toolbar"
+import "../../theme"
 
 // The beginner guide's overlay: the window dimmed except for the button in focus, and a
 // yellow bubble that explains it. The root binds focusItem to the guide's focus rectangle.
@@ -105,35 +107,33 @@ Rectangle {
             text: root.stepText
             wrapMode: Text.Wrap
             font.pixelSize: 14
-            font.family: "Noto Sans CJK SC Regular"
+            font.family: Theme.bodyFamily
         }
 
-        Rectangle {
+        CustomButton {
             id: nextButton
             objectName: "nextButton"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.rightMargin: 16
             anchors.bottomMargin: 16
-            width: label.implicitWidth + 24
-            height: label.implicitHeight + 8
+            width: labelMetrics.width + 24
+            height: labelMetrics.height + 8
             radius: 4
-            color: "black"
+            name: root.lastStep ? qsTr("Done") : qsTr("Next")
+            nameColor: "white"
+            fontSize: 12
+            defaultColor: "black"
+            hoverColor: "black"
+            clickColor: Theme.textSecondary
+            onClicked: if (Webcam.BeginnerGuide) Webcam.BeginnerGuide.next()
+        }
 
-            Text {
-                id: label
-                objectName: "nextButtonLabel"
-                anchors.centerIn: parent
-                text: root.lastStep ? qsTr("Done") : qsTr("Next")
-                color: "white"
-                font.pixelSize: 12
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: if (Webcam.BeginnerGuide) Webcam.BeginnerGuide.next()
-            }
+        TextMetrics {
+            id: labelMetrics
+            text: nextButton.name
+            font.pixelSize: 12
+            font.family: Theme.latinFamily
         }
     }
 }
