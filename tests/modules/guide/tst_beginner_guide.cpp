@@ -158,7 +158,8 @@ TEST_F(BeginnerGuideTest, FocusFollowsThePreviewHeightAndIgnoresInvalidSizes) {
     EXPECT_EQ(guide_->focusItem(), before.translated(0, 100));
 
     orlo_test::LogCapture log;
-    for (const QSize size : {QSize(0, 500), QSize(500, 0), QSize(-1, 500)}) guide_->setPreviewerSize(size.width(), size.height());
+    for (const QSize size : {QSize(0, 500), QSize(500, 0), QSize(-1, 500)})
+        guide_->setPreviewerSize(size.width(), size.height());
     guide_->setPreviewerSize(960, 700);  // unchanged: no signal
     EXPECT_EQ(focus.count(), 1);
     EXPECT_EQ(guide_->focusItem(), before.translated(0, 100));
