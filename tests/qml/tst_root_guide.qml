@@ -1,6 +1,7 @@
 import QtQuick 2.14
 import QtTest 1.14
 import Webcam 1.0 as Webcam
+import OrloTest 1.0
 
 // The root file's beginner-guide wiring with a fresh settings file: the overlay comes up
 // with the main window, gets out of the way while the preview area has registered no
@@ -73,6 +74,20 @@ Item {
             verify(!bar.visible)
             verify(mainWin.visible)
             compare(Webcam.Controller.curUIMode, Webcam.Controller.MainWindow)
+        }
+
+        // Runs after the guide test (tests run by name). Closing the main window leaves the
+        // program in the tray; without a tray host the once-only notice is kept for a run
+        // that can show it.
+        function test_trayAfterClosingTheMainWindow() {
+            var root = createTemporaryObject(Qt.createComponent("qrc:/qml/qml/webcam.qml"), scene)
+            var mainWin = findNamed(root, "mainWin")
+            verify(mainWin.visible)
+            mainWin.close()
+            verify(!mainWin.visible)
+            compare(Webcam.Controller.curUIMode, Webcam.Controller.SystemTray)
+            verify(TestSupport.setting("system_tray/enable_notification") !== false)
+            verify(findNamed(root, "trayIcon").visible)
         }
     }
 }
