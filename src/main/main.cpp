@@ -7,6 +7,8 @@
 #include "utilities/log/logger.h"
 
 #include <QDate>
+
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +24,8 @@ void OnInstanceMessage(const QString& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A file-size limit then fails the write (which is handled) instead of killing the program.
+    ::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
