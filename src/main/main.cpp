@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
         if (app.sendMessage(QStringLiteral("show app ui"), kShowUiTimeoutMs))
             LOG(INFO) << "secondary app instance send 'show ui ' msg to first app";
         else
-            LOG(VERBOSE) << "secondary app instance failed to send 'show ui ' msg to first app";
+            LOG(WARNING) << "secondary app instance failed to send 'show ui ' msg to first app";
         return 0;
     }
 
