@@ -47,6 +47,9 @@ public:
     virtual bool GetRollInfo(CameraControlInfo* info) = 0;
     virtual bool GetRoll(std::int32_t* value) = 0;
     virtual bool SetRoll(std::int32_t value) = 0;
+    // False when the camera has no roll control: roll commands then fail at once
+    // and are not worth repeating.
+    virtual bool IsRollSupported() = 0;
     virtual bool GetShutterList(std::vector<std::int32_t>* shutters) = 0;
     virtual bool SetShutter(std::int32_t value) = 0;
     virtual bool GetShutter(std::int32_t* value) = 0;
