@@ -117,8 +117,17 @@ private:
 
 UVCCameraExtendControllerImp::UVCCameraExtendControllerImp() = default;
 
-UVCCameraExtendControllerImp::~UVCCameraExtendControllerImp() {
+UVCCameraExtendControllerImp::~UVCCameraExtendControllerImp() { ShutDownSpeedTest(); }
+
+void UVCCameraExtendControllerImp::ShutDownSpeedTest() {
     if (OnSpeedTestWorker()) {  // destroyed from the speed test's own callback
+        if (!speed_test_thread_.joinable()) return;
+        // The worker waits inside the callback, so the session is ours to end here;
+        // once the callback returns the worker reads only its orphan flag.
+        if (speed_test_orphaned_) *speed_test_orphaned_ = true;
+        speed_test_stopped_ = true;
+        if (speed_test_worker_busy_) EndSpeedTestSession();
+        speed_test_worker_busy_ = false;
         speed_test_thread_.detach();
         return;
     }

@@ -30,7 +30,7 @@ std::shared_ptr<port::KsControl> WinUVCCameraController::GetKsControlInterface()
 
 WinUVCCameraExtendController::WinUVCCameraExtendController(const CaptureDeviceInfo& entry) : filter_(entry) {}
 
-WinUVCCameraExtendController::~WinUVCCameraExtendController() = default;
+WinUVCCameraExtendController::~WinUVCCameraExtendController() { ShutDownSpeedTest(); }
 
 std::shared_ptr<port::KsControl> WinUVCCameraExtendController::GetKsControlInterface() {
     return filter_.KsControl();
