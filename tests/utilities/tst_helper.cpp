@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <string>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,8 +96,9 @@ TEST(HostId, RacingFirstStartsAgree) {
                 char byte;
                 ::close(go[1]);
                 [[maybe_unused]] ssize_t n = ::read(go[0], &byte, 1);  // all start together
-                const QByteArray id = Helper::GetHostId().toLatin1().leftJustified(36, ' ', true);
-                n = ::write(answers[1], id.constData(), 36);
+                std::string id = Helper::GetHostId().toStdString();
+                id.resize(36, ' ');
+                n = ::write(answers[1], id.data(), id.size());
                 _exit(0);
             }
         }
