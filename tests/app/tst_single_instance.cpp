@@ -303,6 +303,38 @@ TEST_F(SingleInstanceTest, MainProgramHandsOverToTheRunningCopy) {
     EXPECT_EQ(QDir(runtime_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+// Under a file-size limit the program is not killed: a settings write that
+// hits the limit fails, is logged, and leaves startup.ini as it was.
+TEST_F(SingleInstanceTest, MainProgramSurvivesAFileSizeLimit) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Zentavix/Zentavix Orlo Controller";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray ini("[General]\nenable_hotkey_dot=false\n\n[HotKey]\n");
+    for (int i = 0; ini.size() < 8192; ++i) ini += "Extra" + QByteArray::number(i) + "=Ctrl + F" + QByteArray::number(i) + "\n";
+    QFile file(folder + "/startup.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    HelperProcess limited(QStringLiteral("prlimit"), env);
+    ASSERT_TRUE(limited.Start({"--fsize=4096", QStringLiteral(MAIN_PROGRAM)}));
+    ASSERT_TRUE(limited.WaitFor("APP START! VERSION: v1.3.1")) << limited.Output().toStdString();
+    EXPECT_TRUE(limited.Output().contains("failed to save settings file: " + folder + "/startup.ini"))
+        << limited.Output().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ini);
+    file.close();
+    // A second copy's message shows the first one serving in its event loop.
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish());
+    ASSERT_TRUE(limited.WaitFor("receive message: show app ui")) << limited.Output().toStdString();
+    ASSERT_TRUE(limited.Terminate()) << limited.Output().toStdString();
+    EXPECT_EQ(limited.ExitCode(), 0);
+    QDir(folder).removeRecursively();
+}
+
 // A second copy whose hand-over fails says so at warning level: here the first
 // copy holds its lock but serves no socket.
 TEST_F(SingleInstanceTest, FailedHandOverIsAWarning) {
