@@ -126,7 +126,7 @@ void QtLocalPeer::receiveConnection() {
             continue;
         }
         if (pending_.size() >= kMaxPendingConnections)
-            DropPending(pending_.front()->socket, QStringLiteral("too many connections waiting"));
+            DropPending(pending_.front()->socket, QStringLiteral(", too many connections waiting"));
         auto* pending = new Pending;
         pending->socket = socket;
         pending->deadline = new QTimer(socket);
