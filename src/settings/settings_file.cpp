@@ -28,6 +28,8 @@ int CountKeyLines(const QString& path) {
         const auto sectionMatch = kSection.match(line);
         if (sectionMatch.hasMatch()) {
             section = sectionMatch.captured(1).trimmed();
+            // Qt reads "[General]" as the top level.
+            if (section.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0) section.clear();
             continue;
         }
         const auto entry = kEntry.match(line);
