@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <unistd.h>
 
@@ -18,9 +19,9 @@ constexpr const char kReportsFolder[] = "reports";
 // Written beside the file, flushed to disk and renamed over it: a full disk or a
 // crash mid-write leaves the previous settings whole.
 bool WriteSettings(const std::string& file, bool uploads) {
-    const std::string temp = file + ".tmp";
+    std::string temp = file + ".XXXXXX";  // unique, so two processes never share one
     const std::string text = std::string(kUploadsKey) + (uploads ? "1" : "0") + "\n";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;

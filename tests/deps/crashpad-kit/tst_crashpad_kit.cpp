@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -104,7 +105,7 @@ TEST_F(CrashpadKitTest, DamagedSettingsFileIsRebuilt) {
         EXPECT_TRUE(database->GetSettings()->GetUploadsEnabled(&uploads));
         EXPECT_TRUE(uploads);
         EXPECT_EQ(orlo_test::ReadFile(dir_.filePath("db/settings")), "uploads_enabled=1\n");
-        EXPECT_FALSE(QFile::exists(dir_.filePath("db/settings.tmp")));
+        EXPECT_EQ(QDir(dir_.filePath("db")).entryList(QDir::Files), QStringList{"settings"}) << "temporary copy left";
     }
 }
 
