@@ -91,6 +91,19 @@ TEST_F(WedgedDeviceTest, PollsAndEmptyReadsAreBounded) {
     EXPECT_TRUE(log.contains("camera sends no data, 0 of ")) << log.text().toStdString();
 }
 
+// A status read that reports success with part of its block is a failure: the
+// rest of the block would be what the host sent, taken for the camera's answer.
+TEST_F(WedgedDeviceTest, ShortStatusAnswerIsAFailure) {
+    orlo_test::LogCapture log;
+    controller_->EnableSimpleClass(true);
+    Device([](sim::SimSimpleClassDevice& device) { device.status_bytes = 4; });
+    EXPECT_TRUE(controller_->TakePhoto(Path("p.jpg"), "").jpg_path.empty());
+    EXPECT_TRUE(log.contains("failed to take photo err:LIBUSB_ERROR_IO")) << log.text().toStdString();
+    Device([](sim::SimSimpleClassDevice& device) { device.session = {}; });
+    EXPECT_EQ(controller_->DownLoadLogFile(Path("")), 0);
+    EXPECT_EQ(log.text().count("get download status failed, error:LIBUSB_ERROR_IO"), 3);
+}
+
 TEST_F(WedgedDeviceTest, SpeedTestStreamWithoutDataEnds) {
     orlo_test::LogCapture log;
     Device([](sim::SimSimpleClassDevice& device) { device.empty_reads = true; });

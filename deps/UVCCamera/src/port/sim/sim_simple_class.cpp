@@ -270,8 +270,9 @@ HRESULT AnswerSimpleClassControl(SimCamera& camera, SimRequest& request, std::ui
     }
     if (command == kReturnToUvc) return port::kUsbErrorPipe;  // nothing to report
     request.data = Status(device, command);
+    request.data.resize(std::min(request.data.size(), device.status_bytes));
     std::memcpy(data, request.data.data(), request.data.size());
-    request.bytes_returned = request.length;
+    request.bytes_returned = static_cast<std::uint32_t>(request.data.size());
     return S_OK;
 }
 

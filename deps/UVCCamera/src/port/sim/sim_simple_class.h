@@ -50,6 +50,8 @@ struct SimSimpleClassDevice {
     bool control_wedged = false;
     // The IN endpoint answers every read at once, with no data.
     bool empty_reads = false;
+    // Status reads deliver at most this many bytes of their block (a short answer).
+    std::size_t status_bytes = 0xFFFF;
     // Files whose download fails with 0x71 (cannot be read).
     std::set<std::string> unreadable;
     // Status reads that answer "not ready yet" before the size of a download is known.
