@@ -285,6 +285,16 @@ TEST_F(StandardControlsTest, InfoReadsFailWhenAPartFails) {
     EXPECT_FALSE(controller_->SetPanTiltPosition(0, 0));
 }
 
+// Callers skip roll commands (and their retries) on a camera without roll.
+TEST_F(StandardControlsTest, RollSupportFollowsTheCamerasControls) {
+    EXPECT_TRUE(controller_->IsRollSupported());
+    Controls([](SimStandardControls& c) { c.camera_control.erase(port::kCameraControlRoll); });
+    EXPECT_FALSE(controller_->IsRollSupported());
+    std::int32_t roll = 5;
+    EXPECT_FALSE(controller_->GetRoll(&roll));
+    EXPECT_EQ(roll, 5);
+}
+
 TEST_F(StandardControlsTest, MissingInterfaceLeavesOutputsAlone) {
     Controls([](SimStandardControls& c) {
         c.camera_control_offered = false;
