@@ -11,6 +11,7 @@
 #include "modules/network/client_upgrade_task.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/qml_helper.h"
 #include "utilities/helper/retranslation.h"
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
@@ -66,6 +67,7 @@ void CreateSingletons() {
     CameraPreviewer::Instance();
     AppSettings::Instance();
     ToastNotifier::Instance();
+    QmlHelper::Instance();
     CameraController::Instance();
     ClientUpgradeTask::Instance()->checkNewVersion();
 }
@@ -103,6 +105,7 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     // texts in code; creating the previewer creates the camera controller. Everything
     // logged before InitLog reaches the console only.
     Retranslation::Register(Retranslation::Target::Previewer, [] { CameraPreviewer::Instance()->translate(); });
+    Retranslation::Register(Retranslation::Target::QmlHelper, [] { QmlHelper::Instance()->translate(); });
     WebcamApplication app(argc, argv);
     InitLog();
     Helper::InstallCrashHandler();
