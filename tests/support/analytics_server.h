@@ -1,0 +1,119 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orlo_test {
+
+// A loopback stand-in for the analytics service: records every request and answers it
+// with what the test's responder says (200 and an empty body by default). HTTPS when given
+// a certificate and key.
+class AnalyticsServer {
+public:
+    struct Request {
+        std::string path;
+        std::string body;
+        httplib::Headers headers;
+    };
+    struct Reply {
+        int status = 200;
+        std::string body;
+    };
+    using Responder = std::function<Reply(const Request&)>;
+
+    AnalyticsServer() { Start(0); }
+    AnalyticsServer(std::string cert_file, std::string key_file)
+        : cert_file_(std::move(cert_file)), key_file_(std::move(key_file)) {
+        Start(0);
+    }
+    ~AnalyticsServer() { Stop(); }
+    AnalyticsServer(const AnalyticsServer&) = delete;
+    AnalyticsServer& operator=(const AnalyticsServer&) = delete;
+
+    int port() const { return port_; }
+    std::string url() const { return std::string(cert_file_.empty() ? "http" : "https") + "://127.0.0.1:" + std::to_string(port_); }
+
+    void SetResponder(Responder responder) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        responder_ = std::move(responder);
+    }
+    // While hanging, requests get no answer until the server stops.
+    void SetHanging(bool hanging) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        hanging_ = hanging;
+        changed_.notify_all();
+    }
+
+    std::vector<Request> Requests() const {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return requests_;
+    }
+    bool WaitForRequests(std::size_t count, int timeout_ms = 10000) const {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return requests_.size() >= count; });
+    }
+
+    // Closes the port; Restart listens on it again.
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            hanging_ = false;
+            changed_.notify_all();
+        }
+        if (server_) server_->stop();
+        if (thread_.joinable()) thread_.join();
+        server_.reset();
+    }
+    bool Restart() { return Start(port_); }
+
+private:
+    bool Start(int port) {
+        if (cert_file_.empty()) {
+            server_ = std::make_unique<httplib::Server>();
+        } else {
+            server_ = std::make_unique<httplib::SSLServer>(cert_file_.c_str(), key_file_.c_str());
+        }
+        server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Handle(request, response);
+        });
+        if (port == 0) {
+            port_ = server_->bind_to_any_port("127.0.0.1");
+        } else if (!server_->bind_to_port("127.0.0.1", port)) {
+            return false;
+        }
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
+        return port_ > 0;
+    }
+
+    void Handle(const httplib::Request& request, httplib::Response& response) {
+        Request seen{request.path, request.body, request.headers};
+        std::unique_lock<std::mutex> lock(mutex_);
+        requests_.push_back(seen);
+        changed_.notify_all();
+        changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !hanging_; });
+        const Reply reply = responder_ ? responder_(seen) : Reply{};
+        response.status = reply.status;
+        response.set_content(reply.body, "text/plain");
+    }
+
+    std::string cert_file_;
+    std::string key_file_;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    Responder responder_;
+    bool hanging_ = false;
+    std::vector<Request> requests_;
+};
+
+}  // namespace orlo_test
