@@ -24,8 +24,11 @@ public:
         httplib::Headers headers;
     };
     struct Reply {
-        int status = 200;
+        Reply(int status_code = 200, std::string text = {}, std::string redirect = {})
+            : status(status_code), body(std::move(text)), location(std::move(redirect)) {}
+        int status;
         std::string body;
+        std::string location;  // a Location header when not empty
     };
     using Responder = std::function<Reply(const Request&)>;
 
@@ -101,6 +104,7 @@ private:
         changed_.wait_for(lock, std::chrono::seconds(20), [this] { return !hanging_; });
         const Reply reply = responder_ ? responder_(seen) : Reply{};
         response.status = reply.status;
+        if (!reply.location.empty()) response.set_header("Location", reply.location);
         response.set_content(reply.body, "text/plain");
     }
 

@@ -12,18 +12,19 @@
 
 namespace orlo_test {
 
-// A throw-away certificate authority and a server certificate for 127.0.0.1 and localhost
-// signed by it, written as PEM files into a folder the test owns.
+// A throw-away certificate authority and a server certificate signed by it (for 127.0.0.1
+// and localhost unless other names are given), written as PEM files into a folder the test owns.
 class TestCertificates {
 public:
-    TestCertificates(const std::string& folder, const std::string& name)
+    TestCertificates(const std::string& folder, const std::string& name,
+                     const std::string& server_names = "IP:127.0.0.1,DNS:localhost")
         : ca_file(folder + "/" + name + "-ca.pem"),
           server_cert_file(folder + "/" + name + "-server.pem"),
           server_key_file(folder + "/" + name + "-server-key.pem") {
         Key ca_key(EVP_EC_gen("P-256"), EVP_PKEY_free);
         Key server_key(EVP_EC_gen("P-256"), EVP_PKEY_free);
-        Cert ca(MakeCertificate(ca_key.get(), (name + " test CA").c_str(), nullptr, ca_key.get(), 1), X509_free);
-        Cert server(MakeCertificate(server_key.get(), "127.0.0.1", ca.get(), ca_key.get(), 2), X509_free);
+        Cert ca(MakeCertificate(ca_key.get(), (name + " test CA").c_str(), nullptr, ca_key.get(), 1, ""), X509_free);
+        Cert server(MakeCertificate(server_key.get(), "test server", ca.get(), ca_key.get(), 2, server_names), X509_free);
         WriteCertificate(ca_file, ca.get());
         WriteCertificate(server_cert_file, server.get());
         WriteKey(server_key_file, server_key.get());
@@ -45,7 +46,8 @@ private:
     }
 
     // A CA certificate when issuer is null (self-signed), else a server certificate.
-    static X509* MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key, long serial) {
+    static X509* MakeCertificate(EVP_PKEY* key, const char* common_name, X509* issuer, EVP_PKEY* issuer_key, long serial,
+                                 const std::string& names) {
         X509* cert = X509_new();
         X509_set_version(cert, 2);
         ASN1_INTEGER_set(X509_get_serialNumber(cert), serial);
@@ -66,7 +68,7 @@ private:
         } else {
             AddExtension(cert, &ctx, NID_basic_constraints, "CA:FALSE");
             AddExtension(cert, &ctx, NID_authority_key_identifier, "keyid");
-            AddExtension(cert, &ctx, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+            AddExtension(cert, &ctx, NID_subject_alt_name, names.c_str());
             AddExtension(cert, &ctx, NID_ext_key_usage, "serverAuth");
         }
         X509_sign(cert, issuer_key, EVP_sha256());

@@ -9,10 +9,8 @@ namespace Webcam {
 
 using thinkingdata::ThinkingAnalyticsAPI;
 
-EventHandler::EventHandler(QObject* parent) : EventHandler(AppSettings::Instance()->GetEventDbPath(), parent) {}
-
-EventHandler::EventHandler(const QString& dbPath, QObject* parent)
-    : QObject(parent), store_(std::make_unique<EventStore>(dbPath)) {}
+EventHandler::EventHandler(QObject* parent)
+    : QObject(parent), store_(std::make_unique<EventStore>(AppSettings::Instance()->GetEventDbPath())) {}
 
 EventHandler::~EventHandler() { LOG(INFO) << "~~~~~~~~~~~~~~~~~~~~~~~~~EventHandler"; }
 

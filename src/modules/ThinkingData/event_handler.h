@@ -29,8 +29,6 @@ class EventHandler : public QObject {
 public:
     // Opens the store at AppSettings' event database path.
     explicit EventHandler(QObject* parent = nullptr);
-    // Opens the store at dbPath.
-    EventHandler(const QString& dbPath, QObject* parent);
     ~EventHandler() override;
 
     // Thread-safe. An empty name asks for a flush; a real event cancels a flush not yet taken up.

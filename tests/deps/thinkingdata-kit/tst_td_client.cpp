@@ -2,6 +2,7 @@
 // the HTTP exchange (status, time-out, TLS) and its set-up from tag files.
 #include "analytics_body.h"
 #include "analytics_server.h"
+#include "comma_locale.h"
 #include "test_certificates.h"
 
 #include "td_client.h"
@@ -102,6 +103,9 @@ protected:
 };
 
 TEST_F(TdClientTest, PostedBatchIsTheGoldenJsonGzippedAtLevelNine) {
+    const orlo_test::CommaLocale locale;  // numbers keep their point whatever the user's locale
+    setenv("TZ", "XYZ-05:30", 1);
+    tzset();
     AnalyticsServer server;
     ThinkingAnalyticsAPI::Init(server.url(), kProject, "");
     ThinkingAnalyticsAPI::Login("account-1", server.url(), kProject);
@@ -109,6 +113,10 @@ TEST_F(TdClientTest, PostedBatchIsTheGoldenJsonGzippedAtLevelNine) {
     props.SetString("_reason", "app_closed");
     props.SetString("Zoom", "wheel");
     props.SetNumber("fps", 29.97);
+    props.SetNumber("file_size", 15.85);
+    props.SetNumber("ratio", 100);
+    props.SetNumber("bytes", 1234567);
+    props.SetDateTime("started", 86400, 42);
     props.SetInt("size", 2048);
     props.SetBool("success", true);
     props.SetList("drivers", {"a", "b"});
@@ -130,8 +138,9 @@ TEST_F(TdClientTest, PostedBatchIsTheGoldenJsonGzippedAtLevelNine) {
               "\"#time\":\"T\",\"#type\":\"track\",\"#uuid\":\"U\",\"properties\":{"
               "\"#app_version\":\"v9\",\"#device_id\":\"host-1234\",\"#lib\":\"Cpp\",\"#lib_version\":\"1.0.0\","
               "\"#os\":\"Debian GNU/Linux\",\"#os_version\":\"Debian GNU/Linux 12 (bookworm) (kernel: 6.1.0; 64bit)\","
-              "\"Zoom\":\"wheel\",\"_reason\":\"app_closed\",\"camera\":{\"sn\":\"SN1\"},\"drivers\":[\"a\",\"b\"],"
-              "\"fps\":29.97,\"size\":2048,\"success\":true}}]}");
+              "\"Zoom\":\"wheel\",\"_reason\":\"app_closed\",\"bytes\":1.23457e+06,\"camera\":{\"sn\":\"SN1\"},"
+              "\"drivers\":[\"a\",\"b\"],\"file_size\":15.85,\"fps\":29.97,\"ratio\":100,\"size\":2048,"
+              "\"started\":\"1970-01-02 05:30:00.042\",\"success\":true}}]}");
 
     // The same text deflated with the fixed settings gives the very bytes that were posted.
     const std::string gzip = orlo_test::UnBase64(requests[0].body);
@@ -250,16 +259,19 @@ TEST_F(TdClientTest, OnlyStatus200IsSuccess) {
     const struct {
         int status;
         bool ok;
-    } cases[] = {{200, true}, {201, false}, {204, false}, {500, false}, {302, false}};
+    } cases[] = {{200, true}, {201, false}, {204, false}, {500, false}, {307, false}};
     for (const auto& c : cases) {
         server.SetResponder([&](const AnalyticsServer::Request&) {
-            return AnalyticsServer::Reply{c.status, c.status == 500 ? "overloaded" : ""};
+            return AnalyticsServer::Reply{c.status, c.status == 500 ? "overloaded" : "",
+                                          c.status == 307 ? server.url() + "/elsewhere" : ""};
         });
         EXPECT_EQ(ThinkingAnalyticsAPI::Track("e", SomeProperties()), c.ok) << c.status;
         EXPECT_EQ(ThinkingAnalyticsAPI::SendRaw(ThinkingAnalyticsAPI::LastSendData()), c.ok) << c.status;
     }
     // One request per call: the redirect is not followed.
-    EXPECT_EQ(server.Requests().size(), 10u);
+    const auto requests = server.Requests();
+    EXPECT_EQ(requests.size(), 10u);
+    for (const auto& request : requests) EXPECT_EQ(request.path, "/sync");
     EXPECT_TRUE(Logged("thinking response error! overloaded"));
 }
 
@@ -290,25 +302,31 @@ TEST_F(TdClientTest, HttpsWithTheExtraCaOnlyAndHostVerified) {
     QTemporaryDir certs;
     const orlo_test::TestCertificates ours(certs.path().toStdString(), "ours");
     const orlo_test::TestCertificates stranger(certs.path().toStdString(), "stranger");
+    const orlo_test::TestCertificates misnamed(certs.path().toStdString(), "misnamed", "DNS:elsewhere.invalid");
     AnalyticsServer server(ours.server_cert_file, ours.server_key_file);
+    AnalyticsServer misnamed_server(misnamed.server_cert_file, misnamed.server_key_file);
 
     const struct {
         std::string extra_ca;
         std::string host;
+        int port;
         bool ok;
     } cases[] = {
-        {ours.ca_file, "127.0.0.1", true},
-        {ours.ca_file, "localhost", true},
-        {"", "127.0.0.1", false},
-        {stranger.ca_file, "127.0.0.1", false},
+        {ours.ca_file, "127.0.0.1", server.port(), true},
+        {ours.ca_file, "localhost", server.port(), true},
+        {"", "127.0.0.1", server.port(), false},
+        {stranger.ca_file, "127.0.0.1", server.port(), false},
+        {misnamed.ca_file, "127.0.0.1", misnamed_server.port(), false},  // trusted issuer, other host name
     };
     for (const auto& c : cases) {
         thinkingdata::internal::ResetClientForTesting();
         SetEnvironment("host-1234", c.extra_ca);
-        ThinkingAnalyticsAPI::Init("https://" + c.host + ":" + std::to_string(server.port()), kProject, "");
+        ThinkingAnalyticsAPI::Init("https://" + c.host + ":" + std::to_string(c.port), kProject, "");
         EXPECT_EQ(ThinkingAnalyticsAPI::Track("e", SomeProperties()), c.ok) << c.extra_ca << " " << c.host;
     }
-    EXPECT_EQ(server.Requests().size(), 2u);  // refused handshakes never reach the service
+    // Refused handshakes never reach the service.
+    EXPECT_EQ(server.Requests().size(), 2u);
+    EXPECT_TRUE(misnamed_server.Requests().empty());
 }
 
 TEST_F(TdClientTest, StoredBodyIsRepostedByteForByte) {

@@ -1,11 +1,11 @@
 // Property objects as they go on the wire: byte-ordered keys, compact JSON, the number and
 // time forms, and which texts are accepted.
+#include "comma_locale.h"
+
 #include <thinkingdata/client_environment.h>
 #include <thinkingdata/td_json_object.h>
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include <clocale>
 #include <cmath>
@@ -39,17 +39,6 @@ private:
     std::mutex mutex_;
     std::vector<std::string> lines_;
 };
-
-// Switches the C library to a locale whose decimal mark is a comma, compiling one into a
-// private folder when the system has none; false when neither works.
-bool UseCommaLocale(const QTemporaryDir& dir) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-    const std::string folder = dir.path().toStdString();
-    const std::string command = "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return false;
-    setenv("LOCPATH", folder.c_str(), 1);
-    return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
 
 TEST(TDJSONObjectTest, GoldenObjectWithEveryTypeInByteOrder) {
     setenv("TZ", "XYZ-05:30", 1);
@@ -92,8 +81,8 @@ TEST(TDJSONObjectTest, SettingAPresentKeyReplacesValueAndType) {
 }
 
 TEST(TDJSONObjectTest, NumbersUseTheCFormInAnyLocaleAndStayValidJson) {
-    QTemporaryDir dir;
-    if (!UseCommaLocale(dir)) GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    orlo_test::CommaLocale locale;
+    if (!locale.active()) GTEST_SKIP() << "no locale with a decimal comma can be made here";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%g", 1.5);
     ASSERT_STREQ(probe, "1,5");  // the locale really is in force
@@ -112,7 +101,6 @@ TEST(TDJSONObjectTest, NumbersUseTheCFormInAnyLocaleAndStayValidJson) {
         props.SetNumber("n", c.value);
         EXPECT_EQ(props.ToJson(), std::string("{\"n\":") + c.json + "}") << c.value;
     }
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(TDJSONObjectTest, TextsAreCheckedForLengthAndUtf8) {
