@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -32,9 +33,13 @@ public:
     };
     using Responder = std::function<Reply(const Request&)>;
 
-    AnalyticsServer() { Start(0); }
+    AnalyticsServer() {
+        BypassProxies();
+        Start(0);
+    }
     AnalyticsServer(std::string cert_file, std::string key_file)
         : cert_file_(std::move(cert_file)), key_file_(std::move(key_file)) {
+        BypassProxies();
         Start(0);
     }
     ~AnalyticsServer() { Stop(); }
@@ -78,6 +83,11 @@ public:
     bool Restart() { return Start(port_); }
 
 private:
+    // Clients must reach this server directly, whatever proxy the machine is set up with.
+    static void BypassProxies() {
+        for (const char* name : {"http_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"}) unsetenv(name);
+    }
+
     bool Start(int port) {
         if (cert_file_.empty()) {
             server_ = std::make_unique<httplib::Server>();
