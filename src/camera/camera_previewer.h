@@ -1,17 +1,46 @@
 #pragma once
 
+#include "camera/camera_recorder.h"
+#include "camera/preview_format.h"
+
+#include <QAbstractVideoSurface>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVideoFrame>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QTimer;
 
 namespace Webcam {
 
-// The live preview of the current camera. One per process; creating it creates the
-// camera controller.
+// The live preview of the current camera: the offered formats and the chosen one, the
+// preview state the user interface follows, the video surface QML hands over and the
+// render thread that feeds it. One per process; creating it creates the camera controller.
+// Lives on the GUI thread; the render thread touches only the atomics, the format list
+// under its lock, and setState.
 class CameraPreviewer : public QObject {
     Q_OBJECT
+    Q_PROPERTY(std::vector<Webcam::PreviewFormat*> supportFormat READ supportFormat NOTIFY supportFormatChanged)
+    Q_PROPERTY(int curFormatIndex READ curFormatIndex WRITE setCurFormatIndex NOTIFY curFormatIndexChanged)
     Q_PROPERTY(PreviewState state READ state NOTIFY stateChanged)
+    Q_PROPERTY(double realFrameRate READ realFrameRate NOTIFY realFrameRateChanged)
+    Q_PROPERTY(QAbstractVideoSurface* videoSurface READ videoSurface WRITE setVideoSurface NOTIFY videoSurfaceChanged)
     Q_PROPERTY(bool isVerticalResolution READ isVerticalResolution NOTIFY isVerticalResolutionChanged)
     Q_PROPERTY(bool onRecording READ onRecording NOTIFY onRecordingChanged)
+    Q_PROPERTY(bool enableHDR READ enableHDR WRITE setEnableHDR NOTIFY enableHDRChanged)
+    Q_PROPERTY(QString recordingTime READ recordingTime NOTIFY recordingTimeChanged)
+    Q_PROPERTY(QStringList audioDevices READ audioDevices NOTIFY audioDevicesChanged)
 
 public:
     enum PreviewState {
@@ -31,35 +60,186 @@ public:
         QString videoSaved;
     };
 
+    static constexpr int kFormatPollIntervalMs = 2000;
+    static constexpr int kPreviewOnDelayMs = 2000;
+
     static CameraPreviewer* Instance();
     static Texts texts();
+    // The name of the choice without a microphone, translated once at start.
+    static QString noAudioDeviceName();
 
-    PreviewState state() const { return state_; }
+    // A format named "<width>x<height>" at 30 fps.
+    static std::shared_ptr<PreviewFormat> MakePreviewFormat(int width, int height);
+
+    ~CameraPreviewer() override;
+
+    std::vector<PreviewFormat*> supportFormat() const;
+    int curFormatIndex() const;
+    PreviewState state() const { return state_.load(); }
+    double realFrameRate() const { return real_frame_rate_.load(); }
+    QAbstractVideoSurface* videoSurface() const { return video_surface_.data(); }
     bool isVerticalResolution() const { return verticalResolution_; }
-    bool onRecording() const { return onRecording_; }
+    bool onRecording() const { return on_recording_; }
+    bool enableHDR() const { return enable_hdr_.load(); }
+    void setEnableHDR(bool enable);
+    QString recordingTime() const { return recording_time_; }
+    QStringList audioDevices() const { return audio_devices_; }
 
+    // The chosen format is 3840 pixels wide or high.
+    bool Is4K() const;
+    // The chosen format's name; empty when the index is invalid.
+    std::string GetCurFormatName() const;
+
+    // Stops a running render thread and has the next one started, or starts one now.
+    void ReStartPreview();
+    // Starts a render thread for the current camera and the chosen format.
+    void StartRender();
+
+    Q_INVOKABLE void openPreviewByUser();
+    Q_INVOKABLE void closePreviewByUser();
+    Q_INVOKABLE void record(bool click_record_btn = true);
+    Q_INVOKABLE void detectAudioDevice();
+    Q_INVOKABLE void selectAudioDevice(int index);
+    Q_INVOKABLE QString selectedAudioDevice();
+    Q_INVOKABLE int curAudioSelection();
     Q_INVOKABLE void translate();
-    // The preview thread reports where it stands; stateChanged follows a change.
-    void SetState(PreviewState state);
 
 public slots:
+    void setCurFormatIndex(int index);
+    // Callable from the GUI and the render thread; notifications reach the GUI thread.
+    void setState(Webcam::CameraPreviewer::PreviewState state);
+    void setRealFrameRate(double frame_rate);
+    void setVideoSurface(QAbstractVideoSurface* surface);
+    void capturePic();
+    void startPreview();
     void closePreview();
     void resetPreviewer();
+    void onCameraChanged();
+    void onUpdateRecorderState(RecoderStatus status);
+    void onUpdateRecordTime(qlonglong duration_ms);
+    void onRecordError(RecoderError err);
 
 signals:
+    void supportFormatChanged();
+    void curFormatIndexChanged();
     void stateChanged();
+    void realFrameRateChanged();
+    void videoSurfaceChanged();
     void isVerticalResolutionChanged();
     void onRecordingChanged();
+    void enableHDRChanged();
+    void recordingTimeChanged();
+    void audioDevicesChanged();
+
+    void captureFinished(bool success);
+    void resolutionChanged(bool is_4k);
+    void recordErrorOccurred(QString errStr);
+    void updateVideoData(std::shared_ptr<QVideoFrame> frame);
+    void threadFinished();
+    void threadShouldRestart();
+    void updatePreviewFormat(std::shared_ptr<PreviewFormat> new_format, Webcam::FormatType format_type,
+                             bool need_restart_previewer);
+    void updatePreviewFormat(std::shared_ptr<PreviewFormat> new_format, Webcam::FormatType format_type);
+    void newPreviewFormatDetected(std::shared_ptr<PreviewFormat> new_format, Webcam::FormatType format_type,
+                                  bool need_restart_previewer);
+    void newPreviewFormatDetected(std::shared_ptr<PreviewFormat> new_format, Webcam::FormatType format_type);
+    void toResetPreviewer();
+    void startReportPreviewOnTimer();
+
+private slots:
+    void onUpdateVideoData(std::shared_ptr<QVideoFrame> frame);
+    void onThreadFinished();
+    // Rebuilds the format list for the current camera and chooses the entry of
+    // new_format, or else the first entry of format_type.
+    void onUpdatePreviewFormat(std::shared_ptr<PreviewFormat> new_format,
+                               Webcam::FormatType format_type = Format1920x1080, bool need_restart_previewer = false);
+    void PollCameraFormat();
+    void UpdateFormatPollTimer();
 
 private:
-    // Lets the tests choose the preview format's orientation.
+    // Lets the tests reach the render-thread side.
     friend class CameraPreviewerTestPeer;
+
+    // What a render run is started with.
+    struct RenderInput {
+        int width = 0;
+        int height = 0;
+        int frame_rate = 0;
+        int device_number = 0;
+        std::string friendly_name;
+    };
 
     CameraPreviewer();
 
-    PreviewState state_ = PreviewNull;
+    void RegisterMetaTypes();
+    void ConnectSignals();
+    void CreateTimers();
+    void OnFormatIndexChanged();
+    void ConnectRecorder();
+    void SetFormatSwitching(bool on);
+    void SetVerticalResolution(bool vertical);
+    // Runs fn on the GUI thread: at once when called there, otherwise queued behind the
+    // notifications posted before it.
+    void RunOnGuiThread(std::function<void()> fn);
+    // The preview_off reason for the current camera and the closed-by-user flag then.
+    std::string PreviewOffReason(bool closed_by_user) const;
+    void ReportPreviewOn();
+
+    // Render thread.
+    void RenderThreadMain(RenderInput input);
+    void RunStream(const RenderInput& input);
+    void MarkRunFinished();
+    bool WaitForRunEnd(int timeout_ms);
+
+    // Format list (GUI thread; the lock guards it against the render thread's reads).
+    bool IsDetectedFormatName(const QString& name) const;
+    int FindFormatLocked(const std::shared_ptr<PreviewFormat>& format) const;
+    int FindFormatTypeLocked(FormatType type) const;
+    bool ValidIndexLocked(int index) const;
+    void AddDetectedFormatLocked(const std::shared_ptr<PreviewFormat>& format);
+
+    // Guards formats_ and format_index_.
+    mutable std::mutex format_mutex_;
+    std::vector<std::shared_ptr<PreviewFormat>> formats_;
+    std::shared_ptr<std::thread> render_thread_;
+    std::atomic<PreviewState> state_{PreviewNull};
+    int format_index_ = 0;
+    std::atomic<double> real_frame_rate_{0};
+    QPointer<QAbstractVideoSurface> video_surface_;
+    std::atomic<bool> stop_request_{false};
+    std::atomic<bool> restart_request_{false};
+    std::atomic<bool> raw_mode_{false};
+    std::atomic<std::int64_t> last_packet_size_{0};
+    std::atomic<bool> snapshot_request_{false};
+    std::atomic<bool> format_switching_{false};
+    std::atomic<std::int64_t> open_start_time_{INT64_MAX};
+    std::atomic<bool> closed_by_user_{false};
+    std::atomic<int> last_frame_width_{0};
+    std::atomic<int> last_frame_height_{0};
+    CameraRecorder* recorder_ = nullptr;  // the concrete recorder arrives with the muxer
     bool verticalResolution_ = false;
-    bool onRecording_ = false;
+    QString recording_time_;
+    int recorded_seconds_ = 0;
+    QStringList audio_devices_;
+    QString selected_audio_device_;
+    bool on_recording_ = false;
+    bool stopped_by_button_ = false;
+    std::atomic<bool> enable_hdr_{false};
+    QTimer* format_poll_timer_ = nullptr;
+    QTimer* preview_on_timer_ = nullptr;
+
+    // setState: compare, store and the report decision as one step.
+    std::mutex state_mutex_;
+    // End of the current render run, so the destructor can wait for it with a bound.
+    std::mutex run_mutex_;
+    std::condition_variable run_cv_;
+    bool run_finished_ = true;
+    // Covers a run waiting out a busy camera (1 s retry plus 3 s) before it sees the stop.
+    int destroy_wait_ms_ = 5000;
+    // Steps of a run between opening and clean-up; empty until the decode loop exists.
+    std::function<void(const RenderInput&)> stream_stage_;
 };
 
 }  // namespace Webcam
+
+Q_DECLARE_METATYPE(std::shared_ptr<QVideoFrame>)

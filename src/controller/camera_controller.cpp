@@ -24,6 +24,11 @@ CameraZenta* CameraController::camera() const { return camera_.get(); }
 
 Develop* CameraController::develop() const { return Develop::Instance(); }
 
+void CameraController::setCurUIMode(UIMode mode) {
+    curUIMode_ = mode;
+    emit curUIModeChanged();
+}
+
 void CameraController::setCamera(std::shared_ptr<CameraZenta> camera) {
     if (camera_ == camera) return;
     camera_ = std::move(camera);

@@ -72,11 +72,11 @@ protected:
     void SetUp() override {
         SimCameraTest::SetUp();
         Webcam::AppSettings::Instance()->setEnableReportData(true);
-        CameraPreviewer::Instance()->SetState(CameraPreviewer::PreviewClosed);
+        CameraPreviewer::Instance()->setState(CameraPreviewer::PreviewClosed);
     }
 
     void TearDown() override {
-        CameraPreviewer::Instance()->SetState(CameraPreviewer::PreviewNull);
+        CameraPreviewer::Instance()->setState(CameraPreviewer::PreviewNull);
         Webcam::ResetCameraTiming();
         CameraController::Instance()->setCamera(nullptr);
         DataReporter::Instance()->ClearPostedReports();
@@ -267,10 +267,10 @@ TEST_F(CameraModesTest, RetryFindsTheStreamAndTheStatusFailureOnlySpendsATick) {
     CameraZentaTestPeer::Tick(*camera);
     EXPECT_TRUE(log.contains("uvc transmission failed!"));
     Stream(*device, true);
-    CameraPreviewer::Instance()->SetState(CameraPreviewer::PreviewNull);
+    CameraPreviewer::Instance()->setState(CameraPreviewer::PreviewNull);
     CameraZentaTestPeer::Tick(*camera);
     EXPECT_FALSE(camera->gettingTrackObjs()) << "no preview yet";
-    CameraPreviewer::Instance()->SetState(CameraPreviewer::PreviewClosed);
+    CameraPreviewer::Instance()->setState(CameraPreviewer::PreviewClosed);
     CameraZentaTestPeer::Tick(*camera);
     EXPECT_TRUE(camera->gettingTrackObjs());
     EXPECT_TRUE(log.contains("remaining times: 7"));
@@ -281,7 +281,7 @@ TEST_F(CameraModesTest, RetryFindsTheStreamAndTheStatusFailureOnlySpendsATick) {
 TEST_F(CameraModesTest, PersonsListChoosesOneOrAsksTheUser) {
     std::shared_ptr<sim::SimCamera> device;
     auto camera = NewCamera(&device);
-    CameraPreviewer::Instance()->SetState(CameraPreviewer::Previewing);
+    CameraPreviewer::Instance()->setState(CameraPreviewer::Previewing);
     camera->autoTrackClicked(CameraZenta::App);
     QSignalSpy rects(camera.get(), &CameraZenta::rectsChanged);
     QSignalSpy selecting(camera.get(), &CameraZenta::selectingPersonChanged);

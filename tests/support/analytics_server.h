@@ -1,5 +1,7 @@
 #pragma once
 
+#include "test_tls_ca.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -15,8 +17,8 @@
 namespace orlo_test {
 
 // A loopback stand-in for the analytics service: records every request and answers it
-// with what the test's responder says (200 and an empty body by default). HTTPS when given
-// a certificate and key.
+// with what the test's responder says (200 and an empty body by default). HTTPS with the
+// server certificate of a test authority when given one.
 class AnalyticsServer {
 public:
     struct Request {
@@ -37,8 +39,7 @@ public:
         BypassProxies();
         Start(0);
     }
-    AnalyticsServer(std::string cert_file, std::string key_file)
-        : cert_file_(std::move(cert_file)), key_file_(std::move(key_file)) {
+    explicit AnalyticsServer(const TestCertificateAuthority* ca) : ca_(ca) {
         BypassProxies();
         Start(0);
     }
@@ -47,7 +48,7 @@ public:
     AnalyticsServer& operator=(const AnalyticsServer&) = delete;
 
     int port() const { return port_; }
-    std::string url() const { return std::string(cert_file_.empty() ? "http" : "https") + "://127.0.0.1:" + std::to_string(port_); }
+    std::string url() const { return std::string(ca_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_); }
 
     void SetResponder(Responder responder) {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -89,21 +90,24 @@ private:
     }
 
     bool Start(int port) {
-        if (cert_file_.empty()) {
-            server_ = std::make_unique<httplib::Server>();
+        if (ca_) {
+            server_ = std::make_unique<httplib::SSLServer>(ca_->serverCertificate(), ca_->serverKey());
         } else {
-            server_ = std::make_unique<httplib::SSLServer>(cert_file_.c_str(), key_file_.c_str());
+            server_ = std::make_unique<httplib::Server>();
         }
         server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
             Handle(request, response);
         });
         if (port == 0) {
             port_ = server_->bind_to_any_port("127.0.0.1");
+            if (port_ <= 0) return false;
         } else if (!server_->bind_to_port("127.0.0.1", port)) {
             return false;
         }
         thread_ = std::thread([this] { server_->listen_after_bind(); });
-        return port_ > 0;
+        // A stop before the loop runs would be missed and leave the thread in accept().
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
     }
 
     void Handle(const httplib::Request& request, httplib::Response& response) {
@@ -118,8 +122,7 @@ private:
         response.set_content(reply.body, "text/plain");
     }
 
-    std::string cert_file_;
-    std::string key_file_;
+    const TestCertificateAuthority* ca_ = nullptr;
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;

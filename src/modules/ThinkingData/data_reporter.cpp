@@ -39,6 +39,10 @@ void DataReporter::ReportResetPTZEvent() {
     Post("ReportResetPTZEvent", {});
 }
 
+void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
+    Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on}, on);
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;
@@ -58,8 +62,8 @@ bool DataReporter::HasCurrentCamera() {
     return false;
 }
 
-void DataReporter::Post(const char* operation, QVariantList arguments) {
-    if (!ConsentGiven() || !HasCurrentCamera()) return;
+void DataReporter::Post(const char* operation, QVariantList arguments, bool needs_camera) {
+    if (!ConsentGiven() || (needs_camera && !HasCurrentCamera())) return;
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.push_back({QString::fromLatin1(operation), std::move(arguments)});
 }

@@ -33,6 +33,8 @@ public:
     void ReportAddPresetEvent(int mode, int presetCount);
     void ReportClickPresetEvent(int mode);
     void ReportResetPTZEvent();
+    // on: preview_on, which needs a current camera; off: preview_off with its reason.
+    void ReportPreviewChangeEvent(std::string reason, bool on);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
@@ -42,8 +44,9 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
-    // Keeps the report when the user consented and a camera is current.
-    void Post(const char* operation, QVariantList arguments);
+    // Keeps the report when the user consented and, where the event needs one, a camera
+    // is current.
+    void Post(const char* operation, QVariantList arguments, bool needs_camera = true);
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;

@@ -21,6 +21,12 @@ Develop* Develop::Instance() {
 
 Develop::Develop() = default;
 
+void Develop::setShowFPS(bool show) {
+    if (show == showFPS_) return;
+    showFPS_ = show;
+    emit showFPSChanged();
+}
+
 bool Develop::printParamsFromCamera() const { return AppSettings::Instance()->printParams(); }
 
 }  // namespace Webcam

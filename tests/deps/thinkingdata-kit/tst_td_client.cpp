@@ -3,7 +3,7 @@
 #include "analytics_body.h"
 #include "analytics_server.h"
 #include "comma_locale.h"
-#include "test_certificates.h"
+#include "test_tls_ca.h"
 
 #include "td_client.h"
 #include "td_event_id.h"
@@ -300,11 +300,20 @@ TEST_F(TdClientTest, HangingServerFailsAfterTheTimeLimit) {
 
 TEST_F(TdClientTest, HttpsWithTheExtraCaOnlyAndHostVerified) {
     QTemporaryDir certs;
-    const orlo_test::TestCertificates ours(certs.path().toStdString(), "ours");
-    const orlo_test::TestCertificates stranger(certs.path().toStdString(), "stranger");
-    const orlo_test::TestCertificates misnamed(certs.path().toStdString(), "misnamed", "DNS:elsewhere.invalid");
-    AnalyticsServer server(ours.server_cert_file, ours.server_key_file);
-    AnalyticsServer misnamed_server(misnamed.server_cert_file, misnamed.server_key_file);
+    const orlo_test::TestCertificateAuthority ours;
+    const orlo_test::TestCertificateAuthority stranger;
+    const orlo_test::TestCertificateAuthority misnamed("DNS:elsewhere.invalid");
+    const struct {
+        const orlo_test::TestCertificateAuthority* ca;
+        QString file;
+    } authorities[] = {{&ours, certs.filePath("ours.pem")}, {&stranger, certs.filePath("stranger.pem")},
+                       {&misnamed, certs.filePath("misnamed.pem")}};
+    for (const auto& authority : authorities) ASSERT_TRUE(authority.ca->WriteCaPem(authority.file));
+    const std::string ours_ca = authorities[0].file.toStdString();
+    const std::string stranger_ca = authorities[1].file.toStdString();
+    const std::string misnamed_ca = authorities[2].file.toStdString();
+    AnalyticsServer server(&ours);
+    AnalyticsServer misnamed_server(&misnamed);
 
     const struct {
         std::string extra_ca;
@@ -312,11 +321,11 @@ TEST_F(TdClientTest, HttpsWithTheExtraCaOnlyAndHostVerified) {
         int port;
         bool ok;
     } cases[] = {
-        {ours.ca_file, "127.0.0.1", server.port(), true},
-        {ours.ca_file, "localhost", server.port(), true},
+        {ours_ca, "127.0.0.1", server.port(), true},
+        {ours_ca, "localhost", server.port(), true},
         {"", "127.0.0.1", server.port(), false},
-        {stranger.ca_file, "127.0.0.1", server.port(), false},
-        {misnamed.ca_file, "127.0.0.1", misnamed_server.port(), false},  // trusted issuer, other host name
+        {stranger_ca, "127.0.0.1", server.port(), false},
+        {misnamed_ca, "127.0.0.1", misnamed_server.port(), false},  // trusted issuer, other host name
     };
     for (const auto& c : cases) {
         thinkingdata::internal::ResetClientForTesting();

@@ -56,4 +56,19 @@ TEST_F(DataReporterTest, NothingWithoutConsentOrCamera) {
     EXPECT_TRUE(Posted().empty());
 }
 
+TEST_F(DataReporterTest, PreviewOffNeedsNoCameraPreviewOnDoes) {
+    DataReporter::Instance()->ReportPreviewChangeEvent("camera_disconnected", false);
+    DataReporter::Instance()->ReportPreviewChangeEvent("", true);
+    ASSERT_EQ(Posted().size(), 1u);
+    EXPECT_EQ(Posted()[0].arguments, (QVariantList{QString("camera_disconnected"), false}));
+
+    SelectCamera();
+    DataReporter::Instance()->ReportPreviewChangeEvent("", true);
+    ASSERT_EQ(Posted().size(), 2u);
+    EXPECT_EQ(Posted()[1].arguments, (QVariantList{QString(), true}));
+    AppSettings::Instance()->setEnableReportData(false);
+    DataReporter::Instance()->ReportPreviewChangeEvent("others", false);
+    EXPECT_EQ(Posted().size(), 2u);
+}
+
 }  // namespace

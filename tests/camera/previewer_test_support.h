@@ -1,0 +1,196 @@
+#pragma once
+
+// The previewer over the simulated camera: a fixture that selects simulated cameras and
+// leaves the previewer singleton as it found it, a video surface that counts its stops,
+// and a stand-in for the decode loop that a run executes until it is told to stop.
+
+#include "camera/camera_previewer.h"
+#include "camera/camera_timing.h"
+#include "camera/camera_zenta.h"
+#include "controller/camera_controller.h"
+#include "fast_camera_timing.h"
+#include "modules/ThinkingData/data_reporter.h"
+#include "port/sim/sim_ai_selectors.h"
+#include "port/sim/sim_stream_selectors.h"
+#include "settings/app_settings.h"
+#include "sim_camera_fixture.h"
+#include "wait_until.h"
+
+#include <QAbstractVideoSurface>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Webcam {
+
+// What the stand-in decode loop saw and does.
+struct TestStream {
+    std::atomic<int> runs{0};
+    std::atomic<bool> occupied{false};  // report the camera busy instead of delivering
+    std::atomic<bool> running{false};
+    std::atomic<int> linger_ms{0};      // time spent after the stop request
+    std::atomic<bool> returned{false};
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> sizes;
+
+    std::vector<std::pair<int, int>> Sizes() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return sizes;
+    }
+};
+
+class CameraPreviewerTestPeer {
+public:
+    static std::unique_ptr<CameraPreviewer> Create() { return std::unique_ptr<CameraPreviewer>(new CameraPreviewer()); }
+
+    // Runs of previewer execute this between opening and clean-up: the first packet
+    // arrives at once (or the camera is busy), then it waits for the stop request.
+    static void UseStream(CameraPreviewer& previewer, std::shared_ptr<TestStream> stream) {
+        previewer.stream_stage_ = [&previewer, stream](const CameraPreviewer::RenderInput& input) {
+            {
+                std::lock_guard<std::mutex> lock(stream->mutex);
+                stream->sizes.emplace_back(input.width, input.height);
+            }
+            stream->returned = false;
+            stream->running = true;
+            ++stream->runs;
+            if (stream->occupied) {
+                previewer.setState(CameraPreviewer::PreviewOccupied);
+            } else {
+                previewer.SetFormatSwitching(false);
+                previewer.setState(CameraPreviewer::Previewing);
+            }
+            while (!previewer.stop_request_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(stream->linger_ms.load()));
+            stream->running = false;
+            stream->returned = true;
+        };
+    }
+
+    static bool HasRun(const CameraPreviewer& previewer) { return previewer.render_thread_ != nullptr; }
+    static bool StopRequested(const CameraPreviewer& previewer) { return previewer.stop_request_; }
+    static bool FormatSwitching(const CameraPreviewer& previewer) { return previewer.format_switching_; }
+    static void SetFormatSwitching(CameraPreviewer& previewer, bool on) { previewer.SetFormatSwitching(on); }
+    static void SetDestroyWait(CameraPreviewer& previewer, int ms) { previewer.destroy_wait_ms_ = ms; }
+    static void Poll(CameraPreviewer& previewer) { previewer.PollCameraFormat(); }
+    static void Rebuild(CameraPreviewer& previewer, std::shared_ptr<PreviewFormat> format, FormatType type,
+                        bool restart = false) {
+        previewer.onUpdatePreviewFormat(std::move(format), type, restart);
+    }
+    static QTimer* PollTimer(CameraPreviewer& previewer) { return previewer.format_poll_timer_; }
+    static QTimer* PreviewOnTimer(CameraPreviewer& previewer) { return previewer.preview_on_timer_; }
+
+    // Back to the state of a new previewer, with no run left.
+    static void Reset(CameraPreviewer& previewer) {
+        previewer.setVideoSurface(nullptr);
+        previewer.closePreview();
+        orlo_test::WaitUntil([&] { return !HasRun(previewer); });
+        previewer.stream_stage_ = nullptr;
+        previewer.closed_by_user_ = false;
+        previewer.SetFormatSwitching(false);
+        previewer.state_ = CameraPreviewer::PreviewNull;
+        previewer.format_poll_timer_->stop();
+        previewer.preview_on_timer_->stop();
+    }
+};
+
+// A surface QML's video output would hand over.
+class TestSurface : public QAbstractVideoSurface {
+public:
+    QList<QVideoFrame::PixelFormat> supportedPixelFormats(QAbstractVideoBuffer::HandleType) const override {
+        return {QVideoFrame::Format_RGB32};
+    }
+    bool present(const QVideoFrame&) override { return true; }
+    void stop() override {
+        ++stops;
+        QAbstractVideoSurface::stop();
+    }
+    int stops = 0;
+};
+
+}  // namespace Webcam
+
+namespace orlo_test {
+
+struct PreviewCameraSetup {
+    std::string firmware = "v1.3.1.5_build14";  // 4K at 30 fps and smart adjustment
+    bool vertical = false;
+};
+
+class PreviewerTest : public SimCameraTest {
+protected:
+    using Peer = Webcam::CameraPreviewerTestPeer;
+
+    void SetUp() override {
+        SimCameraTest::SetUp();
+        Webcam::SetCameraTiming(FastCameraTiming());
+        Webcam::AppSettings::Instance()->setEnableReportData(true);
+        previewer_ = Webcam::CameraPreviewer::Instance();
+        // Polls only when a test asks; the preview_on report without the wait.
+        Peer::PollTimer(*previewer_)->setInterval(3600 * 1000);
+        Peer::PreviewOnTimer(*previewer_)->setInterval(1);
+    }
+
+    void TearDown() override {
+        Peer::Reset(*previewer_);
+        Webcam::CameraController::Instance()->setCurUIMode(Webcam::CameraController::MainWindow);
+        Webcam::CameraController::Instance()->setCamera(nullptr);
+        Peer::Reset(*previewer_);
+        ProcessEvents();
+        cameras_.clear();
+        Webcam::DataReporter::Instance()->ClearPostedReports();
+        Webcam::ResetCameraTiming();
+        SimCameraTest::TearDown();
+    }
+
+    using CameraSetup = PreviewCameraSetup;
+
+    // An initialised camera on a new simulated device; current when select is true.
+    std::shared_ptr<Webcam::CameraZenta> NewCamera(CameraSetup setup = {}, bool select = true,
+                                                   std::shared_ptr<sim::SimCamera>* device_out = nullptr) {
+        auto device = AddCamera();
+        device->UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = setup.firmware; });
+        if (setup.vertical)
+            device->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.extend_func |= 0x0020; });
+        auto camera = std::make_shared<Webcam::CameraZenta>(device->device_path());
+        camera->Init();
+        if (select) Webcam::CameraController::Instance()->setCamera(camera);
+        cameras_.push_back(camera);
+        if (device_out) *device_out = device;
+        return camera;
+    }
+
+    static void StreamSize(sim::SimCamera& device, int width, int height) {
+        device.WithFamily<sim::SimStreamState>([&](sim::SimStreamState& stream) {
+            stream.width = width;
+            stream.height = height;
+        });
+    }
+
+    // "reason:on" of each preview report, oldest first.
+    static QStringList PreviewReports() {
+        QStringList reports;
+        for (const auto& report : Webcam::DataReporter::Instance()->PostedReports()) {
+            if (report.operation != "ReportPreviewChangeEvent") continue;
+            reports << report.arguments.at(0).toString() + ":" + (report.arguments.at(1).toBool() ? "on" : "off");
+        }
+        return reports;
+    }
+
+    static QStringList FormatNames(const Webcam::CameraPreviewer& previewer) {
+        QStringList names;
+        for (const Webcam::PreviewFormat* format : previewer.supportFormat()) names << format->name();
+        return names;
+    }
+
+    Webcam::CameraPreviewer* previewer_ = nullptr;
+    std::vector<std::shared_ptr<Webcam::CameraZenta>> cameras_;
+};
+
+}  // namespace orlo_test
