@@ -67,7 +67,8 @@ public:
     }
     bool WaitForRequests(std::size_t count, int timeout_ms = 10000) const {
         std::unique_lock<std::mutex> lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return requests_.size() >= count; });
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                 [&] { return requests_.size() >= count; });
     }
 
     // Closes the port; Restart listens on it again.
@@ -95,9 +96,8 @@ private:
         } else {
             server_ = std::make_unique<httplib::Server>();
         }
-        server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            Handle(request, response);
-        });
+        server_->Post(
+            ".*", [this](const httplib::Request& request, httplib::Response& response) { Handle(request, response); });
         if (port == 0) {
             port_ = server_->bind_to_any_port("127.0.0.1");
             if (port_ <= 0) return false;

@@ -15,7 +15,8 @@ namespace orlo_test {
 class SqlTrace {
 public:
     explicit SqlTrace(Webcam::EventStore& store) : store_(store) {
-        store_.WithConnection([this](sqlite3* db) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &SqlTrace::OnStatement, this); });
+        store_.WithConnection(
+            [this](sqlite3* db) { sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &SqlTrace::OnStatement, this); });
     }
     ~SqlTrace() {
         store_.WithConnection([](sqlite3* db) { sqlite3_trace_v2(db, 0, nullptr, nullptr); });

@@ -29,7 +29,8 @@ void LogRefused(const char* kind, const std::string& key, const char* problem, c
 void AppendNumber(double value, std::string* out) {
     if (!std::isfinite(value)) value = 0;
     char buffer[32];
-    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     out->append(buffer, result.ptr);
 }
 
@@ -37,8 +38,8 @@ void AppendDateTime(std::time_t seconds, int milliseconds, std::string* out) {
     std::tm local{};
     localtime_r(&seconds, &local);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "\"%04d-%02d-%02d %02d:%02d:%02d.%03d\"", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds);
+    std::snprintf(buffer, sizeof buffer, "\"%04d-%02d-%02d %02d:%02d:%02d.%03d\"", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, milliseconds);
     out->append(buffer);
 }
 
@@ -79,10 +80,9 @@ TDJSONObject& TDJSONObject::operator=(TDJSONObject&& other) noexcept = default;
 TDJSONObject::~TDJSONObject() = default;
 
 TDJSONObject::ValueNode& TDJSONObject::Slot(const std::string& key) {
-    auto it = std::lower_bound(properties_.begin(), properties_.end(), key,
-                               [](const std::pair<std::string, ValueNode>& entry, const std::string& k) {
-                                   return entry.first < k;
-                               });
+    auto it = std::lower_bound(
+        properties_.begin(), properties_.end(), key,
+        [](const std::pair<std::string, ValueNode>& entry, const std::string& k) { return entry.first < k; });
     if (it == properties_.end() || it->first != key) it = properties_.insert(it, {key, ValueNode{}});
     it->second = ValueNode{};
     return it->second;

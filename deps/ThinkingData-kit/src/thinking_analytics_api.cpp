@@ -22,7 +22,8 @@ std::unique_ptr<internal::Client>& TheClient() {
 
 }  // namespace
 
-bool ThinkingAnalyticsAPI::Init(const std::string& server_url, const std::string& appid, const std::string& tag_folder) {
+bool ThinkingAnalyticsAPI::Init(const std::string& server_url, const std::string& appid,
+                                const std::string& tag_folder) {
     std::lock_guard<std::mutex> lock(ClientMutex());
     if (!TheClient()) {
         TheClient() = std::make_unique<internal::Client>(server_url, appid, tag_folder, GetClientEnvironment());
@@ -30,7 +31,8 @@ bool ThinkingAnalyticsAPI::Init(const std::string& server_url, const std::string
     return true;
 }
 
-void ThinkingAnalyticsAPI::Login(const std::string& account_id, const std::string& server_url, const std::string& appid) {
+void ThinkingAnalyticsAPI::Login(const std::string& account_id, const std::string& server_url,
+                                 const std::string& appid) {
     Init(server_url, appid, std::string());
     std::lock_guard<std::mutex> lock(ClientMutex());
     if (TheClient()) TheClient()->Login(account_id);

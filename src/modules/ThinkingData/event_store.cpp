@@ -16,7 +16,8 @@ namespace Webcam {
 namespace {
 
 const char kEnableWal[] = "PRAGMA journal_mode=WAL;";
-const char kCreateTable[] = "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, data TEXT NOT NULL);";
+const char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY AUTOINCREMENT, data TEXT NOT NULL);";
 const char kInsert[] = "INSERT INTO events(data) values(?1);";
 const char kCount[] = "SELECT count(id) FROM events;";
 const char kSelectAll[] = "SELECT * FROM events;";
@@ -88,8 +89,8 @@ EventStore::SetUp EventStore::Open(const QString& path) {
 
 // Keeps the unreadable file (and its journal) for inspection under a name no later run reuses.
 void EventStore::SetAside(const QString& path) {
-    const QString aside =
-        path + QStringLiteral(".corrupt-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
+    const QString aside = path + QStringLiteral(".corrupt-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmsszzz"));
     const bool moved = QFile::rename(path, aside);
     QFile::rename(path + QStringLiteral("-wal"), aside + QStringLiteral("-wal"));
     QFile::remove(path + QStringLiteral("-shm"));
@@ -111,7 +112,8 @@ void EventStore::AddRecord(const std::string& data) {
         const int stepped = sqlite3_step(insert_);
         if (stepped != SQLITE_DONE) LOG(VERBOSE) << "failed to execute add_stmt: " << stepped;
         const int reset = sqlite3_reset(insert_);
-        if (stepped == SQLITE_DONE && reset != SQLITE_OK) LOG(VERBOSE) << "failed to reset add_stmt after insert: " << reset;
+        if (stepped == SQLITE_DONE && reset != SQLITE_OK)
+            LOG(VERBOSE) << "failed to reset add_stmt after insert: " << reset;
     }
     // A failed step or bind must not leave this body behind for the next insert.
     sqlite3_reset(insert_);
@@ -171,7 +173,8 @@ std::vector<StoredEvent> EventStore::SelectRows(const std::string& sql) {
                 row.data = values[i] ? values[i] : "";
             }
         }
-        if (row.id != -1 && !row.data.empty()) static_cast<std::vector<StoredEvent>*>(context)->push_back(std::move(row));
+        if (row.id != -1 && !row.data.empty())
+            static_cast<std::vector<StoredEvent>*>(context)->push_back(std::move(row));
         return 0;
     };
     const int code = Execute(db_, sql.c_str(), onRow, &rows);

@@ -250,6 +250,8 @@ TEST_F(TdClientTest, RequestCarriesExactlyTheTwoHeadersInOrder) {
     EXPECT_LT(accept, type);
     EXPECT_NE(head.find("\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"), std::string::npos) << head;
     EXPECT_EQ(head.find("Expect:"), std::string::npos) << head;
+    EXPECT_EQ(head.find("Accept-Encoding:", accept + 2), accept + 2) << "one Accept-Encoding line only: " << head;
+    EXPECT_EQ(head.find("Accept-Encoding:", accept + 3), std::string::npos) << head;
     EXPECT_EQ(request.substr(head_end + 4), body);
 }
 
@@ -306,7 +308,8 @@ TEST_F(TdClientTest, HttpsWithTheExtraCaOnlyAndHostVerified) {
     const struct {
         const orlo_test::TestCertificateAuthority* ca;
         QString file;
-    } authorities[] = {{&ours, certs.filePath("ours.pem")}, {&stranger, certs.filePath("stranger.pem")},
+    } authorities[] = {{&ours, certs.filePath("ours.pem")},
+                       {&stranger, certs.filePath("stranger.pem")},
                        {&misnamed, certs.filePath("misnamed.pem")}};
     for (const auto& authority : authorities) ASSERT_TRUE(authority.ca->WriteCaPem(authority.file));
     const std::string ours_ca = authorities[0].file.toStdString();
@@ -384,7 +387,8 @@ TEST_F(TdClientTest, TagFilesLiveInTheTagFolder) {
     ThinkingAnalyticsAPI::Init(server.url(), "p1", "");
     ASSERT_TRUE(ThinkingAnalyticsAPI::Track("e", SomeProperties()));
     std::string json = DecodeBody(server.Requests().back().body);
-    EXPECT_NE(json.find("\"#account_id\":\"acc-from-file\",\"#distinct_id\":\"distinct-from-file\""), std::string::npos);
+    EXPECT_NE(json.find("\"#account_id\":\"acc-from-file\",\"#distinct_id\":\"distinct-from-file\""),
+              std::string::npos);
     EXPECT_NE(json.find("\"#device_id\":\"host-1234\""), std::string::npos);
 
     ThinkingAnalyticsAPI::Login("host-abc", server.url(), "p1");

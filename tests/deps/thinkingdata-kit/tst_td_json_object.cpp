@@ -91,9 +91,17 @@ TEST(TDJSONObjectTest, NumbersUseTheCFormInAnyLocaleAndStayValidJson) {
         double value;
         const char* json;
     } cases[] = {
-        {15.85, "15.85"}, {29.97, "29.97"}, {100, "100"}, {1234567, "1.23457e+06"}, {-1.5, "-1.5"},
-        {0.0001, "0.0001"}, {0.00001, "1e-05"}, {123456, "123456"}, {0, "0"},
-        {std::numeric_limits<double>::quiet_NaN(), "0"}, {std::numeric_limits<double>::infinity(), "0"},
+        {15.85, "15.85"},
+        {29.97, "29.97"},
+        {100, "100"},
+        {1234567, "1.23457e+06"},
+        {-1.5, "-1.5"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {123456, "123456"},
+        {0, "0"},
+        {std::numeric_limits<double>::quiet_NaN(), "0"},
+        {std::numeric_limits<double>::infinity(), "0"},
         {-std::numeric_limits<double>::infinity(), "0"},
     };
     for (const auto& c : cases) {
@@ -116,11 +124,11 @@ TEST(TDJSONObjectTest, TextsAreCheckedForLengthAndUtf8) {
         {"del\x7f", false},
         {"ctl\x01", false},
         {"\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true},  // é € 😀 U+10FFFF
-        {"\xC0\xAF", false},                                            // overlong '/'
-        {"\xE0\x80\xAF", false},                                        // overlong, three bytes
-        {"\xF0\x80\x80\xAF", false},                                    // overlong, four bytes
-        {"\xED\xA0\x80", false},                                        // surrogate
-        {"\xF4\x90\x80\x80", false},                                    // above U+10FFFF
+        {"\xC0\xAF", false},                                                // overlong '/'
+        {"\xE0\x80\xAF", false},                                            // overlong, three bytes
+        {"\xF0\x80\x80\xAF", false},                                        // overlong, four bytes
+        {"\xED\xA0\x80", false},                                            // surrogate
+        {"\xF4\x90\x80\x80", false},                                        // above U+10FFFF
         {"\xF5\x80\x80\x80", false},
         {"cut \xC3", false},
         {"cut \xE2\x82", false},
@@ -142,7 +150,8 @@ TEST(TDJSONObjectTest, TextsAreCheckedForLengthAndUtf8) {
             EXPECT_FALSE(props.Contains("l")) << json.substr(0, 80);
             const std::vector<std::string> lines = log.lines();
             ASSERT_EQ(lines.size(), 2u);
-            const char* problem = c.text.size() > 8192 ? "' is too long, value: " : "' is not valid UTF-8 string, value: ";
+            const char* problem =
+                c.text.size() > 8192 ? "' is too long, value: " : "' is not valid UTF-8 string, value: ";
             EXPECT_EQ(lines[0].rfind(std::string("String property 's") + problem, 0), 0u) << lines[0];
             EXPECT_EQ(lines[1].rfind(std::string("List property 'l") + problem, 0), 0u) << lines[1];
             EXPECT_LT(lines[0].size(), 400u);  // a rejected value is shown in part only

@@ -265,10 +265,11 @@ TEST_F(EventHandlerTest, EventsCarryThisMachineAndTagFilesStayInTheEventFolder) 
 
     const std::string json = orlo_test::DecodeBody(server_.Requests()[0].body);
     const std::string host = Webcam::Helper::GetHostId().toStdString();
-    for (const std::string& member : {"\"#os\":\"" + Webcam::SystemTool::OSName() + "\"",
-                                      "\"#os_version\":\"" + Webcam::SystemTool::OSVersion() + "\"",
-                                      "\"#device_id\":\"" + host + "\"", "\"#account_id\":\"" + host + "\"",
-                                      "\"#distinct_id\":\"" + host + "\"", std::string("\"#app_version\":\"v1.3.1\"")}) {
+    for (const std::string& member :
+         {"\"#os\":\"" + Webcam::SystemTool::OSName() + "\"",
+          "\"#os_version\":\"" + Webcam::SystemTool::OSVersion() + "\"", "\"#device_id\":\"" + host + "\"",
+          "\"#account_id\":\"" + host + "\"", "\"#distinct_id\":\"" + host + "\"",
+          std::string("\"#app_version\":\"v1.3.1\"")}) {
         EXPECT_NE(json.find(member), std::string::npos) << member << " in " << json;
     }
     EXPECT_TRUE(QDir(cwd.path()).isEmpty());
@@ -305,8 +306,8 @@ TEST_F(EventHandlerTest, EveryEventArrivesOnceAcrossAnOutage) {
     EXPECT_EQ(distinct, expected);
     // The first seven went straight out, the eight after the outage too, then the ten stored ones.
     const std::vector<std::string> tail(arrived.begin() + 15, arrived.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"e#8", "e#9", "e#10", "e#11", "e#12", "e#13", "e#14", "e#15", "e#16",
-                                              "e#17"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"e#8", "e#9", "e#10", "e#11", "e#12", "e#13", "e#14", "e#15", "e#16", "e#17"}));
     EXPECT_EQ(handler().RecordCount(), 0);
 }
 

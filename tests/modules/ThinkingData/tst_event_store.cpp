@@ -37,7 +37,8 @@ std::string QueryText(EventStore& store, const char* sql) {
     std::string value;
     store.WithConnection([&](sqlite3* db) {
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
             const unsigned char* text = sqlite3_column_text(statement, 0);
             value = text ? reinterpret_cast<const char*>(text) : "";
         }
@@ -108,7 +109,8 @@ TEST_F(EventStoreTest, DiskFullStoresNothingStaleAndKeepsEarlierRows) {
     store.AddRecord(big);
     EXPECT_TRUE(log.contains(QStringLiteral("failed to execute add_stmt: %1").arg(SQLITE_FULL)));
 
-    store.WithConnection([](sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count=100000;", nullptr, nullptr, nullptr); });
+    store.WithConnection(
+        [](sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count=100000;", nullptr, nullptr, nullptr); });
     store.AddRecord("later");
     const std::vector<std::string> rows = Data(store.GetRecords());
     EXPECT_TRUE(rows == (std::vector<std::string>{"early", "later"})) << rows.size() << " rows";
@@ -129,8 +131,8 @@ TEST_F(EventStoreTest, FileThatIsNoDatabaseIsSetAsideForANewStore) {
     EXPECT_TRUE(log.contains(QStringLiteral("failed to enable WAL: file is not a database")));
     EXPECT_TRUE(log.contains(QStringLiteral("is not a database; set aside as")));
 
-    const QStringList aside = QDir(dir_.path() + QStringLiteral("/event"))
-                                  .entryList({QStringLiteral("event.db.corrupt-*")}, QDir::Files);
+    const QStringList aside =
+        QDir(dir_.path() + QStringLiteral("/event")).entryList({QStringLiteral("event.db.corrupt-*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
     QFile kept(dir_.path() + QStringLiteral("/event/") + aside.first());
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
