@@ -57,7 +57,7 @@ int HandOver(QtSingleApplication& app) {
     if (app.sendMessage(QStringLiteral("show app ui"), kShowUiTimeoutMs))
         LOG(INFO) << "secondary app instance send 'show ui ' msg to first app";
     else
-        LOG(VERBOSE) << "secondary app instance failed to send 'show ui ' msg to first app";
+        LOG(WARNING) << "secondary app instance failed to send 'show ui ' msg to first app";
     ShutDown();
     return 0;
 }
@@ -93,9 +93,9 @@ void ConnectSignals(WebcamApplication& app, QQmlApplicationEngine& engine, Devic
 
 }  // namespace
 
-void HandleInstanceMessage(const QString& message, QObject* socket) {
-    // Later, not now: the peer may be inside one of the socket's own signals.
-    if (socket) socket->deleteLater();
+void HandleInstanceMessage(const QString& message, QObject* /*socket*/) {
+    // The peer frees the socket once its acknowledgement is written; freeing it here
+    // would cut the acknowledgement off.
     if (message.isEmpty()) return;
     LOG(INFO) << "receive message: " << message;
     CameraController::Instance()->StartShowUITimer();
