@@ -1,8 +1,8 @@
 #pragma once
 
 // The previewer over the simulated camera: a fixture that selects simulated cameras and
-// leaves the previewer singleton as it found it, a video surface that counts its stops,
-// and a stand-in for the decode loop that a run executes until it is told to stop.
+// leaves the previewer singleton as it found it, and a video surface that records what it
+// is started with and shown.
 
 #include "camera/camera_previewer.h"
 #include "camera/camera_timing.h"
@@ -12,12 +12,14 @@
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_stream_selectors.h"
+#include "port/sim/sim_video_stream.h"
 #include "settings/app_settings.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
 #include <QAbstractVideoSurface>
 #include <QTimer>
+#include <QVideoSurfaceFormat>
 
 #include <atomic>
 #include <chrono>
@@ -29,51 +31,19 @@
 
 namespace Webcam {
 
-// What the stand-in decode loop saw and does.
-struct TestStream {
-    std::atomic<int> runs{0};
-    std::atomic<bool> occupied{false};  // report the camera busy instead of delivering
-    std::atomic<bool> running{false};
-    std::atomic<int> linger_ms{0};      // time spent after the stop request
-    std::atomic<bool> returned{false};
-    std::mutex mutex;
-    std::vector<std::pair<int, int>> sizes;
-
-    std::vector<std::pair<int, int>> Sizes() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return sizes;
-    }
-};
-
 class CameraPreviewerTestPeer {
 public:
     static std::unique_ptr<CameraPreviewer> Create() { return std::unique_ptr<CameraPreviewer>(new CameraPreviewer()); }
 
-    // Runs of previewer execute this between opening and clean-up: the first packet
-    // arrives at once (or the camera is busy), then it waits for the stop request.
-    static void UseStream(CameraPreviewer& previewer, std::shared_ptr<TestStream> stream) {
-        previewer.stream_stage_ = [&previewer, stream](const CameraPreviewer::RenderInput& input) {
-            {
-                std::lock_guard<std::mutex> lock(stream->mutex);
-                stream->sizes.emplace_back(input.width, input.height);
-            }
-            stream->returned = false;
-            stream->running = true;
-            ++stream->runs;
-            if (stream->occupied) {
-                previewer.setState(CameraPreviewer::PreviewOccupied);
-            } else {
-                previewer.SetFormatSwitching(false);
-                previewer.setState(CameraPreviewer::Previewing);
-            }
-            while (!previewer.stop_request_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(stream->linger_ms.load()));
-            stream->running = false;
-            stream->returned = true;
-        };
-    }
-
     static bool HasRun(const CameraPreviewer& previewer) { return previewer.render_thread_ != nullptr; }
+    // Hands a picture to the frame delivery as the render thread would.
+    static void UpdateFrame(CameraPreviewer& previewer, int width, int height, const std::vector<std::uint8_t>& bytes,
+                            PictureLayout layout = PictureLayout::I420, bool full_range = false) {
+        previewer.picture_layout_ = layout;
+        previewer.picture_full_range_ = full_range;
+        previewer.UpdateFrame(width, height, static_cast<int>(bytes.size()), bytes.data());
+    }
+    static void ResetFrameRateWindow() { CameraPreviewer::ResetFrameRateWindow(true); }
     static bool StopRequested(const CameraPreviewer& previewer) { return previewer.stop_request_; }
     static bool FormatSwitching(const CameraPreviewer& previewer) { return previewer.format_switching_; }
     static void SetFormatSwitching(CameraPreviewer& previewer, bool on) { previewer.SetFormatSwitching(on); }
@@ -91,7 +61,6 @@ public:
         previewer.setVideoSurface(nullptr);
         previewer.closePreview();
         orlo_test::WaitUntil([&] { return !HasRun(previewer); });
-        previewer.stream_stage_ = nullptr;
         previewer.closed_by_user_ = false;
         previewer.SetFormatSwitching(false);
         previewer.state_ = CameraPreviewer::PreviewNull;
@@ -100,18 +69,44 @@ public:
     }
 };
 
-// A surface QML's video output would hand over.
+// A surface QML's video output would hand over: it takes the formats the preview sends
+// and keeps what it was started with and the last frame it was shown.
 class TestSurface : public QAbstractVideoSurface {
 public:
     QList<QVideoFrame::PixelFormat> supportedPixelFormats(QAbstractVideoBuffer::HandleType) const override {
-        return {QVideoFrame::Format_RGB32};
+        return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB32};
     }
-    bool present(const QVideoFrame&) override { return true; }
+    bool start(const QVideoSurfaceFormat& format) override {
+        starts.push_back(format);
+        return QAbstractVideoSurface::start(format);
+    }
+    bool present(const QVideoFrame& frame) override {
+        ++presents;
+        last = frame;
+        return true;
+    }
     void stop() override {
         ++stops;
         QAbstractVideoSurface::stop();
     }
+    // Bytes of one plane of the last frame, row by row without padding.
+    std::vector<std::uint8_t> Plane(int plane, int row_bytes, int rows) {
+        std::vector<std::uint8_t> bytes;
+        QVideoFrame frame(last);
+        if (!frame.map(QAbstractVideoBuffer::ReadOnly)) return bytes;
+        for (int row = 0; row < rows; ++row) {
+            const uchar* line = frame.bits(plane) + row * frame.bytesPerLine(plane);
+            bytes.insert(bytes.end(), line, line + row_bytes);
+        }
+        frame.unmap();
+        return bytes;
+    }
+    QSize LastSize() const { return last.size(); }
+
     int stops = 0;
+    int presents = 0;
+    std::vector<QVideoSurfaceFormat> starts;
+    QVideoFrame last;
 };
 
 }  // namespace Webcam
@@ -129,7 +124,10 @@ protected:
 
     void SetUp() override {
         SimCameraTest::SetUp();
-        Webcam::SetCameraTiming(FastCameraTiming());
+        Webcam::CameraTiming timing = FastCameraTiming();
+        timing.previewOpenRetryMs = 10;
+        timing.previewBusyWaitMs = 10;
+        Webcam::SetCameraTiming(timing);
         Webcam::AppSettings::Instance()->setEnableReportData(true);
         previewer_ = Webcam::CameraPreviewer::Instance();
         // Polls only when a test asks; the preview_on report without the wait.
@@ -164,6 +162,17 @@ protected:
         cameras_.push_back(camera);
         if (device_out) *device_out = device;
         return camera;
+    }
+
+    // The camera's stream held by another program until the returned input goes.
+    static port::VideoInput HoldStream(sim::SimCamera& device) {
+        port::VideoInput held;
+        EXPECT_EQ(port::GetVideoInput(device.device_path(), {320, 240, 30}, &held), S_OK);
+        return held;
+    }
+
+    static void Video(sim::SimCamera& device, const std::function<void(sim::SimVideoSetup&)>& change) {
+        device.WithFamily<sim::SimVideoSetup>(change);
     }
 
     static void StreamSize(sim::SimCamera& device, int width, int height) {

@@ -75,7 +75,7 @@ TEST_F(SimVideoStreamTest, PacedMjpegAtTheRequestedSize) {
     const auto start = std::chrono::steady_clock::now();
     port::VideoInput input;
     ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {320, 240, 30}, &input), S_OK);
-    EXPECT_EQ(input.format, "mjpeg");
+    EXPECT_EQ(input.format, "nut");
     EXPECT_EQ(input.url.rfind("pipe:", 0), 0u);
     ASSERT_TRUE(input.source);
 

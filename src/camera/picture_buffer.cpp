@@ -1,0 +1,146 @@
+#include "camera/picture_buffer.h"
+
+#include <cstring>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
+
+#include <libyuv/convert.h>
+#include <libyuv/planar_functions.h>
+
+namespace Webcam {
+
+namespace {
+
+using PlanarToI420 = int (*)(const std::uint8_t*, int, const std::uint8_t*, int, const std::uint8_t*, int,
+                             std::uint8_t*, int, std::uint8_t*, int, std::uint8_t*, int, int, int);
+
+struct PlanarConversion {
+    AVPixelFormat format;
+    PlanarToI420 convert;
+};
+
+// The layouts cameras' JPEGs decode to, handled without swscale.
+const PlanarConversion kPlanarConversions[] = {
+    {AV_PIX_FMT_YUVJ422P, libyuv::I422ToI420}, {AV_PIX_FMT_YUV422P, libyuv::I422ToI420},
+    {AV_PIX_FMT_YUVJ420P, libyuv::I420Copy},   {AV_PIX_FMT_YUV420P, libyuv::I420Copy},
+    {AV_PIX_FMT_YUVJ444P, libyuv::I444ToI420}, {AV_PIX_FMT_YUV444P, libyuv::I444ToI420},
+};
+
+bool IsFullRange(const AVFrame* frame) {
+    switch (frame->format) {
+        case AV_PIX_FMT_YUVJ420P:
+        case AV_PIX_FMT_YUVJ422P:
+        case AV_PIX_FMT_YUVJ444P:
+        case AV_PIX_FMT_YUVJ440P:
+        case AV_PIX_FMT_YUVJ411P: return true;
+        default: return frame->color_range == AVCOL_RANGE_JPEG;
+    }
+}
+
+}  // namespace
+
+PlaneLayout LayoutOf(PictureLayout layout, int width, int height) {
+    PlaneLayout planes;
+    const int luma = width * height;
+    const int chroma_width = (width + 1) / 2;
+    const int chroma = chroma_width * ((height + 1) / 2);
+    switch (layout) {
+        case PictureLayout::I420:
+            planes.planes = 3;
+            planes.stride[0] = width;
+            planes.stride[1] = planes.stride[2] = chroma_width;
+            planes.offset[1] = luma;
+            planes.offset[2] = luma + chroma;
+            planes.size = luma + 2 * chroma;
+            break;
+        case PictureLayout::NV12:
+            planes.planes = 2;
+            planes.stride[0] = width;
+            planes.stride[1] = 2 * chroma_width;
+            planes.offset[1] = luma;
+            planes.size = luma + 2 * chroma;
+            break;
+        case PictureLayout::RGB32:
+            planes.planes = 1;
+            planes.stride[0] = 4 * width;
+            planes.size = 4 * luma;
+            break;
+    }
+    return planes;
+}
+
+PictureBuffer::~PictureBuffer() {
+    Free();
+    sws_freeContext(sws_);
+}
+
+int PictureBuffer::Allocate(PictureLayout layout, int width, int height) {
+    Free();
+    const int valid = av_image_check_size(static_cast<unsigned>(width), static_cast<unsigned>(height), 0, nullptr);
+    if (valid < 0) return valid;
+    const PlaneLayout planes = LayoutOf(layout, width, height);
+    data_ = static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(planes.size)));
+    if (!data_) return AVERROR(ENOMEM);
+    kind_ = layout;
+    layout_ = planes;
+    width_ = width;
+    height_ = height;
+    return 0;
+}
+
+void PictureBuffer::Free() {
+    av_freep(&data_);
+    layout_ = {};
+    width_ = height_ = 0;
+}
+
+bool PictureBuffer::ConvertFrom(const AVFrame* frame) {
+    if (empty() || kind_ != PictureLayout::I420 || frame->width != width_ || frame->height != height_) return false;
+    full_range_ = IsFullRange(frame);
+    for (const PlanarConversion& conversion : kPlanarConversions) {
+        if (conversion.format != frame->format) continue;
+        return conversion.convert(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
+                                  frame->data[2], frame->linesize[2], Plane(0), layout_.stride[0], Plane(1),
+                                  layout_.stride[1], Plane(2), layout_.stride[2], width_, height_) == 0;
+    }
+    return ConvertWithSwscale(frame);
+}
+
+bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame) {
+    const auto format = static_cast<AVPixelFormat>(frame->format);
+    sws_ = sws_getCachedContext(sws_, width_, height_, format, width_, height_, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                nullptr, nullptr, nullptr);
+    if (!sws_) return false;
+    // swscale writes limited range unless told otherwise; keep the picture's own range.
+    int* inverse_table = nullptr;
+    int* table = nullptr;
+    int source_range = 0, target_range = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(sws_, &inverse_table, &source_range, &table, &target_range, &brightness, &contrast,
+                                 &saturation) >= 0) {
+        sws_setColorspaceDetails(sws_, inverse_table, source_range, table, source_range, brightness, contrast,
+                                 saturation);
+        full_range_ = source_range != 0;
+    }
+    std::uint8_t* planes[4] = {Plane(0), Plane(1), Plane(2), nullptr};
+    int strides[4] = {layout_.stride[0], layout_.stride[1], layout_.stride[2], 0};
+    return sws_scale(sws_, frame->data, frame->linesize, 0, height_, planes, strides) == height_;
+}
+
+void PictureBuffer::ConvertYuyv(const std::uint8_t* packet, int size) {
+    if (empty() || kind_ != PictureLayout::NV12) return;
+    const int row_bytes = 2 * width_;
+    int rows = row_bytes > 0 ? size / row_bytes : 0;
+    if (rows > height_) rows = height_;
+    rows &= ~1;  // whole chroma rows only
+    std::memset(Plane(0), 0, static_cast<std::size_t>(layout_.offset[1]));
+    std::memset(Plane(1), 128, static_cast<std::size_t>(layout_.size - layout_.offset[1]));
+    if (rows > 0) libyuv::YUY2ToNV12(packet, row_bytes, Plane(0), layout_.stride[0], Plane(1), layout_.stride[1], width_, rows);
+    full_range_ = false;
+}
+
+}  // namespace Webcam
