@@ -205,7 +205,7 @@ private:
     void ConnectSignals();
     void CreateTimers();
     void OnFormatIndexChanged();
-    void ConnectRecorder();
+    void CreateRecorder();
     void SetFormatSwitching(bool on);
     void SetVerticalResolution(bool vertical);
     // Runs fn on the GUI thread: at once when called there, otherwise queued behind the
@@ -270,7 +270,7 @@ private:
     // What the surface was last started with besides the size (GUI thread).
     int last_frame_format_ = 0;
     bool last_frame_full_range_ = false;
-    CameraRecorder* recorder_ = nullptr;  // the concrete recorder arrives with the muxer
+    CameraRecorder* recorder_ = nullptr;
     bool verticalResolution_ = false;
     QString recording_time_;
     int recorded_seconds_ = 0;
