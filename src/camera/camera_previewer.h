@@ -231,6 +231,8 @@ private:
     void StartRecordingIfAsked(AVStream* stream, int width, int height);
     void ChangePlayResolution(int& width, int& height);
     void UpdateFrame(int width, int height, int length, const std::uint8_t* data);
+    void UpdateFrame(int width, int height, std::shared_ptr<std::uint8_t> block);
+    void PublishFrame(std::shared_ptr<QVideoFrame> frame);
     void CountFrameRate();
     void UpdateHdr();
     void DeliverFrame(std::shared_ptr<QVideoFrame> frame);

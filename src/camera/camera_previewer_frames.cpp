@@ -68,9 +68,20 @@ void CameraPreviewer::UpdateFrame(int width, int height, int length, const std::
                      << ", pkt_size: " << length;
         copied = mapped;
     }
-    // The buffer starts zeroed, so a short picture shows black where its bytes end.
     std::memcpy(frame->bits(), data, static_cast<std::size_t>(copied));
+    // A short picture shows black where its bytes end.
+    std::memset(frame->bits() + copied, 0, static_cast<std::size_t>(mapped - copied));
     frame->unmap();
+    PublishFrame(std::move(frame));
+}
+
+// A picture converted straight into its block: the frame carries the block, no copy.
+void CameraPreviewer::UpdateFrame(int width, int height, std::shared_ptr<std::uint8_t> block) {
+    PublishFrame(std::make_shared<QVideoFrame>(new PlanarVideoBuffer(picture_layout_, width, height, std::move(block)),
+                                               QSize(width, height), FramePixelFormat(picture_layout_)));
+}
+
+void CameraPreviewer::PublishFrame(std::shared_ptr<QVideoFrame> frame) {
     frame->setStartTime(picture_read_us_);
     frame->setMetaData(kFullRangeKey, picture_full_range_);
     CountFrameRate();
@@ -127,6 +138,9 @@ void CameraPreviewer::DeliverFrame(std::shared_ptr<QVideoFrame> frame) {
 void CameraPreviewer::DeliverBlackPicture() {
     auto frame = std::make_shared<QVideoFrame>(new PlanarVideoBuffer(PictureLayout::RGB32, kBlackWidth, kBlackHeight),
                                                QSize(kBlackWidth, kBlackHeight), QVideoFrame::Format_RGB32);
+    if (!frame->map(QAbstractVideoBuffer::WriteOnly)) return;
+    std::memset(frame->bits(), 0, static_cast<std::size_t>(frame->mappedBytes()));
+    frame->unmap();
     DeliverFrame(std::move(frame));
 }
 

@@ -1,6 +1,7 @@
 #include "camera/picture_buffer.h"
 
 #include <cstring>
+#include <new>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -74,6 +75,32 @@ PlaneLayout LayoutOf(PictureLayout layout, int width, int height) {
     return planes;
 }
 
+std::shared_ptr<std::uint8_t> PictureBlockPool::Acquire() {
+    std::unique_ptr<std::uint8_t[]> block;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!free_.empty()) {
+            block = std::move(free_.back());
+            free_.pop_back();
+        }
+    }
+    if (!block) block.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(size_)]);
+    if (!block) return nullptr;
+    std::weak_ptr<PictureBlockPool> pool = weak_from_this();
+    return std::shared_ptr<std::uint8_t>(block.release(), [pool](std::uint8_t* bytes) {
+        if (auto owner = pool.lock()) {
+            owner->Return(bytes);
+        } else {
+            delete[] bytes;
+        }
+    });
+}
+
+void PictureBlockPool::Return(std::uint8_t* block) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.emplace_back(block);
+}
+
 PictureBuffer::~PictureBuffer() {
     Free();
     sws_freeContext(sws_);
@@ -84,8 +111,9 @@ int PictureBuffer::Allocate(PictureLayout layout, int width, int height) {
     const int valid = av_image_check_size(static_cast<unsigned>(width), static_cast<unsigned>(height), 0, nullptr);
     if (valid < 0) return valid;
     const PlaneLayout planes = LayoutOf(layout, width, height);
-    data_ = static_cast<std::uint8_t*>(av_malloc(static_cast<std::size_t>(planes.size)));
-    if (!data_) return AVERROR(ENOMEM);
+    auto pool = std::make_shared<PictureBlockPool>(planes.size);
+    if (!pool->Acquire()) return AVERROR(ENOMEM);  // the first block waits in the pool
+    pool_ = std::move(pool);
     kind_ = layout;
     layout_ = planes;
     width_ = width;
@@ -94,24 +122,29 @@ int PictureBuffer::Allocate(PictureLayout layout, int width, int height) {
 }
 
 void PictureBuffer::Free() {
-    av_freep(&data_);
+    pool_.reset();
     layout_ = {};
     width_ = height_ = 0;
 }
 
-bool PictureBuffer::ConvertFrom(const AVFrame* frame) {
-    if (empty() || kind_ != PictureLayout::I420 || frame->width != width_ || frame->height != height_) return false;
+std::shared_ptr<std::uint8_t> PictureBuffer::ConvertFrom(const AVFrame* frame) {
+    if (empty() || kind_ != PictureLayout::I420 || frame->width != width_ || frame->height != height_) return nullptr;
+    std::shared_ptr<std::uint8_t> block = pool_->Acquire();
+    if (!block) return nullptr;
     full_range_ = IsFullRange(frame);
     for (const PlanarConversion& conversion : kPlanarConversions) {
         if (conversion.format != frame->format) continue;
-        return conversion.convert(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
-                                  frame->data[2], frame->linesize[2], Plane(0), layout_.stride[0], Plane(1),
-                                  layout_.stride[1], Plane(2), layout_.stride[2], width_, height_) == 0;
+        const bool converted =
+            conversion.convert(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
+                               frame->data[2], frame->linesize[2], Plane(block.get(), 0), layout_.stride[0],
+                               Plane(block.get(), 1), layout_.stride[1], Plane(block.get(), 2), layout_.stride[2],
+                               width_, height_) == 0;
+        return converted ? block : nullptr;
     }
-    return ConvertWithSwscale(frame);
+    return ConvertWithSwscale(frame, block.get()) ? block : nullptr;
 }
 
-bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame) {
+bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block) {
     const auto format = static_cast<AVPixelFormat>(frame->format);
     sws_ = sws_getCachedContext(sws_, width_, height_, format, width_, height_, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
                                 nullptr, nullptr, nullptr);
@@ -126,21 +159,27 @@ bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame) {
                                  saturation);
         full_range_ = source_range != 0;
     }
-    std::uint8_t* planes[4] = {Plane(0), Plane(1), Plane(2), nullptr};
+    std::uint8_t* planes[4] = {Plane(block, 0), Plane(block, 1), Plane(block, 2), nullptr};
     int strides[4] = {layout_.stride[0], layout_.stride[1], layout_.stride[2], 0};
     return sws_scale(sws_, frame->data, frame->linesize, 0, height_, planes, strides) == height_;
 }
 
-void PictureBuffer::ConvertYuyv(const std::uint8_t* packet, int size) {
-    if (empty() || kind_ != PictureLayout::NV12) return;
+std::shared_ptr<std::uint8_t> PictureBuffer::ConvertYuyv(const std::uint8_t* packet, int size) {
+    if (empty() || kind_ != PictureLayout::NV12) return nullptr;
+    std::shared_ptr<std::uint8_t> block = pool_->Acquire();
+    if (!block) return nullptr;
     const int row_bytes = 2 * width_;
     int rows = row_bytes > 0 ? size / row_bytes : 0;
     if (rows > height_) rows = height_;
     rows &= ~1;  // whole chroma rows only
-    std::memset(Plane(0), 0, static_cast<std::size_t>(layout_.offset[1]));
-    std::memset(Plane(1), 128, static_cast<std::size_t>(layout_.size - layout_.offset[1]));
-    if (rows > 0) libyuv::YUY2ToNV12(packet, row_bytes, Plane(0), layout_.stride[0], Plane(1), layout_.stride[1], width_, rows);
+    std::memset(block.get(), 0, static_cast<std::size_t>(layout_.offset[1]));
+    std::memset(Plane(block.get(), 1), 128, static_cast<std::size_t>(layout_.size - layout_.offset[1]));
+    if (rows > 0) {
+        libyuv::YUY2ToNV12(packet, row_bytes, Plane(block.get(), 0), layout_.stride[0], Plane(block.get(), 1),
+                           layout_.stride[1], width_, rows);
+    }
     full_range_ = false;
+    return block;
 }
 
 }  // namespace Webcam

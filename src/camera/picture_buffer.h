@@ -1,11 +1,16 @@
 #pragma once
 
-// The decoder's picture buffer: one picture in one block, its planes packed tightly
-// (no row padding) so that a frame can describe them with real strides. Decoded
-// pictures are converted into it in the same pass that copies them: planar 4:2:2 and
-// 4:4:4 with libyuv, other layouts with swscale; camera YUYV becomes NV12.
+// The decoder's picture buffer: blocks of one picture each, its planes packed tightly
+// (no row padding) so that a frame can describe them with real strides. A decoded
+// picture is converted in the same pass that copies it out of the decoder (planar 4:2:2
+// and 4:4:4 with libyuv, other layouts with swscale; camera YUYV becomes NV12), straight
+// into the block that the video frame then carries. Blocks come back for reuse once
+// their frame is gone, so a run allocates only a few, and again only on a size change.
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -26,6 +31,22 @@ struct PlaneLayout {
 };
 PlaneLayout LayoutOf(PictureLayout layout, int width, int height);
 
+// Blocks of one size, handed out again once their last holder lets go.
+class PictureBlockPool : public std::enable_shared_from_this<PictureBlockPool> {
+public:
+    explicit PictureBlockPool(int size) : size_(size) {}
+    // Uninitialised bytes; null when the memory cannot be had.
+    std::shared_ptr<std::uint8_t> Acquire();
+    int size() const { return size_; }
+
+private:
+    void Return(std::uint8_t* block);
+
+    const int size_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> free_;
+};
+
 class PictureBuffer {
 public:
     PictureBuffer() = default;
@@ -36,26 +57,26 @@ public:
     // 0, or FFmpeg's error for a size no picture can have or memory that cannot be had.
     int Allocate(PictureLayout layout, int width, int height);
     void Free();
-    bool empty() const { return data_ == nullptr; }
+    bool empty() const { return pool_ == nullptr; }
 
-    // The decoded picture as I420, in the buffer's size; false when it cannot be converted.
-    bool ConvertFrom(const AVFrame* frame);
+    // The decoded picture as I420 in a block of the buffer's size; null when it cannot be
+    // converted or no block can be had.
+    std::shared_ptr<std::uint8_t> ConvertFrom(const AVFrame* frame);
     // A YUYV camera packet as NV12; missing rows stay black.
-    void ConvertYuyv(const std::uint8_t* packet, int size);
+    std::shared_ptr<std::uint8_t> ConvertYuyv(const std::uint8_t* packet, int size);
 
-    const std::uint8_t* data() const { return data_; }
     int size() const { return layout_.size; }
     int width() const { return width_; }
     int height() const { return height_; }
     PictureLayout layout() const { return kind_; }
-    // Whether the luma and chroma values use the full 0..255 range (JPEG pictures).
+    // Whether the luma and chroma values of the last picture use the full 0..255 range.
     bool full_range() const { return full_range_; }
 
 private:
-    bool ConvertWithSwscale(const AVFrame* frame);
-    std::uint8_t* Plane(int index) { return data_ + layout_.offset[index]; }
+    bool ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block);
+    std::uint8_t* Plane(std::uint8_t* block, int index) const { return block + layout_.offset[index]; }
 
-    std::uint8_t* data_ = nullptr;
+    std::shared_ptr<PictureBlockPool> pool_;
     PictureLayout kind_ = PictureLayout::I420;
     PlaneLayout layout_;
     int width_ = 0;

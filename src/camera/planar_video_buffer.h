@@ -9,24 +9,25 @@
 #include <QAbstractPlanarVideoBuffer>
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Webcam {
 
 class PlanarVideoBuffer : public QAbstractPlanarVideoBuffer {
 public:
-    // Zero-filled bytes for one picture of this layout and size.
-    PlanarVideoBuffer(PictureLayout layout, int width, int height);
+    // Carries block, which holds one picture of this layout and size; without a block
+    // it takes a new one whose bytes the caller fills.
+    PlanarVideoBuffer(PictureLayout layout, int width, int height, std::shared_ptr<std::uint8_t> block = nullptr);
 
     MapMode mapMode() const override { return map_mode_; }
     int map(MapMode mode, int* numBytes, int bytesPerLine[4], uchar* data[4]) override;
     void unmap() override { map_mode_ = NotMapped; }
 
-    int size() const { return static_cast<int>(bytes_.size()); }
+    int size() const { return block_ ? layout_.size : 0; }
 
 private:
     PlaneLayout layout_;
-    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<std::uint8_t> block_;
     MapMode map_mode_ = NotMapped;
 };
 
