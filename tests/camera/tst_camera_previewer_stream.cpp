@@ -7,7 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 #include <algorithm>
 #include <cstdlib>
@@ -149,7 +154,7 @@ TEST_F(PreviewStreamTest, ACompressedSizeChangeRestartsTheSurfaceOnce) {
 TEST_F(PreviewStreamTest, ARawPacketSizeChangeTakesTheCamerasSize) {
     NewCamera({}, true, &device_);
     Video(*device_, [](sim::SimVideoSetup& video) {
-        video.raw_nv12 = true;
+        video.raw_format = "nv12";
         video.resize_after_frames = 5;
         video.resize_width = 640;
         video.resize_height = 480;
@@ -167,7 +172,7 @@ TEST_F(PreviewStreamTest, RawAndCompressedRunsAlternate) {
     const bool raw_runs[] = {true, false, true};
     for (bool raw : raw_runs) {
         SCOPED_TRACE(raw ? "raw" : "compressed");
-        Video(*device_, [raw](sim::SimVideoSetup& video) { video.raw_nv12 = raw; });
+        Video(*device_, [raw](sim::SimVideoSetup& video) { video.raw_format = raw ? "nv12" : ""; });
         if (Peer::HasRun(*previewer_)) {
             previewer_->ReStartPreview();
             ASSERT_TRUE(WaitUntil([&] {
@@ -229,6 +234,68 @@ TEST_F(PreviewStreamTest, ACorruptPacketIsSkipped) {
     EXPECT_EQ(Runs(log), 1);
     EXPECT_FALSE(log.contains("wait thread stop")) << "no restart asked for";
     EXPECT_EQ(previewer_->state(), CameraPreviewer::Previewing);
+}
+
+TEST_F(PreviewStreamTest, RawLayoutsAreShownConvertedOrRefused) {
+    struct Case {
+        const char* format;
+        bool shown;
+    };
+    const Case cases[] = {{"yuyv422", true}, {"rgb24", false}};
+    NewCamera({}, true, &device_);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Peer::Reset(*previewer_);
+        surface_.presents = 0;
+        Video(*device_, [&](sim::SimVideoSetup& video) { video.raw_format = c.format; });
+        LogCapture log;
+        Peer::Rebuild(*previewer_, nullptr, Webcam::Format1280x720);
+        previewer_->setVideoSurface(&surface_);
+        if (c.shown) {
+            ASSERT_TRUE(WaitForPresents(2));
+            EXPECT_EQ(surface_.last.pixelFormat(), QVideoFrame::Format_NV12);
+            EXPECT_EQ(surface_.LastSize(), QSize(1280, 720));
+            continue;
+        }
+        ASSERT_TRUE(WaitForEnd());
+        EXPECT_TRUE(log.contains(QString("unsupported raw pixel format: ") + c.format));
+        EXPECT_EQ(previewer_->state(), CameraPreviewer::PreviewClosed);
+        EXPECT_EQ(Runs(log), 1) << "no retry of a layout that cannot be shown";
+    }
+}
+
+// The decode loop starts the recording at the next packet, copies the compressed packets
+// into it, and a size change of the stream stops it.
+TEST_F(PreviewStreamTest, ARecordingTakesThePacketsUntilTheSizeChanges) {
+    NewCamera({}, true, &device_);
+    Video(*device_, [](sim::SimVideoSetup& video) {
+        video.resize_after_frames = 45;
+        video.resize_width = 640;
+        video.resize_height = 480;
+    });
+    Preview();
+    auto* recorder = previewer_->findChild<Webcam::CameraRecorder*>();
+    ASSERT_TRUE(recorder);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("clip.avi"));
+    recorder->SetFilePath(path);
+    recorder->SetStatus(RecordStarting);
+    ASSERT_TRUE(WaitUntil([&] { return recorder->GetStatus() == RecordRunning; }, kStreamWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return recorder->GetStatus() == RecordFinished; }, kStreamWaitMs));
+    EXPECT_TRUE(WaitUntil([&] { return surface_.LastSize() == QSize(640, 480); }, kStreamWaitMs));
+
+    AVFormatContext* file = nullptr;
+    ASSERT_EQ(avformat_open_input(&file, path.toLocal8Bit().constData(), nullptr, nullptr), 0);
+    AVPacket* packet = av_packet_alloc();
+    int jpegs = 0;
+    while (av_read_frame(file, packet) >= 0) {
+        if (packet->size >= 2 && packet->data[0] == 0xFF && packet->data[1] == 0xD8) ++jpegs;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&file);
+    EXPECT_GT(jpegs, 0);
+    EXPECT_LE(jpegs, 45) << "nothing after the size change";
 }
 
 // Frame delivery driven directly, on a clock the test moves.

@@ -7,6 +7,7 @@ extern "C" {
 #include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include "port/video_input.h"
@@ -33,11 +34,16 @@ struct ParametersDeleter {
 };
 using Parameters = std::unique_ptr<AVCodecParameters, ParametersDeleter>;
 
-// Test pattern or flat colour, as JPEGs or raw NV12, the first second made and then replayed.
+// Test pattern or flat colour, as JPEGs or raw pictures, the first second made and then replayed.
 class GeneratedSource : public SimVideoSource {
 public:
     GeneratedSource(int width, int height, int fps, const SimVideoSetup& setup)
-        : width_(width), height_(height), fps_(fps), raw_(setup.raw_nv12), solid_(setup.solid_yuv) {}
+        : width_(width),
+          height_(height),
+          fps_(fps),
+          raw_(!setup.raw_format.empty()),
+          raw_format_(raw_ ? av_get_pix_fmt(setup.raw_format.c_str()) : AV_PIX_FMT_NONE),
+          solid_(raw_format_ == AV_PIX_FMT_NV12 || !raw_ ? setup.solid_yuv : std::nullopt) {}
     ~GeneratedSource() override {
         for (AVPacket*& packet : replay_) av_packet_free(&packet);
         av_frame_free(&frame_);
@@ -55,7 +61,7 @@ public:
     AVRational frame_rate() const override { return AVRational{fps_, 1}; }
 
 private:
-    AVPixelFormat PictureFormat() const { return raw_ ? AV_PIX_FMT_NV12 : AV_PIX_FMT_YUVJ422P; }
+    AVPixelFormat PictureFormat() const { return raw_ ? raw_format_ : AV_PIX_FMT_YUVJ422P; }
     bool OpenPattern();
     bool OpenEncoder();
     bool FillSolid();
@@ -64,6 +70,7 @@ private:
 
     const int width_, height_, fps_;
     const bool raw_;
+    const AVPixelFormat raw_format_;
     const std::optional<std::array<std::uint8_t, 3>> solid_;
     Parameters parameters_{avcodec_parameters_alloc()};
     AVFormatContext* pattern_ = nullptr;
@@ -77,10 +84,10 @@ private:
 
 bool GeneratedSource::Open() {
     RegisterDevices();
-    if (!parameters_ || !scratch_ || !frame_) return false;
+    if (!parameters_ || !scratch_ || !frame_ || (raw_ && raw_format_ == AV_PIX_FMT_NONE)) return false;
     parameters_->codec_type = AVMEDIA_TYPE_VIDEO;
     parameters_->codec_id = raw_ ? AV_CODEC_ID_RAWVIDEO : AV_CODEC_ID_MJPEG;
-    parameters_->codec_tag = raw_ ? avcodec_pix_fmt_to_codec_tag(AV_PIX_FMT_NV12) : 0;
+    parameters_->codec_tag = raw_ ? avcodec_pix_fmt_to_codec_tag(raw_format_) : 0;
     parameters_->format = PictureFormat();
     parameters_->width = width_;
     parameters_->height = height_;
@@ -101,7 +108,8 @@ bool GeneratedSource::OpenPattern() {
     const AVCodecParameters* source = pattern_->streams[0]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(source->codec_id);
     decoder_ = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!decoder_ || avcodec_parameters_to_context(decoder_, source) < 0 || avcodec_open2(decoder_, codec, nullptr) < 0) {
+    if (!decoder_ || avcodec_parameters_to_context(decoder_, source) < 0 ||
+        avcodec_open2(decoder_, codec, nullptr) < 0) {
         LOG(ERROR) << "simulated video: cannot set up the picture decoder";
         return false;
     }
@@ -168,12 +176,12 @@ bool GeneratedSource::NextPicture() {
     }
 }
 
-// The picture in frame_ as one packet: a JPEG, or the NV12 planes back to back.
+// The picture in frame_ as one packet: a JPEG, or the raw planes back to back.
 bool GeneratedSource::Pack(AVPacket* packet) {
     if (raw_) {
-        const int size = av_image_get_buffer_size(AV_PIX_FMT_NV12, width_, height_, 1);
+        const int size = av_image_get_buffer_size(raw_format_, width_, height_, 1);
         if (size < 0 || av_new_packet(packet, size) < 0) return false;
-        return av_image_copy_to_buffer(packet->data, size, frame_->data, frame_->linesize, AV_PIX_FMT_NV12, width_,
+        return av_image_copy_to_buffer(packet->data, size, frame_->data, frame_->linesize, raw_format_, width_,
                                        height_, 1) >= 0;
     }
     frame_->pict_type = AV_PICTURE_TYPE_NONE;

@@ -1,8 +1,8 @@
 #pragma once
 
 // The pictures of a simulated camera's stream, one packet at a time: JPEGs
-// (4:2:2, full range, as UVC cameras send them) or raw NV12 of a generated
-// picture, or the video packets of a file. A generated picture is made and
+// (4:2:2, full range, as UVC cameras send them) or raw pictures (NV12, YUYV, …)
+// of a generated picture, or the video packets of a file. A generated picture is made and
 // encoded only for the first second; after that the stream replays those
 // packets, so a frame costs about a copy.
 
@@ -23,7 +23,8 @@ namespace sim {
 // camera->WithFamily<sim::SimVideoSetup>(…). Read when a stream starts and
 // before every frame.
 struct SimVideoSetup {
-    bool raw_nv12 = false;  // uncompressed NV12 instead of JPEGs
+    // Uncompressed pictures of this FFmpeg pixel format ("nv12", "yuyv422") instead of JPEGs.
+    std::string raw_format;
     // Plays the video packets of this file at its own rate, looping, instead of a generated picture.
     std::string file;
     // A flat picture of these full-range Y, Cb and Cr values instead of the test pattern.
