@@ -102,7 +102,8 @@ void CameraPreviewer::ConnectSignals() {
     if (Develop* develop = controller->develop())
         connect(develop, &Develop::showFPSChanged, this, [] { ResetFrameRateWindow(false); });
     connect(this, &CameraPreviewer::threadFinished, this, &CameraPreviewer::onThreadFinished, Qt::QueuedConnection);
-    connect(this, &CameraPreviewer::threadShouldRestart, this, &CameraPreviewer::startPreview, Qt::QueuedConnection);
+    connect(this, &CameraPreviewer::threadShouldRestart, this, &CameraPreviewer::onThreadShouldRestart,
+            Qt::QueuedConnection);
     using Detected = void (CameraPreviewer::*)(std::shared_ptr<PreviewFormat>, FormatType, bool);
     connect(this, static_cast<Detected>(&CameraPreviewer::newPreviewFormatDetected), this,
             &CameraPreviewer::onUpdatePreviewFormat);
@@ -326,6 +327,15 @@ void CameraPreviewer::onThreadFinished() {
     }
     setState(PreviewClosed);
     if (restart_request_) StartRender();
+}
+
+// A run that asks for a restart after it was closed must not reopen the preview.
+void CameraPreviewer::onThreadShouldRestart() {
+    if (render_thread_ && stop_request_ && !restart_request_) {
+        LOG(VERBOSE) << "restart asked by a closed run ignored";
+        return;
+    }
+    startPreview();
 }
 
 void CameraPreviewer::onCameraChanged() {

@@ -171,6 +171,7 @@ signals:
 private slots:
     void onUpdateVideoData(std::shared_ptr<QVideoFrame> frame);
     void onThreadFinished();
+    void onThreadShouldRestart();
     // Rebuilds the format list for the current camera and chooses the entry of
     // new_format, or else the first entry of format_type.
     void onUpdatePreviewFormat(std::shared_ptr<PreviewFormat> new_format,

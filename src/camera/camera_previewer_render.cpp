@@ -85,7 +85,7 @@ void CameraPreviewer::RenderThreadMain(RenderInput input) {
         LOG(WARNING) << "Trying to open device";
         WaitOrStop(GetCameraTiming().previewOpenRetryMs);
         opened = OpenDevice(input, &device);
-        if (opened) break;
+        if (opened || stop_request_) break;  // a stopped run has nothing to ask the camera
         ProbeCameraAfterFailedOpen();
     }
     AVCodecContext* codec_context = nullptr;

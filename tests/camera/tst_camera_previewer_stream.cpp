@@ -108,6 +108,37 @@ TEST_F(PreviewStreamTest, ASizeRefusedByAFreeCameraFallsBackTo1080p30) {
     EXPECT_EQ(surface_.LastSize(), QSize(1920, 1080));
 }
 
+TEST_F(PreviewStreamTest, AnUnreadableStatusEndsTheRunAndAMissingCameraRestartsIt) {
+    constexpr std::uint32_t kDeviceStatus = 11;
+    NewCamera({}, true, &device_);
+    Video(*device_, [](sim::SimVideoSetup& video) { video.refused_sizes = {{1280, 720}}; });
+    device_->FailNext(1000, E_FAIL, sim::SimMatch::Selector(kDeviceStatus, sim::SimOp::Get));
+    {
+        LogCapture log;
+        Peer::Rebuild(*previewer_, nullptr, Webcam::Format1280x720);
+        previewer_->setVideoSurface(&surface_);
+        ASSERT_TRUE(WaitForEnd());
+        orlo_test::ProcessEvents();
+        EXPECT_TRUE(log.contains("failed to get camera status"));
+        EXPECT_EQ(previewer_->state(), CameraPreviewer::PreviewClosed);
+        EXPECT_EQ(previewer_->GetCurFormatName(), "1280x720") << "no reset to 1080p";
+        EXPECT_EQ(Runs(log), 1);
+    }
+    device_->ClearFaults();
+    Peer::Reset(*previewer_);
+
+    // A camera the library cannot reach: each pass asks for a new run until one is stopped.
+    auto unreachable = std::make_shared<Webcam::CameraZenta>("not-listed");
+    cameras_.push_back(unreachable);
+    Webcam::CameraController::Instance()->setCamera(unreachable);
+    LogCapture log;
+    previewer_->setVideoSurface(&surface_);
+    ASSERT_TRUE(WaitUntil([&] { return Runs(log) >= 2; }, kStreamWaitMs));
+    EXPECT_TRUE(log.contains("uvc is nullptr, restart previewer thread!"));
+    previewer_->closePreview();
+    ASSERT_TRUE(WaitForEnd());
+}
+
 TEST_F(PreviewStreamTest, AStopEndsARunBlockedInTheDevice) {
     NewCamera({}, true, &device_);
     // Blocked while opening: the camera sends nothing at all.
