@@ -14,6 +14,7 @@
 #include "port/sim/sim_stream_selectors.h"
 #include "port/sim/sim_video_stream.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
@@ -124,6 +125,7 @@ protected:
 
     void SetUp() override {
         SimCameraTest::SetUp();
+        SettledController();
         Webcam::CameraTiming timing = FastCameraTiming();
         timing.previewOpenRetryMs = 10;
         timing.previewBusyWaitMs = 10;
