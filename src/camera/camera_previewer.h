@@ -232,7 +232,7 @@ private:
     void StartRecordingIfAsked(AVStream* stream, int width, int height);
     void ChangePlayResolution(int& width, int& height);
     void UpdateFrame(int width, int height, int length, const std::uint8_t* data);
-    void UpdateFrame(int width, int height, std::shared_ptr<std::uint8_t> block);
+    void UpdateFrame(int width, int height, ConvertedPicture picture);
     void PublishFrame(std::shared_ptr<QVideoFrame> frame);
     void CountFrameRate();
     void UpdateHdr();

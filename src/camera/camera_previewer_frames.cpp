@@ -75,10 +75,10 @@ void CameraPreviewer::UpdateFrame(int width, int height, int length, const std::
     PublishFrame(std::move(frame));
 }
 
-// A picture converted straight into its block: the frame carries the block, no copy.
-void CameraPreviewer::UpdateFrame(int width, int height, std::shared_ptr<std::uint8_t> block) {
-    PublishFrame(std::make_shared<QVideoFrame>(new PlanarVideoBuffer(picture_layout_, width, height, std::move(block)),
-                                               QSize(width, height), FramePixelFormat(picture_layout_)));
+// A converted picture: the frame carries its planes where they are, no copy.
+void CameraPreviewer::UpdateFrame(int width, int height, ConvertedPicture picture) {
+    PublishFrame(std::make_shared<QVideoFrame>(new PlanarVideoBuffer(std::move(picture)), QSize(width, height),
+                                               FramePixelFormat(picture_layout_)));
 }
 
 void CameraPreviewer::PublishFrame(std::shared_ptr<QVideoFrame> frame) {

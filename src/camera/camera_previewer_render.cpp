@@ -403,14 +403,14 @@ bool CameraPreviewer::ShowDecodedPicture(const AVFrame* frame, int* width, int* 
         std::lock_guard<std::mutex> lock(decoder_format_mutex_);
         decoder_pixel_format_ = PixelFormatName(frame->format);
     }
-    std::shared_ptr<std::uint8_t> block = picture->ConvertFrom(frame);
-    if (!block) {
+    ConvertedPicture converted = picture->ConvertFrom(frame);
+    if (!converted) {
         LOG(WARNING) << "cannot convert a picture of format " << PixelFormatName(frame->format);
         return true;
     }
     picture_layout_ = PictureLayout::I420;
     picture_full_range_ = picture->full_range();
-    UpdateFrame(*width, *height, std::move(block));
+    UpdateFrame(*width, *height, std::move(converted));
     return true;
 }
 
@@ -435,11 +435,11 @@ bool CameraPreviewer::ShowRawPacket(const AVStream* stream, const AVPacket* pack
             return false;
         }
     }
-    std::shared_ptr<std::uint8_t> block = picture->ConvertYuyv(packet->data, packet->size);
-    if (!block) return true;
+    ConvertedPicture converted = picture->ConvertYuyv(packet->data, packet->size);
+    if (!converted) return true;
     picture_layout_ = PictureLayout::NV12;
     picture_full_range_ = false;
-    UpdateFrame(*width, *height, std::move(block));
+    UpdateFrame(*width, *height, std::move(converted));
     return true;
 }
 

@@ -10,27 +10,23 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <libyuv/convert.h>
 #include <libyuv/planar_functions.h>
+#include <libyuv/scale.h>
 
 namespace Webcam {
 
 namespace {
 
-using PlanarToI420 = int (*)(const std::uint8_t*, int, const std::uint8_t*, int, const std::uint8_t*, int,
-                             std::uint8_t*, int, std::uint8_t*, int, std::uint8_t*, int, int, int);
-
-struct PlanarConversion {
-    AVPixelFormat format;
-    PlanarToI420 convert;
-};
-
-// The layouts cameras' JPEGs decode to, handled without swscale.
-const PlanarConversion kPlanarConversions[] = {
-    {AV_PIX_FMT_YUVJ422P, libyuv::I422ToI420}, {AV_PIX_FMT_YUV422P, libyuv::I422ToI420},
-    {AV_PIX_FMT_YUVJ420P, libyuv::I420Copy},   {AV_PIX_FMT_YUV420P, libyuv::I420Copy},
-    {AV_PIX_FMT_YUVJ444P, libyuv::I444ToI420}, {AV_PIX_FMT_YUV444P, libyuv::I444ToI420},
-};
+// Planar 8-bit YUV whose luma plane an I420 picture can use as it is.
+bool IsPlanarYuv8(int format) {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format));
+    if (!descriptor || descriptor->nb_components != 3) return false;
+    if (!(descriptor->flags & AV_PIX_FMT_FLAG_PLANAR) || (descriptor->flags & AV_PIX_FMT_FLAG_RGB)) return false;
+    for (int component = 0; component < 3; ++component) {
+        if (descriptor->comp[component].depth != 8 || descriptor->comp[component].plane != component) return false;
+    }
+    return true;
+}
 
 bool IsFullRange(const AVFrame* frame) {
     switch (frame->format) {
@@ -127,21 +123,42 @@ void PictureBuffer::Free() {
     width_ = height_ = 0;
 }
 
-std::shared_ptr<std::uint8_t> PictureBuffer::ConvertFrom(const AVFrame* frame) {
-    if (empty() || kind_ != PictureLayout::I420 || frame->width != width_ || frame->height != height_) return nullptr;
-    std::shared_ptr<std::uint8_t> block = pool_->Acquire();
-    if (!block) return nullptr;
-    full_range_ = IsFullRange(frame);
-    for (const PlanarConversion& conversion : kPlanarConversions) {
-        if (conversion.format != frame->format) continue;
-        const bool converted =
-            conversion.convert(frame->data[0], frame->linesize[0], frame->data[1], frame->linesize[1],
-                               frame->data[2], frame->linesize[2], Plane(block.get(), 0), layout_.stride[0],
-                               Plane(block.get(), 1), layout_.stride[1], Plane(block.get(), 2), layout_.stride[2],
-                               width_, height_) == 0;
-        return converted ? block : nullptr;
+ConvertedPicture PictureBuffer::Packed(std::shared_ptr<std::uint8_t> block) const {
+    ConvertedPicture picture;
+    picture.planes = layout_.planes;
+    picture.size = layout_.size;
+    for (int plane = 0; plane < layout_.planes; ++plane) {
+        picture.data[plane] = block.get() + layout_.offset[plane];
+        picture.stride[plane] = layout_.stride[plane];
     }
-    return ConvertWithSwscale(frame, block.get()) ? block : nullptr;
+    picture.block = std::move(block);
+    return picture;
+}
+
+ConvertedPicture PictureBuffer::ConvertFrom(const AVFrame* frame) {
+    if (empty() || kind_ != PictureLayout::I420 || frame->width != width_ || frame->height != height_) return {};
+    ConvertedPicture picture = Packed(pool_->Acquire());
+    if (!picture) return {};
+    full_range_ = IsFullRange(frame);
+    if (!IsPlanarYuv8(frame->format)) {
+        return ConvertWithSwscale(frame, picture.block.get()) ? picture : ConvertedPicture{};
+    }
+    // The luma plane stays where the decoder put it; only the chroma is resampled.
+    AVFrame* reference = av_frame_clone(frame);
+    if (!reference) return {};
+    picture.decoded.reset(reference, [](AVFrame* decoded) { av_frame_free(&decoded); });
+    picture.data[0] = reference->data[0];
+    picture.stride[0] = reference->linesize[0];
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    const int source_width = AV_CEIL_RSHIFT(width_, descriptor->log2_chroma_w);
+    const int source_height = AV_CEIL_RSHIFT(height_, descriptor->log2_chroma_h);
+    const int chroma_width = (width_ + 1) / 2;
+    const int chroma_height = (height_ + 1) / 2;
+    for (int plane = 1; plane < 3; ++plane) {
+        libyuv::ScalePlane(frame->data[plane], frame->linesize[plane], source_width, source_height, picture.data[plane],
+                           picture.stride[plane], chroma_width, chroma_height, libyuv::kFilterBilinear);
+    }
+    return picture;
 }
 
 bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block) {
@@ -164,10 +181,10 @@ bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block
     return sws_scale(sws_, frame->data, frame->linesize, 0, height_, planes, strides) == height_;
 }
 
-std::shared_ptr<std::uint8_t> PictureBuffer::ConvertYuyv(const std::uint8_t* packet, int size) {
-    if (empty() || kind_ != PictureLayout::NV12) return nullptr;
+ConvertedPicture PictureBuffer::ConvertYuyv(const std::uint8_t* packet, int size) {
+    if (empty() || kind_ != PictureLayout::NV12) return {};
     std::shared_ptr<std::uint8_t> block = pool_->Acquire();
-    if (!block) return nullptr;
+    if (!block) return {};
     const int row_bytes = 2 * width_;
     int rows = row_bytes > 0 ? size / row_bytes : 0;
     if (rows > height_) rows = height_;
@@ -179,7 +196,7 @@ std::shared_ptr<std::uint8_t> PictureBuffer::ConvertYuyv(const std::uint8_t* pac
                            layout_.stride[1], width_, rows);
     }
     full_range_ = false;
-    return block;
+    return Packed(std::move(block));
 }
 
 }  // namespace Webcam

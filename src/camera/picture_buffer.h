@@ -2,10 +2,11 @@
 
 // The decoder's picture buffer: blocks of one picture each, its planes packed tightly
 // (no row padding) so that a frame can describe them with real strides. A decoded
-// picture is converted in the same pass that copies it out of the decoder (planar 4:2:2
-// and 4:4:4 with libyuv, other layouts with swscale; camera YUYV becomes NV12), straight
-// into the block that the video frame then carries. Blocks come back for reuse once
-// their frame is gone, so a run allocates only a few, and again only on a size change.
+// picture becomes I420 in the one pass that copies it out of the decoder: planar YUV
+// keeps the decoder's luma plane in place (referenced, not copied) and has its chroma
+// resampled with libyuv into the block; other layouts go through swscale; camera YUYV
+// becomes NV12. Blocks come back for reuse once their frame is gone, so a run allocates
+// only a few, and again only on a size change.
 
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,17 @@ struct PlaneLayout {
     int size = 0;  // bytes of the whole picture
 };
 PlaneLayout LayoutOf(PictureLayout layout, int width, int height);
+
+// One picture ready for a video frame: where its planes are and what keeps them alive.
+struct ConvertedPicture {
+    std::shared_ptr<std::uint8_t> block;  // the buffer's block
+    std::shared_ptr<AVFrame> decoded;     // the decoder's picture whose luma plane is used in place
+    int planes = 0;
+    std::uint8_t* data[3] = {};
+    int stride[3] = {};
+    int size = 0;  // bytes of the picture when packed tightly
+    explicit operator bool() const { return block != nullptr; }
+};
 
 // Blocks of one size, handed out again once their last holder lets go.
 class PictureBlockPool : public std::enable_shared_from_this<PictureBlockPool> {
@@ -59,11 +71,11 @@ public:
     void Free();
     bool empty() const { return pool_ == nullptr; }
 
-    // The decoded picture as I420 in a block of the buffer's size; null when it cannot be
-    // converted or no block can be had.
-    std::shared_ptr<std::uint8_t> ConvertFrom(const AVFrame* frame);
+    // The decoded picture as I420 of the buffer's size; empty when it cannot be converted
+    // or no block can be had.
+    ConvertedPicture ConvertFrom(const AVFrame* frame);
     // A YUYV camera packet as NV12; missing rows stay black.
-    std::shared_ptr<std::uint8_t> ConvertYuyv(const std::uint8_t* packet, int size);
+    ConvertedPicture ConvertYuyv(const std::uint8_t* packet, int size);
 
     int size() const { return layout_.size; }
     int width() const { return width_; }
@@ -74,6 +86,8 @@ public:
 
 private:
     bool ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block);
+    // The block's planes, as packed.
+    ConvertedPicture Packed(std::shared_ptr<std::uint8_t> block) const;
     std::uint8_t* Plane(std::uint8_t* block, int index) const { return block + layout_.offset[index]; }
 
     std::shared_ptr<PictureBlockPool> pool_;

@@ -18,16 +18,17 @@ public:
     // Carries block, which holds one picture of this layout and size; without a block
     // it takes a new one whose bytes the caller fills.
     PlanarVideoBuffer(PictureLayout layout, int width, int height, std::shared_ptr<std::uint8_t> block = nullptr);
+    // Carries a converted picture's planes where they are.
+    explicit PlanarVideoBuffer(ConvertedPicture picture);
 
     MapMode mapMode() const override { return map_mode_; }
     int map(MapMode mode, int* numBytes, int bytesPerLine[4], uchar* data[4]) override;
     void unmap() override { map_mode_ = NotMapped; }
 
-    int size() const { return block_ ? layout_.size : 0; }
+    int size() const { return picture_.block ? picture_.size : 0; }
 
 private:
-    PlaneLayout layout_;
-    std::shared_ptr<std::uint8_t> block_;
+    ConvertedPicture picture_;
     MapMode map_mode_ = NotMapped;
 };
 
