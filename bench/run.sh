@@ -38,11 +38,10 @@ measure_mux() {
       "peak queue $(field "$json" peak_queue)"
 }
 
-# A 10 s 4:2:2 MJPEG fixture as UVC cameras send it.
+# A 10 s 4:2:2 MJPEG fixture at 30 fps as UVC cameras send it (in AVI, which keeps the rate).
 make_fixture() {
-  local size=$1 out="$work/camera-$1.mjpeg"
-  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=30" -t 10 -pix_fmt yuvj422p -c:v mjpeg -q:v 5 \
-      -f mjpeg "$out"
+  local size=$1 out="$work/camera-$1.avi"
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=30" -t 10 -pix_fmt yuvj422p -c:v mjpeg -q:v 5 "$out"
   echo "$out"
 }
 
