@@ -3,6 +3,7 @@
 #include "previewer_test_support.h"
 
 #include "log_capture.h"
+#include "modules/develop/develop_model.h"
 
 #include <gtest/gtest.h>
 
@@ -278,14 +279,23 @@ TEST_F(PreviewStreamTest, RawLayoutsAreShownConvertedOrRefused) {
         SCOPED_TRACE(c.format);
         Peer::Reset(*previewer_);
         surface_.presents = 0;
-        Video(*device_, [&](sim::SimVideoSetup& video) { video.raw_format = c.format; });
+        Video(*device_, [&](sim::SimVideoSetup& video) {
+            video.raw_format = c.format;
+            video.solid_yuv = std::array<std::uint8_t, 3>{200, 60, 180};
+        });
         LogCapture log;
         Peer::Rebuild(*previewer_, nullptr, Webcam::Format1280x720);
         previewer_->setVideoSurface(&surface_);
         if (c.shown) {
             ASSERT_TRUE(WaitForPresents(2));
             EXPECT_EQ(surface_.last.pixelFormat(), QVideoFrame::Format_NV12);
-            EXPECT_EQ(surface_.LastSize(), QSize(1280, 720));
+            ASSERT_EQ(surface_.LastSize(), QSize(1280, 720));
+            const auto luma = surface_.Plane(0, 1280, 720);
+            const auto chroma = surface_.Plane(1, 1280, 360);
+            EXPECT_EQ(std::count(luma.begin(), luma.end(), 200), 1280 * 720);
+            EXPECT_EQ(std::count(chroma.begin(), chroma.end(), 60), 640 * 360) << "Cb in the even bytes";
+            EXPECT_EQ(chroma[0], 60);
+            EXPECT_EQ(chroma[1], 180);
             continue;
         }
         ASSERT_TRUE(WaitForEnd());
@@ -356,6 +366,10 @@ protected:
 };
 
 TEST_F(FrameDeliveryTest, FrameRateCountsTheLastWindow) {
+    Webcam::Develop* develop = Webcam::CameraController::Instance()->develop();
+    ASSERT_TRUE(develop);
+    develop->setShowFPS(true);
+    LogCapture log;
     Picture();
     EXPECT_EQ(previewer_->realFrameRate(), 1) << "the first picture closes the empty window";
     for (int i = 1; i <= 62; ++i) {
@@ -363,6 +377,8 @@ TEST_F(FrameDeliveryTest, FrameRateCountsTheLastWindow) {
         Picture();
     }
     EXPECT_TRUE(previewer_->realFrameRate() == 30 || previewer_->realFrameRate() == 31) << previewer_->realFrameRate();
+    EXPECT_TRUE(log.contains(QString("current frame rate is : %1").arg(previewer_->realFrameRate())));
+    develop->setShowFPS(false);
 }
 
 TEST_F(FrameDeliveryTest, HdrIsOffAt4KAndAroundSixtyFps) {

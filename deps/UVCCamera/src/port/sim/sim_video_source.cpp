@@ -43,7 +43,7 @@ public:
           fps_(fps),
           raw_(!setup.raw_format.empty()),
           raw_format_(raw_ ? av_get_pix_fmt(setup.raw_format.c_str()) : AV_PIX_FMT_NONE),
-          solid_(raw_format_ == AV_PIX_FMT_NV12 || !raw_ ? setup.solid_yuv : std::nullopt) {}
+          solid_(HasSolidFill() ? setup.solid_yuv : std::nullopt) {}
     ~GeneratedSource() override {
         for (AVPacket*& packet : replay_) av_packet_free(&packet);
         av_frame_free(&frame_);
@@ -62,6 +62,10 @@ public:
 
 private:
     AVPixelFormat PictureFormat() const { return raw_ ? raw_format_ : AV_PIX_FMT_YUVJ422P; }
+    // The layouts a flat picture can be written in; others show the test pattern.
+    bool HasSolidFill() const {
+        return !raw_ || raw_format_ == AV_PIX_FMT_NV12 || raw_format_ == AV_PIX_FMT_YUYV422;
+    }
     bool OpenPattern();
     bool OpenEncoder();
     bool FillSolid();
@@ -123,6 +127,14 @@ bool GeneratedSource::FillSolid() {
     if (av_frame_get_buffer(frame_, 0) < 0) return false;
     const auto [y, cb, cr] = *solid_;
     const int chroma_width = (width_ + 1) / 2;
+    if (raw_format_ == AV_PIX_FMT_YUYV422) {
+        const std::uint8_t pair[4] = {y, cb, y, cr};
+        for (int row = 0; row < height_; ++row) {
+            std::uint8_t* line = frame_->data[0] + row * frame_->linesize[0];
+            for (int x = 0; x < chroma_width; ++x) std::memcpy(line + 4 * x, pair, 4);
+        }
+        return true;
+    }
     for (int row = 0; row < height_; ++row) std::memset(frame_->data[0] + row * frame_->linesize[0], y, width_);
     if (raw_) {
         for (int row = 0; row < (height_ + 1) / 2; ++row) {
