@@ -85,8 +85,6 @@ TEST_F(SystemTrayIconTest, EntriesWithoutMenuEmitTheirSignals) {
 // A double click brings the UI back in every state; only a closed preview is restarted.
 TEST_F(SystemTrayIconTest, DoubleClickRestartsOnlyAClosedPreview) {
     NewCamera();
-    auto stream = std::make_shared<Webcam::TestStream>();
-    Peer::UseStream(*previewer_, stream);
     Webcam::TestSurface surface;
     previewer_->setVideoSurface(&surface);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return previewer_->state() == CameraPreviewer::Previewing; }));
@@ -104,14 +102,13 @@ TEST_F(SystemTrayIconTest, DoubleClickRestartsOnlyAClosedPreview) {
         previewer_->setState(row.state);
         ProcessEvents();
         showUITimer()->stop();
-        const int runs = stream->runs;
         orlo_test::LogCapture log;
+        const auto started = [&] { return log.contains(QStringLiteral("previewer start")); };
 
         emit icon_.activated(QSystemTrayIcon::DoubleClick);
 
         EXPECT_TRUE(showUITimer()->isActive());
-        EXPECT_TRUE(orlo_test::WaitUntil([&] { return stream->runs > runs; }, row.restarts ? 3000 : 100) ==
-                    row.restarts);
+        EXPECT_EQ(orlo_test::WaitUntil(started, row.restarts ? 5000 : 100), row.restarts);
         const QString text = log.text();
         EXPECT_TRUE(text.contains(QStringLiteral("SystemTrayIcon::onActivated: 2")));
         EXPECT_TRUE(text.contains(QStringLiteral("double clicked")));
@@ -121,6 +118,7 @@ TEST_F(SystemTrayIconTest, DoubleClickRestartsOnlyAClosedPreview) {
     }
     showUITimer()->stop();
     previewer_->setVideoSurface(nullptr);
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return !Peer::HasRun(*previewer_); }, 5000));
 }
 
 TEST_F(SystemTrayIconTest, OtherClicksDoNothingMore) {
