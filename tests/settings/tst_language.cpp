@@ -67,7 +67,7 @@ const Message kMessages[] = {
     {"ImageAdjust", "Temperature"},
     {"ImageAdjust", "Brightness"},
     {"ImageAdjust", "Contrast"},
-    {"ImageAdjust", "Saturation"},
+    {"ImageAdjust", "Saturation", nullptr, true},
     {"ImageAdjust", "Sharpness"},
     {"ImageAdjust", "Set to startup param", "Save as preset"},
     {"PTZControl", "Preset Position"},
