@@ -10,10 +10,13 @@
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline_manager.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_exposure_selectors.h"
+#include "port/sim/sim_standard_controls.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
 #include "wait_until.h"
+#include "xtest_click.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +34,8 @@ namespace {
 
 constexpr std::uint32_t kCurveSelector = 16;
 constexpr std::uint8_t kLastChunkIndex = 252;
+// The power-line frequency among the picture controls.
+constexpr std::int32_t kPowerLineProperty = 13;
 
 // The settings store's file; QSettings objects on one file share one cache in a process.
 
@@ -49,6 +54,63 @@ void QmlTestSupport::plugCamera() {
     Webcam::CameraController::Instance()->setCamera(camera_);
 }
 
+void QmlTestSupport::plugCameraWithFirmware(const QString& version) {
+    unplugCamera();
+    device_ = sim::SimRegistry::Instance().AddDefaultCamera();
+    device_->UpdateState([&version](sim::SimCameraState& state) { state.info.firmware_version = version.toStdString(); });
+    camera_ = std::make_shared<Webcam::CameraZenta>(device_->device_path());
+    camera_->Init();
+    Webcam::CameraController::Instance()->setCamera(camera_);
+}
+
+void QmlTestSupport::plugSecondCamera() {
+    otherDevice_ = sim::SimRegistry::Instance().AddDefaultCamera();
+    otherCamera_ = std::make_shared<Webcam::CameraZenta>(otherDevice_->device_path());
+    otherCamera_->Init();
+}
+
+void QmlTestSupport::switchCamera() {
+    if (!otherCamera_) return;
+    std::swap(device_, otherDevice_);
+    std::swap(camera_, otherCamera_);
+    Webcam::CameraController::Instance()->setCamera(camera_);
+}
+
+void QmlTestSupport::setCameraVideoMode(int mode) {
+    if (!device_) return;
+    device_->WithFamily<sim::SimAiState>([mode](sim::SimAiState& ai) { ai.video_mode = static_cast<std::uint8_t>(mode); });
+}
+
+void QmlTestSupport::setCameraStreaming(bool streaming) {
+    if (!device_) return;
+    device_->UpdateState([streaming](sim::SimCameraState& state) { state.status.streaming = streaming; });
+}
+
+QVariantMap QmlTestSupport::cameraState() const {
+    QVariantMap state;
+    if (!device_) return state;
+    device_->WithFamily<sim::SimAiState>([&state](sim::SimAiState& ai) {
+        state.insert("videoMode", ai.video_mode);
+        state.insert("compositionStyle", ai.composition_style);
+        state.insert("trackingSpeed", ai.tracking_speed);
+    });
+    device_->WithFamily<sim::SimStandardControls>([&state](sim::SimStandardControls& controls) {
+        state.insert("powerLine", controls.video_proc_amp[kPowerLineProperty].value);
+    });
+    return state;
+}
+
+QStringList QmlTestSupport::settingWritesReceived() const {
+    QStringList writes;
+    const sim::SimMatch curve = sim::SimMatch::Selector(kCurveSelector, sim::SimOp::Set);
+    for (const auto& device : {device_, otherDevice_}) {
+        if (!device) continue;
+        for (const auto& request : device->Requests(sim::SimMatch{std::nullopt, sim::SimOp::Set, std::nullopt}))
+            if (!curve.Matches(request)) writes.append(QString::fromStdString(sim::Describe(request)));
+    }
+    return writes;
+}
+
 void QmlTestSupport::unplugCamera() {
     Webcam::CameraController* controller = Webcam::CameraController::Instance();
     if (!plugged_.empty()) {
@@ -60,6 +122,8 @@ void QmlTestSupport::unplugCamera() {
     filter_.reset();
     controller->setCamera(nullptr);
     camera_.reset();
+    otherCamera_.reset();
+    otherDevice_.reset();
     if (device_) sim::SimRegistry::Instance().Reset();
     device_.reset();
 }
@@ -98,6 +162,7 @@ int QmlTestSupport::curvesReceived() const {
 
 void QmlTestSupport::clearJournal() {
     if (device_) device_->ClearJournal();
+    if (otherDevice_) otherDevice_->ClearJournal();
 }
 
 QVariantList QmlTestSupport::reportedCurve() const {
@@ -125,6 +190,8 @@ void QmlTestSupport::setPreviewState(int state) {
 
 void QmlTestSupport::setRecording(bool recording) { Webcam::CameraPreviewerTestPeer::SetRecording(recording); }
 
+void QmlTestSupport::setVerticalPreview(bool vertical) { Webcam::CameraPreviewerTestPeer::SwitchVertical(vertical); }
+
 QVariantList QmlTestSupport::reports() const {
     QVariantList list;
     for (const auto& report : Webcam::DataReporter::Instance()->PostedReports())
@@ -145,6 +212,8 @@ QString QmlTestSupport::outputFile(const QString& name) const {
     if (folder.isEmpty()) folder = QDir::homePath();
     return QDir(folder).filePath(name);
 }
+
+bool QmlTestSupport::xtestClick(int screenX, int screenY) { return XTestClick(screenX, screenY); }
 
 int QmlTestSupport::colourCount(const QString& path) const {
     const QImage image(path);

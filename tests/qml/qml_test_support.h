@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
@@ -34,6 +36,24 @@ public:
     // No current camera, no simulated camera.
     Q_INVOKABLE void unplugCamera();
 
+    // As plugCamera(), with the firmware version the camera reports at start-up.
+    Q_INVOKABLE void plugCameraWithFirmware(const QString& version);
+    // A second camera beside the current one, initialised, not current; switchCamera()
+    // makes the other of the two current.
+    Q_INVOKABLE void plugSecondCamera();
+    Q_INVOKABLE void switchCamera();
+    // The current simulated camera changes its video mode on its own; the camera model
+    // hears of it at its next video-mode poll.
+    Q_INVOKABLE void setCameraVideoMode(int mode);
+    // The current simulated camera reports a running stream (another program's).
+    Q_INVOKABLE void setCameraStreaming(bool streaming);
+    // What the current simulated camera holds: videoMode, powerLine (UVC code),
+    // compositionStyle and trackingSpeed.
+    Q_INVOKABLE QVariantMap cameraState() const;
+    // Set requests that reached either simulated camera since the last clearJournal(),
+    // described, oldest first; tone-curve chunks (see curvesReceived()) are left out.
+    Q_INVOKABLE QStringList settingWritesReceived() const;
+
     // Hot-plug as the program sees it: simulated cameras join or leave the device list and
     // the controller hears of it through a device filter, refreshes its list and picks its
     // current camera. The tests wait for Webcam.Controller.cameraList to follow.
@@ -53,6 +73,8 @@ public:
     // The previewer as its render thread and recorder would leave it.
     Q_INVOKABLE void setPreviewState(int state);
     Q_INVOKABLE void setRecording(bool recording);
+    // The preview format turns portrait or landscape.
+    Q_INVOKABLE void setVerticalPreview(bool vertical);
 
     // Usage reports accepted since the last clearReports(), oldest first, each
     // {operation, arguments}.
@@ -66,6 +88,8 @@ public:
     // Where a test leaves a file for people to look at: the folder the test entry names,
     // else the private test root.
     Q_INVOKABLE QString outputFile(const QString& name) const;
+    // A real left click at a point of the X screen (XTest); false without a display.
+    Q_INVOKABLE bool xtestClick(int screenX, int screenY);
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
@@ -74,6 +98,8 @@ private:
     std::shared_ptr<Webcam::CameraZenta> camera_;
     std::unique_ptr<DeviceFilter> filter_;
     std::vector<std::shared_ptr<sim::SimCamera>> plugged_;
+    std::shared_ptr<sim::SimCamera> otherDevice_;
+    std::shared_ptr<Webcam::CameraZenta> otherCamera_;
 };
 
 }  // namespace orlo_test
