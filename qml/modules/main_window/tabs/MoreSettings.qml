@@ -237,6 +237,7 @@ Flickable {
                     }
 
                     Text {
+                        objectName: "tileText"
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 6
