@@ -20,28 +20,32 @@ Row {
 
     spacing: 8
 
+    // These read the controller itself: a camera switch may reach them before the row's
+    // own camera binding follows it.
     function deskViewAllowed() {
-        return cameraPresent && !camera.whiteBoardMode && !camera.overheadShotMode
+        var current = Webcam.Controller.camera
+        return !!current && !current.whiteBoardMode && !current.overheadShotMode
                && Webcam.Previewer !== null && !Webcam.Previewer.isVerticalResolution
     }
 
     // Enabled states and highlight per video mode, set directly when the mode changes. This
     // replaces the buttons' enable bindings, so a camera switch or unplug comes here too.
     function applyVideoMode() {
+        var current = Webcam.Controller.camera
         var highlighted = null
         var enabledButtons = [tracking, whiteBoard, overhead, deskView]
-        if (!cameraPresent) {
+        if (!current) {
             enabledButtons = []
-        } else if (camera.whiteBoardMode) {
+        } else if (current.whiteBoardMode) {
             enabledButtons = [whiteBoard]
             highlighted = whiteBoard
-        } else if (camera.overheadShotMode) {
+        } else if (current.overheadShotMode) {
             enabledButtons = [overhead]
             highlighted = overhead
-        } else if (camera.autoTrackingMode) {
+        } else if (current.autoTrackingMode) {
             enabledButtons = [tracking, overhead, whiteBoard]
             highlighted = tracking
-        } else if (camera.deskViewMode) {
+        } else if (current.deskViewMode) {
             enabledButtons = [tracking, overhead, whiteBoard]
             highlighted = deskView
         }

@@ -32,10 +32,12 @@ Flickable {
         acceptedButtons: Qt.NoButton
     }
 
-    // The combos show the camera's values; a re-read is not a user change.
+    // The combos show the camera's values; a re-read is not a user change. These paths read
+    // the controller itself: they may run before the page's own camera binding follows it.
     function readCombos() {
-        speedCombo.combo.currentIndex = cameraPresent ? camera.trackingSpeed : 1
-        flickerCombo.combo.currentIndex = cameraPresent ? camera.antiFlash : 0
+        var current = Webcam.Controller.camera
+        speedCombo.combo.currentIndex = current ? current.trackingSpeed : 1
+        flickerCombo.combo.currentIndex = current ? current.antiFlash : 0
     }
 
     function bindTrackingSwitches() {
@@ -164,8 +166,9 @@ Flickable {
             combo.model: [qsTr("Fast"), qsTr("Normal"), qsTr("Slow")]
             enabled: page.cameraPresent
             onCurrentIndexChanged: {
-                if (page.cameraPresent && combo.currentIndex !== page.camera.trackingSpeed)
-                    page.camera.trackingSpeed = combo.currentIndex
+                var current = Webcam.Controller.camera
+                if (current && combo.currentIndex !== current.trackingSpeed)
+                    current.trackingSpeed = combo.currentIndex
             }
         }
 
@@ -272,8 +275,9 @@ Flickable {
             combo.model: [qsTr("Auto"), "50Hz", "60Hz"]
             enabled: page.cameraPresent
             onCurrentIndexChanged: {
-                if (page.cameraPresent && combo.currentIndex !== page.camera.antiFlash)
-                    page.camera.setAntiFlash(combo.currentIndex)
+                var current = Webcam.Controller.camera
+                if (current && combo.currentIndex !== current.antiFlash)
+                    current.setAntiFlash(combo.currentIndex)
             }
         }
 
