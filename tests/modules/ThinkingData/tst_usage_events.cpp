@@ -332,6 +332,16 @@ TEST_F(UsageEventsTest, ConsentOffKeepsEverythingOnTheMachine) {
     ExpectProperties(TakeNamed("open_app"), {{"status", "system_tray"}}, "open_app after consent");
 }
 
+TEST_F(UsageEventsTest, FlushTimerResendsStoredEvents) {
+    Webcam::EventHandler* handler = reporter()->eventHandler();
+    ASSERT_NE(handler, nullptr);
+    handler->AddRecord(thinkingdata::ThinkingAnalyticsAPI::Encode("kept_event", thinkingdata::PropertiesNode()));
+    reporter()->SetFlushIntervalForTesting(1);
+    EXPECT_EQ(TakeNamed("kept_event").name, "kept_event");
+    reporter()->SetFlushIntervalForTesting(DataReporter::kFlushIntervalMs);
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return handler->RecordCount() == 0; }, 10000));
+}
+
 TEST_F(UsageEventsTest, WithoutACameraOnlyCameraFreeEventsGo) {
     orlo_test::LogCapture log;
     DataReporter& r = *reporter();
