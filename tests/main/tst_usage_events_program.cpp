@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,6 +21,9 @@ using orlo_test::AnalyticsServer;
 using orlo_test::HelperProcess;
 using orlo_test::ProgramEnv;
 
+const char kProject[] = "0123456789abcdef0123456789abcdef";
+const char kTestProject[] = "fedcba9876543210fedcba9876543210";
+
 // The first event of each name the service received, with its properties.
 std::map<std::string, QJsonObject> EventsByName(const AnalyticsServer& server) {
     std::map<std::string, QJsonObject> events;
@@ -29,6 +34,12 @@ std::map<std::string, QJsonObject> EventsByName(const AnalyticsServer& server) {
         events.emplace(event.value("#event_name").toString().toStdString(), event.value("properties").toObject());
     }
     return events;
+}
+
+std::string ProjectOf(const AnalyticsServer::Request& request) {
+    const QJsonObject batch =
+        QJsonDocument::fromJson(QByteArray::fromStdString(orlo_test::DecodeBody(request.body))).object();
+    return batch.value("#app_id").toString().toStdString();
 }
 
 bool WaitForEvents(const AnalyticsServer& server, const std::vector<std::string>& names, int timeoutMs) {
@@ -46,6 +57,8 @@ TEST(UsageEventsProgram, OpeningSwitchingAModeAndAPresetReachTheService) {
     AnalyticsServer server;
     ProgramEnv env;
     env.env().insert(QStringLiteral("ORLO_ANALYTICS_ENDPOINT"), QString::fromStdString(server.url()));
+    env.env().insert(QStringLiteral("ORLO_ANALYTICS_PROJECT_ID"), kProject);
+    env.env().insert(QStringLiteral("ORLO_ANALYTICS_TEST_PROJECT_ID"), kTestProject);
     HelperProcess program(QStringLiteral(RUN_APP_HELPER), env.env());
     ASSERT_TRUE(program.Start({QStringLiteral(USAGE_EVENTS_ROOT)}));
 
@@ -82,11 +95,33 @@ TEST(UsageEventsProgram, OpeningSwitchingAModeAndAPresetReachTheService) {
     EXPECT_EQ(clicked.value("camera_serial_number").toString(), serial);
 
     EXPECT_EQ(events.count("connect_camera"), 1u);
+    EXPECT_EQ(ProjectOf(server.Requests().front()), kProject);
 
     ASSERT_TRUE(program.Terminate(30000)) << program.Output().toStdString();
     EXPECT_EQ(program.ExitCode(), 0);
     // The queue was ended before the program's end, not left to it.
     EXPECT_TRUE(program.Output().contains("event_handler finished")) << program.Output().toStdString();
+}
+
+// The developer option sends to the test project from the start.
+TEST(UsageEventsProgram, DeveloperTestServerOptionChoosesTheTestProject) {
+    AnalyticsServer server;
+    ProgramEnv env;
+    env.env().insert(QStringLiteral("ORLO_ANALYTICS_ENDPOINT"), QString::fromStdString(server.url()));
+    env.env().insert(QStringLiteral("ORLO_ANALYTICS_PROJECT_ID"), kProject);
+    env.env().insert(QStringLiteral("ORLO_ANALYTICS_TEST_PROJECT_ID"), kTestProject);
+    const QString folder = env.FilePath(QStringLiteral("data/Zentavix/Zentavix Orlo Controller"));
+    QDir().mkpath(folder);
+    QFile ini(folder + QStringLiteral("/startup.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[develop]\nuse_test_server=true\n");
+    ini.close();
+
+    HelperProcess program(QStringLiteral(RUN_APP_HELPER), env.env());
+    ASSERT_TRUE(program.Start({QStringLiteral(USAGE_EVENTS_ROOT)}));
+    ASSERT_TRUE(WaitForEvents(server, {"open_app"}, 60000)) << program.Output().toStdString();
+    for (const AnalyticsServer::Request& request : server.Requests()) EXPECT_EQ(ProjectOf(request), kTestProject);
+    ASSERT_TRUE(program.Terminate(30000));
 }
 
 }  // namespace
