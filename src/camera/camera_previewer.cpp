@@ -409,14 +409,6 @@ void CameraPreviewer::setEnableHDR(bool enable) {
     emit enableHDRChanged();
 }
 
-void CameraPreviewer::capturePic() {
-    if (state_ != Previewing) {
-        LOG(VERBOSE) << "camera is not previewing now, cannot capture";
-        return;
-    }
-    snapshot_request_ = true;
-}
-
 // ---------------------------------------------------------------------------------------
 // Recording: the previewer's side comes with the recorder
 

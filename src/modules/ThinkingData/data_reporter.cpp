@@ -56,6 +56,10 @@ void DataReporter::ReportResetPTZEvent() {
     Post("ReportResetPTZEvent", {});
 }
 
+void DataReporter::ReportCaptureEvent(int size, bool success) {
+    Post("ReportCaptureEvent", {size, success});
+}
+
 void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
     Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on}, on);
 }

@@ -41,6 +41,8 @@ public:
     void ReportAddPresetEvent(int mode, int presetCount);
     void ReportClickPresetEvent(int mode);
     void ReportResetPTZEvent();
+    // A screenshot: its file size in kilobytes (0 when it failed). Callable from any thread.
+    void ReportCaptureEvent(int size, bool success);
     // on: preview_on, which needs a current camera; off: preview_off with its reason.
     void ReportPreviewChangeEvent(std::string reason, bool on);
     void ReportCloseAppEvent(std::string method);
