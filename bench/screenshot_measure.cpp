@@ -24,6 +24,7 @@
 #include "controller/camera_controller.h"
 #include "measures.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_stream_selectors.h"
 #include "settings/app_settings.h"
 
 namespace orlo_bench {
@@ -81,10 +82,16 @@ int RunScreenshot(int argc, char** argv) {
 
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    // The camera streams the asked size, as a real one set to it would.
+    device->WithFamily<sim::SimStreamState>([&](sim::SimStreamState& stream) {
+        stream.width = width;
+        stream.height = height;
+    });
     auto camera = std::make_shared<Webcam::CameraZenta>(device->device_path());
     camera->Init();
     Webcam::CameraController::Instance()->setCamera(camera);
     CameraPreviewer* previewer = CameraPreviewer::Instance();
+    RunEvents(200);  // the camera change rebuilds the format list first
     emit previewer->newPreviewFormatDetected(
         std::make_shared<Webcam::PreviewFormat>(QStringLiteral("%1x%2").arg(width).arg(height), width, height, fps),
         Webcam::FormatOther, false);
