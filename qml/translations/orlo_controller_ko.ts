@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>완료</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation>이(가) 이미 존재합니다. 확인해 주세요!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>PTZ 제어</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>미리보기를 드래그하여 짐벌을 제어하세요</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>줌</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>마우스 휠을 돌려 확대/축소하세요</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>알겠습니다</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,29 @@
     <message>
         <source>Update</source>
         <translation>업데이트</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>환경설정</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>메인 창 표시</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>도구 모음 표시</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>프로그램이 트레이로 최소화되었습니다</translation>
     </message>
 </context>
 <context>
