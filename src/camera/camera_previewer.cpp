@@ -68,6 +68,7 @@ CameraPreviewer::CameraPreviewer() {
 // A run still going at exit must not outlive the object; the wait is bounded so that a
 // run stuck in the device cannot hang the exit.
 CameraPreviewer::~CameraPreviewer() {
+    WaitForSnapshotWrites();  // a writer still holding this object finishes first
     if (!render_thread_) return;
     stop_request_ = true;
     restart_request_ = false;
