@@ -142,6 +142,95 @@
     </message>
 </context>
 <context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Exposition automatique</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Vitesse d'obturation</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Courbe d'exposition</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Correction d'exposition</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Balance des blancs automatique</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Enregistrer comme paramètres de démarrage</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Position prédéfinie</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Position </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Mise au point automatique</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Mise au point manuelle</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+</context>
+<context>
     <name>GestureGuide</name>
     <message>
         <source>Gesture controls</source>

@@ -142,6 +142,95 @@
     </message>
 </context>
 <context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Автоэкспозиция</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Выдержка</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Кривая экспозиции</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Экспокоррекция</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Автобаланс белого</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Цветовая температура</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контрастность</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Резкость</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Сохранить как параметры запуска</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Позиция </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Автофокус</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Ручной фокус</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Сбросить</translation>
+    </message>
+</context>
+<context>
     <name>GestureGuide</name>
     <message>
         <source>Gesture controls</source>
