@@ -393,4 +393,39 @@
         <translation>Weitere Einstellungen</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Gestensteuerung</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Mit Gesten steuern Sie Orlo noch bequemer – probieren Sie es aus.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Mit der Maus über eine Geste fahren, um das Tutorial zu sehen</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Achten Sie darauf, Ihr Gesicht nicht mit der Hand zu verdecken</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>Der Zoom stoppt, wenn Hand oder Gesicht das Bild verlassen</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Automatische Verfolgung</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+</context>
 </TS>

@@ -393,4 +393,39 @@
         <translation>More Settings</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Gesture Controls</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Use gestures to control Orlo for extra convenience</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Hover over each gesture to view tutorial</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Be careful not to cover your face with your hand</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>Zoom will stop when hand or face moves out of frame</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Auto Tracking</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+</context>
 </TS>

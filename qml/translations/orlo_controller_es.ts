@@ -393,4 +393,39 @@
         <translation>Más ajustes</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Control por gestos</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Controle Orlo con gestos para mayor comodidad, pruébelo.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Pase el ratón sobre un gesto para ver el tutorial</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Tenga cuidado de no cubrirse la cara con la mano</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>El zoom se detendrá cuando la mano o la cara salgan del encuadre</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Seguimiento automático</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Pizarra</translation>
+    </message>
+</context>
 </TS>

@@ -393,4 +393,39 @@
         <translation>Plus de paramètres</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Commandes gestuelles</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Contrôlez Orlo par gestes pour plus de confort, essayez.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Survolez un geste pour voir le tutoriel</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Veillez à ne pas couvrir votre visage avec la main</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>Le zoom s'arrête lorsque la main ou le visage sort du cadre</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Suivi automatique</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Tableau blanc</translation>
+    </message>
+</context>
 </TS>

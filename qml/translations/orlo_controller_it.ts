@@ -393,4 +393,39 @@
         <translation>Altre impostazioni</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Controllo gestuale</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Controlla Orlo con i gesti per una maggiore comodità, provalo.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Passa il mouse su un gesto per vedere il tutorial</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Fai attenzione a non coprirti il viso con la mano</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>Lo zoom si interrompe quando la mano o il viso escono dall'inquadratura</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Tracciamento automatico</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Lavagna</translation>
+    </message>
+</context>
 </TS>

@@ -393,4 +393,39 @@
         <translation>その他の設定</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>ジェスチャー操作</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>ジェスチャーでOrloをより便利に操作できます。お試しください。</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>ジェスチャーにマウスを重ねるとチュートリアルを表示します</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>手で顔を隠さないようにご注意ください</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>手または顔がフレームから外れるとズームが停止します</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>自動追跡</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>ホワイトボード</translation>
+    </message>
+</context>
 </TS>

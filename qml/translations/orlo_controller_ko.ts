@@ -393,4 +393,39 @@
         <translation>추가 설정</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>제스처 제어</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>제스처로 Orlo를 더 편리하게 제어해 보세요.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>제스처 위에 마우스를 올리면 튜토리얼을 볼 수 있습니다</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>손으로 얼굴을 가리지 않도록 주의하세요</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>손이나 얼굴이 화면 밖으로 나가면 줌이 멈춥니다</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>자동 추적</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>줌</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>화이트보드</translation>
+    </message>
+</context>
 </TS>

@@ -393,4 +393,39 @@
         <translation>Mais configurações</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Controlo por gestos</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Controle a Orlo com gestos para mais comodidade, experimente.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Passe o rato sobre um gesto para ver o tutorial</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Tenha cuidado para não tapar o rosto com a mão</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>O zoom para quando a mão ou o rosto saem do enquadramento</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Seguimento automático</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Quadro branco</translation>
+    </message>
+</context>
 </TS>

@@ -393,4 +393,39 @@
         <translation>Дополнительные настройки</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>Управление жестами</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>Управлять Orlo жестами удобнее — попробуйте.</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>Наведите указатель на жест, чтобы посмотреть обучение</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>Следите, чтобы рука не закрывала лицо</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>Зум остановится, когда рука или лицо выйдут из кадра</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Автослежение</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Зум</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Доска</translation>
+    </message>
+</context>
 </TS>

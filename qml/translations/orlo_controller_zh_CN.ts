@@ -393,4 +393,39 @@
         <translation>更多设置</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>手势控制</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>使用手势控制云台更加便捷，快来试试吧。</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>将鼠标移到手势上查看教程</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>请注意手不要遮挡面部。</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>手或人脸移出画面时缩放将停止</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>自动追踪</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>变焦</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+</context>
 </TS>

@@ -393,4 +393,39 @@
         <translation>更多設定</translation>
     </message>
 </context>
+<context>
+    <name>GestureGuide</name>
+    <message>
+        <source>Gesture controls</source>
+        <translation>手勢控制</translation>
+    </message>
+    <message>
+        <source>Using gestures to control the gimbal is more convenient, try it out.</source>
+        <translation>使用手勢控制雲台更加便捷，快來試試吧。</translation>
+    </message>
+    <message>
+        <source>Move mouse to view the tutorial</source>
+        <translation>將滑鼠移到手勢上查看教學</translation>
+    </message>
+    <message>
+        <source>Please note hand should not cover your face.</source>
+        <translation>請注意手不要遮擋臉部。</translation>
+    </message>
+    <message>
+        <source>zoom will stop when hand or face is moving out of the frame</source>
+        <translation>手或人臉移出畫面時縮放將停止</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>自動追蹤</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>變焦</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+</context>
 </TS>

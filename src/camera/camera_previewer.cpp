@@ -68,6 +68,7 @@ CameraPreviewer::CameraPreviewer() {
 // A run still going at exit must not outlive the object; the wait is bounded so that a
 // run stuck in the device cannot hang the exit.
 CameraPreviewer::~CameraPreviewer() {
+    WaitForSnapshotWrites();  // a writer still holding this object finishes first
     if (!render_thread_) return;
     stop_request_ = true;
     restart_request_ = false;
@@ -407,14 +408,6 @@ void CameraPreviewer::setRealFrameRate(double frame_rate) {
 void CameraPreviewer::setEnableHDR(bool enable) {
     if (enable_hdr_.exchange(enable) == enable) return;
     emit enableHDRChanged();
-}
-
-void CameraPreviewer::capturePic() {
-    if (state_ != Previewing) {
-        LOG(VERBOSE) << "camera is not previewing now, cannot capture";
-        return;
-    }
-    snapshot_request_ = true;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -32,6 +32,8 @@ struct AVStream;
 
 namespace Webcam {
 
+struct SnapshotPlanes;
+
 // The live preview of the current camera: the offered formats and the chosen one, the
 // preview state the user interface follows, the video surface QML hands over and the
 // render thread that feeds it. One per process; creating it creates the camera controller.
@@ -85,6 +87,8 @@ public:
 
     static CameraPreviewer* Instance();
     static Texts texts();
+    // Blocks until the screenshots taken so far are written (and their results posted).
+    static void WaitForSnapshotWrites();
     // The name of the choice without a microphone, translated once at start.
     static QString noAudioDeviceName();
 
@@ -234,6 +238,12 @@ private:
     void UpdateFrame(int width, int height, int length, const std::uint8_t* data);
     void UpdateFrame(int width, int height, ConvertedPicture picture);
     void PublishFrame(std::shared_ptr<QVideoFrame> frame);
+    // Screenshot (render thread): takes the picture when one was asked for. A packed raw
+    // packet of picture_layout_, or a converted picture; raw picks the event's size unit.
+    void SnapshotIfAsked(int width, int height, std::int64_t length, const std::uint8_t* data);
+    void SnapshotIfAsked(int width, int height, const ConvertedPicture& picture, bool raw);
+    void TakeSnapshot(const SnapshotPlanes& planes, bool raw);
+    void FinishSnapshot(bool saved, const QString& folder, int size);
     void CountFrameRate();
     void UpdateHdr();
     void DeliverFrame(std::shared_ptr<QVideoFrame> frame);

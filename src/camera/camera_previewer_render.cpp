@@ -410,6 +410,7 @@ bool CameraPreviewer::ShowDecodedPicture(const AVFrame* frame, int* width, int* 
     }
     picture_layout_ = PictureLayout::I420;
     picture_full_range_ = picture->full_range();
+    SnapshotIfAsked(*width, *height, converted, false);
     UpdateFrame(*width, *height, std::move(converted));
     return true;
 }
@@ -424,6 +425,7 @@ bool CameraPreviewer::ShowRawPacket(const AVStream* stream, const AVPacket* pack
                           stream->codecpar->format == AV_PIX_FMT_YUVJ420P;
     if (kind != RawKind::Yuyv) {
         picture_layout_ = kind == RawKind::Nv12 ? PictureLayout::NV12 : PictureLayout::I420;
+        SnapshotIfAsked(*width, *height, packet->size, packet->data);
         UpdateFrame(*width, *height, packet->size, packet->data);
         return true;
     }
@@ -435,10 +437,13 @@ bool CameraPreviewer::ShowRawPacket(const AVStream* stream, const AVPacket* pack
             return false;
         }
     }
+    // A short YUYV packet is shown with black rows but not saved as a screenshot.
+    if (packet->size < static_cast<std::int64_t>(*width) * *height * 2) SnapshotIfAsked(*width, *height, 0, nullptr);
     ConvertedPicture converted = picture->ConvertYuyv(packet->data, packet->size);
     if (!converted) return true;
     picture_layout_ = PictureLayout::NV12;
     picture_full_range_ = false;
+    SnapshotIfAsked(*width, *height, converted, true);
     UpdateFrame(*width, *height, std::move(converted));
     return true;
 }

@@ -5,6 +5,7 @@
 #include "controller/camera_controller.h"
 #include "modules/develop/develop_model.h"
 #include "modules/guide/beginner_guide.h"
+#include "modules/guide/guide_player.h"
 #include "modules/network/client_upgrade_task.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "modules/spline/spline_canvas.h"
@@ -53,6 +54,7 @@ void RegisterQmlTypes() {
     RegisterUncreatable<FirmwareUpgradeTask>("FWTask", "FirmwareUpgradeTask cannot be created");
     RegisterUncreatable<ClientUpgradeTask>("ClientUpgradeTask", "ClientUpgradeTask cannot be created");
     qmlRegisterType<SystemTrayIcon>("SystemTrayIcon", 1, 0, "SystemTrayIcon");
+    qmlRegisterType<GuidePlayer>("GuidePlayer", 1, 0, "GuidePlayer");
 }
 
 }  // namespace Webcam

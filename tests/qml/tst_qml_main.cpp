@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QObject>
+#include <QCoreApplication>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
@@ -36,6 +38,11 @@ public slots:
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });
+    }
+
+    // The guide windows find their clips beside the executable, as in the program.
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        engine->rootContext()->setContextProperty("appDir", QCoreApplication::applicationDirPath());
     }
 
 private:
