@@ -43,6 +43,10 @@ void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
     Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on}, on);
 }
 
+void DataReporter::ReportFinishDownloadingFirmwareEvent(bool success, qint64 durationMs, std::string reason) {
+    Post("ReportFinishDownloadingFirmwareEvent", {success, durationMs, QString::fromStdString(reason)});
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;

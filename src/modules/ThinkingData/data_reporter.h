@@ -35,6 +35,8 @@ public:
     void ReportResetPTZEvent();
     // on: preview_on, which needs a current camera; off: preview_off with its reason.
     void ReportPreviewChangeEvent(std::string reason, bool on);
+    // End of a firmware download: its outcome, how long it took and why it failed.
+    void ReportFinishDownloadingFirmwareEvent(bool success, qint64 durationMs, std::string reason);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
