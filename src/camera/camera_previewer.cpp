@@ -1,5 +1,6 @@
 #include "camera/camera_previewer.h"
 
+#include "camera/camera_recorder.h"
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "modules/ThinkingData/data_reporter.h"
@@ -62,7 +63,7 @@ CameraPreviewer::CameraPreviewer() {
     if (selected_audio_device_.isEmpty()) selected_audio_device_ = noAudioDeviceName();
     RegisterMetaTypes();
     ConnectSignals();
-    ConnectRecorder();
+    CreateRecorder();
     connect(this, &CameraPreviewer::curFormatIndexChanged, this, &CameraPreviewer::OnFormatIndexChanged);
     CreateTimers();
 }
@@ -111,8 +112,8 @@ void CameraPreviewer::ConnectSignals() {
     connect(this, &CameraPreviewer::toResetPreviewer, this, &CameraPreviewer::resetPreviewer, Qt::QueuedConnection);
 }
 
-void CameraPreviewer::ConnectRecorder() {
-    if (!recorder_) return;
+void CameraPreviewer::CreateRecorder() {
+    recorder_ = new WinCameraRecorder(this);
     connect(recorder_, &CameraRecorder::updateRecorderState, this, &CameraPreviewer::onUpdateRecorderState);
     connect(recorder_, &CameraRecorder::updateRecordTime, this, &CameraPreviewer::onUpdateRecordTime);
     connect(recorder_, &CameraRecorder::recoderError, this, &CameraPreviewer::onRecordError);

@@ -175,7 +175,7 @@ private:
     void ConnectSignals();
     void CreateTimers();
     void OnFormatIndexChanged();
-    void ConnectRecorder();
+    void CreateRecorder();
     void SetFormatSwitching(bool on);
     void SetVerticalResolution(bool vertical);
     // Runs fn on the GUI thread: at once when called there, otherwise queued behind the
@@ -216,7 +216,7 @@ private:
     std::atomic<bool> closed_by_user_{false};
     std::atomic<int> last_frame_width_{0};
     std::atomic<int> last_frame_height_{0};
-    CameraRecorder* recorder_ = nullptr;  // the concrete recorder arrives with the muxer
+    CameraRecorder* recorder_ = nullptr;
     bool verticalResolution_ = false;
     QString recording_time_;
     int recorded_seconds_ = 0;

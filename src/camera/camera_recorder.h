@@ -5,13 +5,19 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
 
 extern "C" {
 #include <libavutil/rational.h>
 }
 
+struct AVFormatContext;
 struct AVPacket;
 struct AVStream;
 
@@ -69,7 +75,98 @@ signals:
     void recoderError(RecoderError err);
 
 protected:
-    RecoderStatus status_ = RecordIdle;
+    // Read by the render, writer and stop threads without a lock.
+    std::atomic<RecoderStatus> status_{RecordIdle};
+};
+
+// Copies the camera's compressed packets unchanged into an AVI file. The render
+// thread only repairs timestamps and queues; a writer thread does the file
+// writes, and a stop thread closes the file.
+class WinCameraRecorder : public CameraRecorder {
+    Q_OBJECT
+
+public:
+    explicit WinCameraRecorder(QObject* parent = nullptr);
+    // Closes a recording that is still open.
+    ~WinCameraRecorder() override;
+
+    QString GetFilePath() override;
+    // Emits updateRecorderState every time, also when the value stays.
+    void SetStatus(RecoderStatus status) override;
+    void SetFilePath(const QString& path) override;
+    void SetAudioInfo(const AudioDeviceInfo& info) override;
+    int StartRecord(const RecordParams& params) override;
+    int WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) override;
+    // Returns at once; the file is closed on a stop thread.
+    int StopRecord() override;
+
+    // Seconds of video the packet queue holds while the disk lags.
+    static constexpr int kQueueSeconds = 4;
+    // Packets the queue holds at most during the current or last recording.
+    std::size_t QueueLimit();
+    // Most packets that waited at once during the current or last recording.
+    std::size_t PeakQueueLength();
+
+signals:
+    // Carries the writer thread's elapsed time to this object's thread.
+    void updateRecordTimeImp(qlonglong duration_ms);
+
+private slots:
+    void onUpdateRecordTimeImp(qlonglong duration_ms);
+
+private:
+    int FailStart(int code);
+    int OpenOutput();
+    void CloseOutputOnFailure();
+    void ResetRecordingState();
+    void ClearPacketQueue();
+    // False when the packet comes before the stream's first key packet.
+    bool RebaseTimestamps(AVPacket* pkt);
+    void RepairTimestamps(AVPacket* pkt);
+    bool QueuePacket(AVPacket* pkt);
+    void VideoWriteThread();
+    void HandleVideoPacket(AVPacket* pkt);
+    int WritePacket(AVPacket* pkt);
+    void ReportWriteError();
+    void JoinStopThread();
+    void StopRecordImp();
+    void StopSequence();
+    void StopVideoWriteThread();
+    // False when the end of the file could not be written.
+    bool CloseOutput();
+
+    std::string file_path_;  // local 8-bit code page
+    AudioDeviceInfo audio_info_;
+    std::atomic<bool> audio_enabled_{false};
+    std::atomic<bool> first_audio_packet_written_{false};
+    RecordParams params_;
+
+    AVFormatContext* output_ = nullptr;
+    AVStream* video_stream_ = nullptr;
+    // The video stream's time base, kept apart from the stream that the stop
+    // thread frees while the render thread may still look at it.
+    AVRational video_time_base_{1, 30};
+    bool intra_only_ = true;
+
+    // Render thread only.
+    int64_t base_pts_ = 0;
+    int64_t base_dts_ = 0;
+    bool base_taken_ = false;
+    int64_t last_pts_ = 0;
+    int64_t last_dts_ = 0;
+
+    std::atomic<bool> stop_{false};
+    std::mutex queue_mutex_;
+    std::condition_variable queue_cond_;
+    std::deque<AVPacket*> pkt_queue_;
+    std::size_t queue_limit_ = 0;
+    std::size_t peak_queue_ = 0;
+
+    std::mutex write_mutex_;     // every write into the muxer
+    std::mutex sequence_mutex_;  // a start and a stop sequence never overlap
+    std::mutex stop_thread_mutex_;
+    std::thread video_write_thread_;
+    std::thread stop_thread_;
 };
 
 }  // namespace Webcam

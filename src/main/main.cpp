@@ -3,6 +3,7 @@
 #include "camera/camera_previewer.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/qml_helper.h"
 #include "utilities/helper/retranslation.h"
 #include "utilities/log/logger.h"
 
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
     // reaches the console only.
     Webcam::Retranslation::Register(Webcam::Retranslation::Target::Previewer,
                                     [] { Webcam::CameraPreviewer::Instance()->translate(); });
+    Webcam::Retranslation::Register(Webcam::Retranslation::Target::QmlHelper,
+                                    [] { Webcam::QmlHelper::Instance()->translate(); });
     Webcam::WebcamApplication app(argc, argv);
 
     LogFile::Instance().Open(Webcam::Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());

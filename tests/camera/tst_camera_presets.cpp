@@ -3,6 +3,7 @@
 #include "camera/camera_zenta.h"
 
 #include "camera/camera_previewer.h"
+#include "camera_previewer_test_peer.h"
 #include "camera/camera_timing.h"
 #include "controller/camera_controller.h"
 #include "fast_camera_timing.h"
@@ -47,11 +48,6 @@ public:
     static void SetAiZoom(CameraZenta& camera, bool on) { camera.aiZoomChecked_ = on; }
     static CameraZenta::TriggerType Trigger(const CameraZenta& camera) { return camera.triggerType_; }
     static const CameraControlInfo& ZoomInfo(const CameraZenta& camera) { return camera.zoomInfo_; }
-};
-
-class CameraPreviewerTestPeer {
-public:
-    static void SetVertical(bool vertical) { CameraPreviewer::Instance()->verticalResolution_ = vertical; }
 };
 
 }  // namespace Webcam

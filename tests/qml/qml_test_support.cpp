@@ -1,16 +1,24 @@
 #include "qml_test_support.h"
 
+#include "camera/camera_previewer.h"
 #include "camera/camera_zenta.h"
+#include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
+#include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline_manager.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_exposure_selectors.h"
+#include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QVariantMap>
 
 namespace orlo_test {
@@ -19,6 +27,9 @@ namespace {
 
 constexpr std::uint32_t kCurveSelector = 16;
 constexpr std::uint8_t kLastChunkIndex = 252;
+
+// The settings store's file; QSettings objects on one file share one cache in a process.
+QString SettingsFile() { return Webcam::Helper::GetAppLocalDataDir() + QStringLiteral("/startup.ini"); }
 
 }  // namespace
 
@@ -78,6 +89,44 @@ QVariantList QmlTestSupport::savedCurve() const {
         points.append(QVariantMap{{"x", object.value("x:").toDouble()}, {"y", object.value("y:").toDouble()}});
     }
     return points;
+}
+
+void QmlTestSupport::setPreviewState(int state) {
+    Webcam::CameraPreviewer::Instance()->setState(static_cast<Webcam::CameraPreviewer::PreviewState>(state));
+}
+
+void QmlTestSupport::setRecording(bool recording) { Webcam::CameraPreviewerTestPeer::SetRecording(recording); }
+
+QVariantList QmlTestSupport::reports() const {
+    QVariantList list;
+    for (const auto& report : Webcam::DataReporter::Instance()->PostedReports())
+        list.append(QVariantMap{{"operation", report.operation}, {"arguments", report.arguments}});
+    return list;
+}
+
+void QmlTestSupport::clearReports() { Webcam::DataReporter::Instance()->ClearPostedReports(); }
+
+QVariant QmlTestSupport::setting(const QString& key) const {
+    return QSettings(SettingsFile(), QSettings::IniFormat).value(key);
+}
+
+void QmlTestSupport::setSetting(const QString& key, const QVariant& value) {
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(key, value);
+}
+
+QString QmlTestSupport::outputFile(const QString& name) const {
+    QString folder = qEnvironmentVariable("ORLO_QML_OUTPUT_DIR");
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(name);
+}
+
+int QmlTestSupport::colourCount(const QString& path) const {
+    const QImage image(path);
+    if (image.isNull()) return 0;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    return colours.size();
 }
 
 }  // namespace orlo_test

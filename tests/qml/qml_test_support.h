@@ -1,9 +1,10 @@
 #pragma once
 
-// What the QML tests need of the C++ side: a simulated camera made current, and what that
-// camera received.
+// What the QML tests need of the C++ side: simulated cameras, the previewer's state, the
+// usage reports that were posted and the settings file.
 
 #include <QObject>
+#include <QVariant>
 #include <QVariantList>
 
 #include <memory>
@@ -38,6 +39,25 @@ public:
     Q_INVOKABLE QVariantList reportedCurve() const;
     // Points {x, y} of the current camera's curve file; empty when there is none.
     Q_INVOKABLE QVariantList savedCurve() const;
+
+    // The previewer as its render thread and recorder would leave it.
+    Q_INVOKABLE void setPreviewState(int state);
+    Q_INVOKABLE void setRecording(bool recording);
+
+    // Usage reports accepted since the last clearReports(), oldest first, each
+    // {operation, arguments}.
+    Q_INVOKABLE QVariantList reports() const;
+    Q_INVOKABLE void clearReports();
+
+    // A key of the settings file, read and written as the settings store does.
+    Q_INVOKABLE QVariant setting(const QString& key) const;
+    Q_INVOKABLE void setSetting(const QString& key, const QVariant& value);
+
+    // Where a test leaves a file for people to look at: the folder the test entry names,
+    // else the private test root.
+    Q_INVOKABLE QString outputFile(const QString& name) const;
+    // The number of different colours in a saved picture; 0 when it cannot be read.
+    Q_INVOKABLE int colourCount(const QString& path) const;
 
 private:
     std::shared_ptr<sim::SimCamera> device_;

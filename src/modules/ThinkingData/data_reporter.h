@@ -37,6 +37,11 @@ public:
     void ReportPreviewChangeEvent(std::string reason, bool on);
     // End of a firmware download: its outcome, how long it took and why it failed.
     void ReportFinishDownloadingFirmwareEvent(bool success, qint64 durationMs, std::string reason);
+    void ReportCloseAppEvent(std::string method);
+    void ReportGestureTutorialEvent(bool visible);
+    void ReportShowAboutCollectionWindowEvent(bool isAboutWindow);
+    // Sent whatever the consent: it records the user's answer about consent itself.
+    void ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
@@ -46,9 +51,9 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
-    // Keeps the report when the user consented and, where the event needs one, a camera
-    // is current.
-    void Post(const char* operation, QVariantList arguments, bool needs_camera = true);
+    // Keeps the report when the user consented (unless the event records the answer to
+    // that question) and, where the event needs one, a camera is current.
+    void Post(const char* operation, QVariantList arguments, bool needs_camera = true, bool needs_consent = true);
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;

@@ -1,0 +1,36 @@
+// orlo-bench MEASURE [--option value ...]: runs one measure by name.
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+#include "measures.h"
+
+namespace {
+
+struct Measure {
+    const char* name;
+    const char* usage;
+    int (*run)(int argc, char** argv);
+};
+
+const Measure kMeasures[] = {
+    {"mux", "--out FILE [--seconds 4] [--size 3840x2160] [--fps 30]", orlo_bench::RunMux},
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: orlo-bench MEASURE [options]\n");
+    for (const auto& measure : kMeasures) std::fprintf(stderr, "  orlo-bench %s %s\n", measure.name, measure.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) return Usage();
+    for (const auto& measure : kMeasures) {
+        if (std::strcmp(argv[1], measure.name) == 0) return measure.run(argc - 2, argv + 2);
+    }
+    return Usage();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// One function per measure; each prints one JSON object as its last line and
+// returns the process's exit code. argv holds the measure's own arguments.
+
+namespace orlo_bench {
+
+int RunMux(int argc, char** argv);
+
+}  // namespace orlo_bench

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds orlo-bench, runs each measure and prints one table: every figure beside
+# the same work done by a reference tool in the same run, and their ratio.
+# Usage: bench/run.sh [build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" --target orlo-bench
+bench="$build/bin/orlo-bench"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+rows=()
+
+# Value of a key in a measure's JSON line (numbers and plain strings).
+field() { sed -E "s/.*\"$2\": \"?([^\",}]*)\"?.*/\1/" <<<"$1"; }
+now() { date +%s.%N; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+row() { rows+=("$(printf '%-28s %14s %14s %8s  %s' "$1" "$2" "$3" "$4" "$5")"); }
+
+measure_mux() {
+  local out="$work/mux.avi" json start end mib reference
+  json=$("$bench" mux --out "$out" | tail -n 1)
+  echo "$json"
+  # Reference: FFmpeg copying the same packets into another AVI file.
+  start=$(now)
+  ffmpeg -v error -y -i "$out" -c copy -f avi "$work/mux-reference.avi"
+  end=$(now)
+  mib=$(awk -v s="$(stat -c %s "$out")" 'BEGIN { printf "%.1f", s / 1048576 }')
+  reference=$(awk -v m="$mib" -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", m / (b - a) }')
+  row "mux write MiB/s" "$(field "$json" write_mib_per_s)" "$reference" \
+      "$(ratio "$(field "$json" write_mib_per_s)" "$reference")" "ffmpeg -c copy to AVI"
+  row "mux intake p99 (us)" "$(field "$json" intake_us_p99)" "-" "-" "goal < 1000"
+  row "mux packets in/written" "$(field "$json" packets_in)/$(field "$json" packets_written)" "-" "-" \
+      "peak queue $(field "$json" peak_queue)"
+}
+
+measure_mux
+
+echo
+printf '%-28s %14s %14s %8s  %s\n' "measure" "orlo" "reference" "ratio" "reference tool"
+printf '%s\n' "${rows[@]}"
