@@ -4,9 +4,12 @@
 // tests that grab what was drawn.
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
+#include "modules/network/client_upgrade_task.h"
 #include "modules/spline/spline_canvas.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"
+#include "settings/app_settings.h"
+#include "upgrade_test_support.h"
 #include "test_env.h"
 #include "utilities/helper/qml_helper.h"
 #include "utilities/helper/toast_notifier.h"
@@ -53,6 +56,14 @@ public slots:
                                                        &Webcam::SplineCanvas::QmlInstance);
         qmlRegisterUncreatableType<Webcam::CameraZenta>("Webcam", 1, 0, "CameraZenta",
                                                         QStringLiteral("CameraZenta cannot be created"));
+        qmlRegisterSingletonType<Webcam::AppSettings>("Webcam", 1, 0, "Settings", &Shared<Webcam::AppSettings>);
+        qmlRegisterSingletonType<Webcam::ClientUpgradeTask>("Webcam", 1, 0, "AppUpgradeTask",
+                                                            &Shared<Webcam::ClientUpgradeTask>);
+        qmlRegisterUncreatableType<Webcam::ClientUpgradeTask>("Webcam", 1, 0, "ClientUpgradeTask",
+                                                              QStringLiteral("ClientUpgradeTask cannot be created"));
+        qmlRegisterSingletonType<orlo_test::UpgradeTestSupport>(
+            "OrloTest", 1, 0, "UpgradeSupport",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::UpgradeTestSupport(); });
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });
