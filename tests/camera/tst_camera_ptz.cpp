@@ -1,6 +1,7 @@
 // The camera's monitor worker and its pan, tilt, zoom and roll control, end to end over the
 // simulated camera: requests travel through the worker's thread to the device.
 #include "camera/camera_monitor.h"
+#include "camera/camera_monitor_owner.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
@@ -37,10 +38,10 @@ namespace Webcam {
 // Reaches the worker and the state that other work drives.
 class CameraZentaTestPeer {
 public:
-    static CameraMonitor* Monitor(CameraZenta& camera) { return camera.Monitor(); }
+    static CameraMonitor* Monitor(CameraZenta& camera) { return camera.Monitor().get(); }
     static QThread* MonitorThread(CameraZenta& camera) {
         std::lock_guard<std::mutex> lock(camera.monitorMutex_);
-        return camera.monitorThread_;
+        return camera.monitorOwner_ ? camera.monitorOwner_->thread() : nullptr;
     }
     static void SetVideoMode(CameraZenta& camera, VideoMode mode) { camera.videoMode_ = static_cast<int>(mode); }
     static void SetAiZoom(CameraZenta& camera, bool on) { camera.aiZoomChecked_ = on; }

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QMetaEnum>
@@ -918,6 +920,40 @@ TEST_F(CameraZentaTest, QmlCanIterateTheListsTheCameraHandsOut) {
     EXPECT_EQ(trigger.keyToValue("Hotkey"), 4);
 }
 
+// Hands the camera's task to script from an invokable, as a QML-facing object may.
+class TaskSource : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TaskSource(CameraZenta* camera) : camera_(camera) {}
+    Q_INVOKABLE QObject* task() const { return camera_->upgradeTask(); }
+
+private:
+    CameraZenta* camera_;
+};
+
+// Script that receives the task from a call must never take it over and collect it, which
+// would end an upload half-way.
+TEST_F(CameraZentaTest, UpgradeTaskStaysOwnedByTheProgramWhenScriptReceivesIt) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    QPointer<Webcam::FirmwareUpgradeTask> task = camera->upgradeTask();
+    ASSERT_TRUE(task);
+    TaskSource source(camera.get());
+    {
+        QJSEngine engine;
+        QQmlEngine::setObjectOwnership(&source, QQmlEngine::CppOwnership);
+        engine.globalObject().setProperty("source", engine.newQObject(&source));
+        const QJSValue handed = engine.evaluate("source.task() !== null");
+        EXPECT_TRUE(handed.isBool() && handed.toBool()) << handed.toString().toStdString();
+        EXPECT_EQ(QQmlEngine::objectOwnership(task.data()), QQmlEngine::CppOwnership);
+        engine.collectGarbage();
+        ProcessEvents();
+    }
+    ProcessEvents();
+    EXPECT_FALSE(task.isNull()) << "the script engine deleted the task";
+}
+
 TEST_F(CameraZentaTest, OkGestureStaysOff) {
     auto device = AddCamera();
     auto camera = MakeCamera(*device);
@@ -950,3 +986,5 @@ TEST(DetectedRectTest, SettersSignalOnlyChanges) {
 }
 
 }  // namespace
+
+#include "tst_camera_zenta.moc"
