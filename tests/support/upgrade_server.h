@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace orlo_test {
@@ -47,12 +48,21 @@ public:
 
     // How the next requests are answered.
     struct Reply {
-        int status = 200;
+        Reply(int status_ = 200, std::string body_ = {}, std::string contentType_ = "application/json",
+              bool chunked_ = false, bool neverFinishes_ = false, std::string location_ = {})
+            : status(status_),
+              body(std::move(body_)),
+              contentType(std::move(contentType_)),
+              chunked(chunked_),
+              neverFinishes(neverFinishes_),
+              location(std::move(location_)) {}
+
+        int status;
         std::string body;
-        std::string contentType = "application/json";
-        bool chunked = false;          // no Content-Length; the body goes out in small chunks
-        bool neverFinishes = false;    // the first bytes, then silence until the server stops
-        std::string location;          // a redirect target (with a 3xx status)
+        std::string contentType;
+        bool chunked;        // no Content-Length; the body goes out in small chunks
+        bool neverFinishes;  // the first bytes, then silence until the server stops
+        std::string location;  // a redirect target (with a 3xx status)
     };
 
     explicit UpgradeServer(const TestCertificateAuthority* ca = nullptr) {

@@ -208,8 +208,12 @@ TEST_F(NetWorkManagerTest, AnswersAreReadStrictly) {
         const auto result = CheckWith(c.reply);
         EXPECT_EQ(result->calls, 1) << c.name;
         EXPECT_EQ(result->info.ok, c.ok) << c.name;
-        if (c.logged) EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << c.name;
-        if (c.notLogged) EXPECT_FALSE(log.contains(QString::fromUtf8(c.notLogged))) << c.name;
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged))) << c.name;
+        }
+        if (c.notLogged) {
+            EXPECT_FALSE(log.contains(QString::fromUtf8(c.notLogged))) << c.name;
+        }
         if (!c.ok) {
             EXPECT_TRUE(result->info.version.isEmpty()) << c.name;
             EXPECT_TRUE(result->info.downloadUrl.isEmpty()) << c.name;
