@@ -425,11 +425,11 @@ TEST(DownloadRulesTest, PlainHttpOnlyWhileTheServiceIsPlainHttp) {
     qputenv("ORLO_UPGRADE_API_BASE", "https://upgrade.invalid/app/v1/common/");
     EXPECT_TRUE(NetWorkManager::IsAcceptableDownloadUrl(QStringLiteral("https://cdn.invalid/a.bin")));
     EXPECT_FALSE(NetWorkManager::IsAcceptableDownloadUrl(QStringLiteral("http://cdn.invalid/a.bin")));
-    for (const char* refused : {"file:///tmp/a.bin", "qrc:/a.bin", "ftp://cdn.invalid/a.bin", "https:///a", ""})
+    for (const char* refused : {"file:///etc/fw.bin", "qrc:/a.bin", "ftp://cdn.invalid/a.bin", "https:///a", ""})
         EXPECT_FALSE(NetWorkManager::IsAcceptableDownloadUrl(QString::fromUtf8(refused))) << refused;
     qputenv("ORLO_UPGRADE_API_BASE", "http://127.0.0.1:1/app/v1/common/");
     EXPECT_TRUE(NetWorkManager::IsAcceptableDownloadUrl(QStringLiteral("http://cdn.invalid/a.bin")));
-    EXPECT_FALSE(NetWorkManager::IsAcceptableDownloadUrl(QStringLiteral("file:///tmp/a.bin")));
+    EXPECT_FALSE(NetWorkManager::IsAcceptableDownloadUrl(QStringLiteral("file:///etc/fw.bin")));
 }
 
 TEST(TlsTest, VerifiedWithTheExtraAuthorityAndRefusedWithoutIt) {
