@@ -21,7 +21,7 @@ PACKAGES=(
   # fonts the screens name (no font file ships with the program)
   fonts-noto-cjk fonts-dejavu-core
   # devices and system
-  libusb-1.0-0-dev libudev-dev libx11-dev libxtst-dev
+  libusb-1.0-0-dev libudev-dev libx11-dev libxrandr-dev libxtst-dev
   # run by the camera library to eject the camera's disk
   eject
   # storage, network, crypto

@@ -2,35 +2,18 @@
 // camera library's backend and the program's QML types registered as the program does.
 // The platform is the one the test entry asks for: offscreen for logic, the X display for
 // tests that grab what was drawn.
-#include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
-#include "modules/network/client_upgrade_task.h"
-#include "modules/spline/spline_canvas.h"
+#include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"
-#include "settings/app_settings.h"
-#include "upgrade_test_support.h"
+#include "settled_controller.h"
 #include "test_env.h"
-#include "utilities/helper/qml_helper.h"
-#include "utilities/helper/toast_notifier.h"
+#include "upgrade_test_support.h"
 
 #include <QDir>
 #include <QObject>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <QtQuickTest>
-
-namespace {
-
-// The process singleton, handed to every engine without giving it away.
-template <typename T>
-QObject* Shared(QQmlEngine*, QJSEngine*) {
-    QObject* object = T::Instance();
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    return object;
-}
-
-}  // namespace
 
 class Setup : public QObject {
     Q_OBJECT
@@ -47,26 +30,15 @@ public:
 public slots:
     void applicationAvailable() {
         sim::InstallSimBackend();
-        qmlRegisterSingletonType<Webcam::CameraController>("Webcam", 1, 0, "Controller",
-                                                           &Shared<Webcam::CameraController>);
-        qmlRegisterSingletonType<Webcam::ToastNotifier>("Webcam", 1, 0, "ToastNotifier",
-                                                        &Shared<Webcam::ToastNotifier>);
-        qmlRegisterSingletonType<Webcam::QmlHelper>("Webcam", 1, 0, "QmlHelper", &Shared<Webcam::QmlHelper>);
-        qmlRegisterSingletonType<Webcam::SplineCanvas>("Webcam", 1, 0, "SplineManager",
-                                                       &Webcam::SplineCanvas::QmlInstance);
-        qmlRegisterUncreatableType<Webcam::CameraZenta>("Webcam", 1, 0, "CameraZenta",
-                                                        QStringLiteral("CameraZenta cannot be created"));
-        qmlRegisterSingletonType<Webcam::AppSettings>("Webcam", 1, 0, "Settings", &Shared<Webcam::AppSettings>);
-        qmlRegisterSingletonType<Webcam::ClientUpgradeTask>("Webcam", 1, 0, "AppUpgradeTask",
-                                                            &Shared<Webcam::ClientUpgradeTask>);
-        qmlRegisterUncreatableType<Webcam::ClientUpgradeTask>("Webcam", 1, 0, "ClientUpgradeTask",
-                                                              QStringLiteral("ClientUpgradeTask cannot be created"));
-        qmlRegisterSingletonType<orlo_test::UpgradeTestSupport>(
-            "OrloTest", 1, 0, "UpgradeSupport",
-            [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::UpgradeTestSupport(); });
+        // The cameras of a test are its own: the controller's first refresh is over before.
+        orlo_test::SettledController();
+        Webcam::RegisterQmlTypes();
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });
+        qmlRegisterSingletonType<orlo_test::UpgradeTestSupport>(
+            "OrloTest", 1, 0, "UpgradeSupport",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::UpgradeTestSupport(); });
     }
 
 private:

@@ -1,12 +1,12 @@
 // The update and About windows on a real X display, clicked through XTest: an important
 // client release offered by a loopback service opens the update window, "Remind me later"
 // postpones it by a day, and the About popup's consent box switches usage reporting off.
+#include "main/qml_registration.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"
 #include "settings/app_settings.h"
 #include "test_env.h"
 #include "upgrade_server.h"
-#include "utilities/helper/qml_helper.h"
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
@@ -32,21 +32,6 @@ using orlo_test::UpgradeServer;
 using orlo_test::WaitUntil;
 using Webcam::AppSettings;
 using Webcam::ClientUpgradeTask;
-
-template <typename T>
-QObject* Shared(QQmlEngine*, QJSEngine*) {
-    QObject* object = T::Instance();
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
-    return object;
-}
-
-void RegisterTypes() {
-    qmlRegisterSingletonType<AppSettings>("Webcam", 1, 0, "Settings", &Shared<AppSettings>);
-    qmlRegisterSingletonType<ClientUpgradeTask>("Webcam", 1, 0, "AppUpgradeTask", &Shared<ClientUpgradeTask>);
-    qmlRegisterUncreatableType<ClientUpgradeTask>("Webcam", 1, 0, "ClientUpgradeTask",
-                                                  QStringLiteral("ClientUpgradeTask cannot be created"));
-    qmlRegisterSingletonType<Webcam::QmlHelper>("Webcam", 1, 0, "QmlHelper", &Shared<Webcam::QmlHelper>);
-}
 
 // A real click of the X server's first button in the middle of the item.
 void Click(QQuickItem* item) {
@@ -155,6 +140,6 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "1");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    RegisterTypes();
+    Webcam::RegisterQmlTypes();
     return RUN_ALL_TESTS();
 }
