@@ -1,5 +1,7 @@
 import QtQuick 2.14
 import QtQuick.Window 2.14
+import Webcam 1.0 as Webcam
+import "modules/others"
 
 // The root of the program's QML: the main window and the toolbar window. The camera
 // controller finds them by their object names.
@@ -27,6 +29,20 @@ Item {
             width: 736
             height: 88
             visible: false
+        }
+    }
+
+    UpdateVersionInfoWin {
+        id: appUpdateWin
+        objectName: "appUpdateWin"
+        isAppUpdate: true
+    }
+
+    // An important client release opens its window, unless the user postponed it lately.
+    Connections {
+        target: Webcam.AppUpgradeTask
+        function onImportantUpdateChanged() {
+            appUpdateWin.visible = Webcam.AppUpgradeTask.importantUpdate
         }
     }
 }
