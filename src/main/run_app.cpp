@@ -40,6 +40,9 @@ void PrepareQt() {
     QCoreApplication::setOrganizationName(QStringLiteral("Zentavix"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentavix Orlo Controller"));
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(PolicyForWidth(PrimaryMonitorWidth()));
+    // Qt's cache of compiled QML crashes the engine on a cache file cut short by a full disk,
+    // at that start and every later one: the QML is compiled at each start instead.
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
 }
 
 // Ends the work that uses the cameras, the singletons or the engine while they all still
@@ -56,7 +59,7 @@ int HandOver(QtSingleApplication& app) {
     if (app.sendMessage(QStringLiteral("show app ui"), kShowUiTimeoutMs))
         LOG(INFO) << "secondary app instance send 'show ui ' msg to first app";
     else
-        LOG(VERBOSE) << "secondary app instance failed to send 'show ui ' msg to first app";
+        LOG(WARNING) << "secondary app instance failed to send 'show ui ' msg to first app";
     ShutDown();
     return 0;
 }
@@ -91,9 +94,9 @@ void ConnectSignals(WebcamApplication& app, QQmlApplicationEngine& engine, Devic
 
 }  // namespace
 
-void HandleInstanceMessage(const QString& message, QObject* socket) {
-    // Later, not now: the peer may be inside one of the socket's own signals.
-    if (socket) socket->deleteLater();
+void HandleInstanceMessage(const QString& message, QObject* /*socket*/) {
+    // The peer frees the socket once its acknowledgement is written; freeing it here
+    // would cut the acknowledgement off.
     if (message.isEmpty()) return;
     LOG(INFO) << "receive message: " << message;
     CameraController::Instance()->StartShowUITimer();

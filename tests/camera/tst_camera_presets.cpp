@@ -630,6 +630,31 @@ TEST_F(CameraPresetTest, OlderFirmwareOverheadPresetSetsRollModeAndThenZoom) {
     EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), 500), sleeps.end());
 }
 
+TEST_F(CameraPresetTest, CameraWithoutRollSavesOverheadWithRollZeroAndSendsNoRoll) {
+    timing_.videoModePollMs = 5;
+    Webcam::SetCameraTiming(timing_);
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kOlderFirmware, "ZXO23012001", &device, [](sim::SimCamera& d) {
+        d.WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+            controls.camera_control.erase(port::kCameraControlRoll);
+            controls.camera_control[port::kCameraControlZoom].value = 250;
+        });
+        d.WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.zoom = 250; });
+    });
+    CameraZentaTestPeer::SetVideoMode(*camera, 5);
+
+    camera->savePTZ(0);
+    ASSERT_EQ(camera->ptzPosition()->ValidCount(), 1);
+    EXPECT_EQ(camera->ptzPosition()->At(0).roll, 0);
+
+    CameraZentaTestPeer::SetVideoMode(*camera, 0);
+    device->ClearJournal();
+    camera->usePTZ(0);
+    EXPECT_TRUE(WaitUntil([&] { return AiState(*device).video_mode == 5; }));
+    const SimMatch rollSet{sim::SimChannel::CameraControl, sim::SimOp::Set, port::kCameraControlRoll};
+    EXPECT_TRUE(device->Requests(rollSet).empty());
+}
+
 TEST_F(CameraPresetTest, RecallOutsideTheSavedPresetsOnlyLogs) {
     std::shared_ptr<sim::SimCamera> device;
     auto camera = CurrentCamera(kNewerFirmware, "ZXO23011001", &device);

@@ -4,12 +4,14 @@
 #include "camera/camera_zenta.h"
 #include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
+#include "main/device_filter.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline_manager.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_exposure_selectors.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
+#include "wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,8 @@ QString SettingsFile() { return Webcam::Helper::GetAppLocalDataDir() + QStringLi
 
 }  // namespace
 
+QmlTestSupport::QmlTestSupport(QObject* parent) : QObject(parent) {}
+
 QmlTestSupport::~QmlTestSupport() { unplugCamera(); }
 
 void QmlTestSupport::plugCamera() {
@@ -45,10 +49,33 @@ void QmlTestSupport::plugCamera() {
 }
 
 void QmlTestSupport::unplugCamera() {
-    Webcam::CameraController::Instance()->setCamera(nullptr);
+    Webcam::CameraController* controller = Webcam::CameraController::Instance();
+    if (!plugged_.empty()) {
+        for (const auto& device : plugged_) sim::SimRegistry::Instance().Remove(device);
+        plugged_.clear();
+        WaitUntil([controller] { return controller->cameraList().isEmpty() && !controller->IsRefreshing(); }, 10000);
+    }
+    // The registry's reset drops its listeners, the filter's among them.
+    filter_.reset();
+    controller->setCamera(nullptr);
     camera_.reset();
     if (device_) sim::SimRegistry::Instance().Reset();
     device_.reset();
+}
+
+void QmlTestSupport::hotPlugCameras(int count) {
+    if (!filter_) {
+        filter_ = std::make_unique<DeviceFilter>();
+        QObject::connect(filter_.get(), &DeviceFilter::deviceChanged, Webcam::CameraController::Instance(),
+                         &Webcam::CameraController::onDeviceChanged, Qt::QueuedConnection);
+    }
+    for (int i = 0; i < count; ++i) plugged_.push_back(sim::SimRegistry::Instance().AddDefaultCamera());
+}
+
+void QmlTestSupport::hotUnplugCamera(int index) {
+    if (index < 0 || index >= static_cast<int>(plugged_.size())) return;
+    sim::SimRegistry::Instance().Remove(plugged_[index]);
+    plugged_.erase(plugged_.begin() + index);
 }
 
 QVariantList QmlTestSupport::cameraCurve() const {

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <vector>
 
 namespace sim {
 class SimCamera;
@@ -17,19 +18,28 @@ namespace Webcam {
 class CameraZenta;
 }
 
+class DeviceFilter;
+
 namespace orlo_test {
 
 class QmlTestSupport : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit QmlTestSupport(QObject* parent = nullptr);
     ~QmlTestSupport() override;
 
     // A new simulated camera, initialised, without a stored curve, made current.
     Q_INVOKABLE void plugCamera();
     // No current camera, no simulated camera.
     Q_INVOKABLE void unplugCamera();
+
+    // Hot-plug as the program sees it: simulated cameras join or leave the device list and
+    // the controller hears of it through a device filter, refreshes its list and picks its
+    // current camera. The tests wait for Webcam.Controller.cameraList to follow.
+    Q_INVOKABLE void hotPlugCameras(int count);
+    // Unplugs the index-th camera of those hot-plugged, in plugging order.
+    Q_INVOKABLE void hotUnplugCamera(int index);
     // The 256 values of the current simulated camera's exposure curve.
     Q_INVOKABLE QVariantList cameraCurve() const;
     // Complete curves the camera received since the last clearJournal().
@@ -62,6 +72,8 @@ public:
 private:
     std::shared_ptr<sim::SimCamera> device_;
     std::shared_ptr<Webcam::CameraZenta> camera_;
+    std::unique_ptr<DeviceFilter> filter_;
+    std::vector<std::shared_ptr<sim::SimCamera>> plugged_;
 };
 
 }  // namespace orlo_test
