@@ -166,9 +166,13 @@ TEST_F(FirmwareCheckTest, DownloadStreamsTheImageAndReportsItsEnd) {
     server_.setReply({200, image, "application/octet-stream"});
     Webcam::DataReporter::Instance()->ClearPostedReports();
     NetWorkManager::DownloadFirmware(task_);
-    ASSERT_TRUE(WaitUntil([&] { return !Webcam::DataReporter::Instance()->PostedReports().empty(); }));
-    const auto report = Webcam::DataReporter::Instance()->PostedReports().back();
-    EXPECT_EQ(report.operation, QStringLiteral("ReportFinishDownloadingFirmwareEvent"));
+    // Other parts report too (the camera becoming current): only the download's end counts here.
+    Webcam::DataReporter::PostedReport report;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (const auto& posted : Webcam::DataReporter::Instance()->PostedReports())
+            if (posted.operation == QStringLiteral("ReportFinishDownloadingFirmwareEvent")) report = posted;
+        return !report.operation.isEmpty();
+    }));
     EXPECT_TRUE(report.arguments.value(0).toBool());
     EXPECT_GE(report.arguments.value(1).toLongLong(), 0);
     EXPECT_EQ(report.arguments.value(2).toString(), QString());
