@@ -3,6 +3,7 @@ import QtQuick.Window 2.14
 import Webcam 1.0 as Webcam
 import SystemTrayIcon 1.0
 import "modules/guide"
+import "modules/others"
 
 // The root of the program's QML: the main window, the toolbar window and the tray icon.
 // The camera controller finds the windows by their object names.
@@ -107,6 +108,20 @@ Item {
             trayIcon.translate()
             if (Webcam.Controller && Webcam.Controller.camera) Webcam.Controller.camera.translate()
             if (Webcam.Previewer) Webcam.Previewer.translate()
+        }
+    }
+
+    UpdateVersionInfoWin {
+        id: appUpdateWin
+        objectName: "appUpdateWin"
+        isAppUpdate: true
+    }
+
+    // An important client release opens its window, unless the user postponed it lately.
+    Connections {
+        target: Webcam.AppUpgradeTask
+        function onImportantUpdateChanged() {
+            appUpdateWin.visible = Webcam.AppUpgradeTask.importantUpdate
         }
     }
 }

@@ -428,4 +428,66 @@
         <translation>Whiteboard</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Updates suchen</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Wird geprüft...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>Neueste Version installiert</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>Helfen Sie uns, Ihre Erfahrung zu verbessern</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Stellen Sie uns anonyme Nutzungsdaten ohne personenbezogene Informationen zur Verfügung, damit wir unsere Software und Ihre Erfahrung verbessern können.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Zentavix Orlo Firmware </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>Wichtiges Update</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Später erinnern</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
 </TS>

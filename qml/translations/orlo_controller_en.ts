@@ -428,4 +428,66 @@
         <translation>Whiteboard</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>Latest version installed</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>Help us improve your experience</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Provide us with anonymous usage data and analytics that contain no personal information in order to improve our software and user experience.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Zentavix Orlo Firmware </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>Important update</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
 </TS>

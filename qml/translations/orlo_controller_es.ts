@@ -428,4 +428,66 @@
         <translation>Pizarra</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Buscar actualizaciones</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Comprobando...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>Versión más reciente instalada</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Descargar</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>Ayúdenos a mejorar su experiencia</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Envíenos datos de uso anónimos que no contienen información personal para que podamos mejorar nuestro software y su experiencia.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidad</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Firmware Zentavix Orlo </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>Actualización importante</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Recordar más tarde</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+</context>
 </TS>

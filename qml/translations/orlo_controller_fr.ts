@@ -428,4 +428,66 @@
         <translation>Tableau blanc</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Rechercher des mises à jour</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Vérification...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>Dernière version installée</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Télécharger</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>Aidez-nous à améliorer votre expérience</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Envoyez-nous des données d'utilisation anonymes ne contenant aucune information personnelle afin d'améliorer notre logiciel et votre expérience.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Politique de confidentialité</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Micrologiciel Zentavix Orlo </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>Mise à jour importante</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Me le rappeler plus tard</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
 </TS>

@@ -428,4 +428,66 @@
         <translation>Lavagna</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Chiudi</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Verifica aggiornamenti</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Verifica in corso...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>Ultima versione installata</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Scarica</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>Aiutaci a migliorare la tua esperienza</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Inviaci dati di utilizzo anonimi che non contengono informazioni personali, per aiutarci a migliorare il software e la tua esperienza.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Informativa sulla privacy</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Firmware Zentavix Orlo </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>Aggiornamento importante</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Ricordamelo più tardi</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Scarica</translation>
+    </message>
+</context>
 </TS>

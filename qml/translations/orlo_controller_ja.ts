@@ -428,4 +428,66 @@
         <translation>ホワイトボード</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>アップデートを確認</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>確認中...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>最新バージョンです</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>ユーザー体験の向上に協力する</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>個人情報を含まない匿名の利用データを提供していただくことで、ソフトウェアとユーザー体験の向上に役立てます。</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>プライバシーポリシー</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Zentavix Orlo ファームウェア </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>重要なアップデート</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>後で通知</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>ダウンロード</translation>
+    </message>
+</context>
 </TS>

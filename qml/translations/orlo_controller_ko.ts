@@ -428,4 +428,66 @@
         <translation>화이트보드</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>업데이트 확인</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>확인 중...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>최신 버전이 설치되어 있습니다</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>사용자 경험 개선에 참여하기</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>개인 정보가 포함되지 않은 익명 사용 데이터를 제공해 주시면 소프트웨어와 사용자 경험을 개선하는 데 활용합니다.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>개인정보 처리방침</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Zentavix Orlo 펌웨어 </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>중요 업데이트</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>나중에 알림</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
 </TS>

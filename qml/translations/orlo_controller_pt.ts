@@ -428,4 +428,66 @@
         <translation>Quadro branco</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Verificar atualizações</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Verificando...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>Versão mais recente instalada</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Baixar</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>Ajude-nos a melhorar sua experiência</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Envie-nos dados de uso anônimos que não contêm informações pessoais para que possamos melhorar nosso software e sua experiência.</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Política de privacidade</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Firmware Zentavix Orlo </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>Atualização importante</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Lembrar mais tarde</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Baixar</translation>
+    </message>
+</context>
 </TS>

@@ -428,4 +428,66 @@
         <translation>白板</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>检查更新</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>检查中...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>帮助 Zentavix 改善用户体验</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>向我们提供不包含任何个人信息的软件使用数据，以便我们改善用户体验</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隐私政策</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Zentavix Orlo 固件 </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>重要更新</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>稍后提醒</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+</context>
 </TS>

@@ -428,4 +428,66 @@
         <translation>白板</translation>
     </message>
 </context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>檢查更新</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>檢查中...</translation>
+    </message>
+    <message>
+        <source>Current bit Latest version</source>
+        <translation>已是最新版本</translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>Help Zentavix improve user experience</source>
+        <translation>幫助 Zentavix 改善使用者體驗</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>向我們提供不包含任何個人資訊的軟體使用資料，以便我們改善使用者體驗</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>隱私權政策</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateVersionInfoWin</name>
+    <message>
+        <source>Zentavix Orlo Controller </source>
+        <translation>Zentavix Orlo Controller </translation>
+    </message>
+    <message>
+        <source>Zentavix Orlo Firmware </source>
+        <translation>Zentavix Orlo 韌體 </translation>
+    </message>
+    <message>
+        <source>important update</source>
+        <translation>重要更新</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>稍後提醒</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+</context>
 </TS>

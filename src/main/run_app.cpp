@@ -41,6 +41,9 @@ void PrepareQt() {
     QCoreApplication::setOrganizationName(QStringLiteral("Zentavix"));
     QCoreApplication::setApplicationName(QStringLiteral("Zentavix Orlo Controller"));
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(PolicyForWidth(PrimaryMonitorWidth()));
+    // Qt's cache of compiled QML crashes the engine on a cache file cut short by a full disk,
+    // at that start and every later one: the QML is compiled at each start instead.
+    qputenv("QML_DISABLE_DISK_CACHE", "1");
 }
 
 // Ends the work that uses the cameras, the singletons or the engine while they all still

@@ -5,6 +5,9 @@
 #if !defined(ORLO_ANALYTICS_ENDPOINT) || !defined(ORLO_ANALYTICS_PROJECT_ID) || !defined(ORLO_ANALYTICS_TEST_PROJECT_ID)
 #error "the analytics configuration values must be defined by the build"
 #endif
+#if !defined(ORLO_UPGRADE_API_BASE) || !defined(ORLO_UPGRADE_API_TEST_BASE) || !defined(ORLO_PRIVACY_POLICY_URL)
+#error "the upgrade service and privacy-policy addresses must be defined by the build"
+#endif
 
 namespace Webcam {
 
@@ -27,5 +30,13 @@ QString ConfigValues::AnalyticsTestProjectId() {
 }
 
 QString ConfigValues::ExtraCaFile() { return Value("ORLO_EXTRA_CA_FILE", ""); }
+
+QString ConfigValues::UpgradeApiBase() { return Value("ORLO_UPGRADE_API_BASE", ORLO_UPGRADE_API_BASE); }
+
+QString ConfigValues::UpgradeApiTestBase() {
+    return Value("ORLO_UPGRADE_API_TEST_BASE", ORLO_UPGRADE_API_TEST_BASE);
+}
+
+QString ConfigValues::PrivacyPolicyUrl() { return Value("ORLO_PRIVACY_POLICY_URL", ORLO_PRIVACY_POLICY_URL); }
 
 }  // namespace Webcam

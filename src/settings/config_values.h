@@ -18,6 +18,12 @@ public:
     // ORLO_EXTRA_CA_FILE: PEM certificates the program's HTTPS clients trust besides the
     // system's; no build default.
     static QString ExtraCaFile();
+    // ORLO_UPGRADE_API_BASE: the upgrade service, ending in "/app/v1/common/".
+    static QString UpgradeApiBase();
+    // ORLO_UPGRADE_API_TEST_BASE: the upgrade service's test instance (developer option).
+    static QString UpgradeApiTestBase();
+    // ORLO_PRIVACY_POLICY_URL: the privacy-policy page opened from the About popup.
+    static QString PrivacyPolicyUrl();
 };
 
 }  // namespace Webcam

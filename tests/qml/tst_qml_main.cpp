@@ -7,6 +7,7 @@
 #include "qml_test_support.h"
 #include "settled_controller.h"
 #include "test_env.h"
+#include "upgrade_test_support.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,9 @@ public slots:
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });
+        qmlRegisterSingletonType<orlo_test::UpgradeTestSupport>(
+            "OrloTest", 1, 0, "UpgradeSupport",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::UpgradeTestSupport(); });
     }
 
     // The guide windows find their clips beside the executable, as in the program.

@@ -36,6 +36,13 @@ TestCase {
         compare(Webcam.Controller.camera.upgradeTask.state, Webcam.FWTask.None)
     }
 
+    function test_helper_singletons() {
+        compare(Webcam.QmlHelper.renameStr, "Rename")
+        compare(Webcam.QmlHelper.deleteStr, "Delete")
+        compare(Webcam.QmlHelper.updateStr, "Update")
+        compare(Webcam.ToastNotifier.toastDesc, "")
+    }
+
     function test_uncreatable_types_name_themselves() {
         var types = ["Develop", "CameraZenta", "FWTask", "ClientUpgradeTask"]
         var messages = ["Develop cannot be created", "CameraZenta cannot be created",

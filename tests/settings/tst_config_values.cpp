@@ -21,6 +21,9 @@ TEST(ConfigValuesTest, BuiltInValuesHaveTheirFormAndTheEnvironmentOverrides) {
         {"ORLO_ANALYTICS_PROJECT_ID", ConfigValues::AnalyticsProjectId},
         {"ORLO_ANALYTICS_TEST_PROJECT_ID", ConfigValues::AnalyticsTestProjectId},
         {"ORLO_EXTRA_CA_FILE", ConfigValues::ExtraCaFile},
+        {"ORLO_UPGRADE_API_BASE", ConfigValues::UpgradeApiBase},
+        {"ORLO_UPGRADE_API_TEST_BASE", ConfigValues::UpgradeApiTestBase},
+        {"ORLO_PRIVACY_POLICY_URL", ConfigValues::PrivacyPolicyUrl},
     };
     for (const auto& value : values) {
         qunsetenv(value.variable);
@@ -36,6 +39,16 @@ TEST(ConfigValuesTest, BuiltInValuesHaveTheirFormAndTheEnvironmentOverrides) {
     EXPECT_TRUE(projectId.match(ConfigValues::AnalyticsProjectId()).hasMatch());
     EXPECT_TRUE(projectId.match(ConfigValues::AnalyticsTestProjectId()).hasMatch());
     EXPECT_TRUE(ConfigValues::ExtraCaFile().isEmpty());
+    // The built-in addresses name no real host, and the request paths go right after the bases.
+    for (const QString& address :
+         {ConfigValues::UpgradeApiBase(), ConfigValues::UpgradeApiTestBase(), ConfigValues::PrivacyPolicyUrl()}) {
+        const QUrl url(address, QUrl::StrictMode);
+        EXPECT_TRUE(url.isValid()) << address.toStdString();
+        EXPECT_EQ(url.scheme(), QStringLiteral("https")) << address.toStdString();
+        EXPECT_TRUE(url.host().endsWith(QStringLiteral(".invalid"))) << address.toStdString();
+    }
+    EXPECT_TRUE(ConfigValues::UpgradeApiBase().endsWith(QStringLiteral("/app/v1/common/")));
+    EXPECT_TRUE(ConfigValues::UpgradeApiTestBase().endsWith(QStringLiteral("/app/v1/common/")));
 }
 
 }  // namespace

@@ -27,6 +27,15 @@ void Develop::setShowFPS(bool show) {
     emit showFPSChanged();
 }
 
+bool Develop::useTestServer() const { return AppSettings::Instance()->useTestServer(); }
+
+void Develop::setUseTestServer(bool use) {
+    AppSettings::Instance()->setUseTestServer(use);
+    if (use == useTestServer_) return;
+    useTestServer_ = use;
+    emit useTestServerChanged();
+}
+
 bool Develop::printParamsFromCamera() const { return AppSettings::Instance()->printParams(); }
 
 }  // namespace Webcam

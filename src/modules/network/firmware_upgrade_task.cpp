@@ -1,6 +1,8 @@
 #include "modules/network/firmware_upgrade_task.h"
 
 #include "camera/camera_zenta.h"
+#include "modules/network/network_manager.h"
+#include "utilities/helper/helper.h"
 #include "settings/app_settings.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -27,6 +29,42 @@ void FirmwareUpgradeTask::SetCamera(CameraZenta* camera) {
     uuid_ = camera->GetUuid();
     serialNum_ = camera->serialNum();
     connect(camera, &QObject::destroyed, this, &FirmwareUpgradeTask::OnCameraDestroyed, Qt::UniqueConnection);
+}
+
+QString FirmwareUpgradeTask::DownloadFilePath() const {
+    return Helper::GetAppLocalDataDir() + QStringLiteral("/ZentavixWebCamFW.bin.part");
+}
+
+void FirmwareUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
+    if (!info.ok) {
+        LOG(VERBOSE) << "failed to check new";
+        setState(CheckFailed);
+        return;
+    }
+    bool newer = false;
+    if (!Helper::CompareVersion(info.version, currentVersion_, newer)) {
+        LOG(VERBOSE) << "failed to check version : " << info.version;
+        setState(CheckFailed);
+        return;
+    }
+    if (newer) {
+        updateVersion_ = info.version;
+        setState(FoundNew);
+        emit updateVersionChanged();
+    } else {
+        setState(NoNew);
+    }
+    downloadUrl_ = info.downloadUrl;
+}
+
+void FirmwareUpgradeTask::DownloadedCallBack(bool ok, QNetworkReply* reply) {
+    setState(ok && reply ? Downloaded : DownloadFailed);
+}
+
+void FirmwareUpgradeTask::OnDownloadProgress(double fraction) {
+    if (fraction <= downloadProgress_) return;
+    downloadProgress_ = fraction;
+    emit downloadProgressChanged();
 }
 
 void FirmwareUpgradeTask::setState(State state) {

@@ -14,15 +14,20 @@ namespace uvc {
 class UVCCameraExtendController;
 }
 
+class QNetworkReply;
+
 namespace Webcam {
 
 class CameraZenta;
+struct UpgradeInfo;
 
 // Carries one camera through a firmware update. Created by the camera without a parent;
 // it ends its own life: when its camera goes while it is idle, or when an upgrade ends.
 class FirmwareUpgradeTask : public QObject {
     Q_OBJECT
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(QString updateVersion READ updateVersion NOTIFY updateVersionChanged)
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
 
 public:
     enum State {
@@ -54,6 +59,16 @@ public:
     QString CurrentVersion() const { return currentVersion_; }
     QString DeviceSerial() const { return serialNum_; }
     QString Uuid() const { return uuid_; }
+    QString DownloadUrl() const { return downloadUrl_; }
+    // Where the download streams the image before it is checked and stored.
+    QString DownloadFilePath() const;
+    QString updateVersion() const { return updateVersion_; }
+    double downloadProgress() const { return downloadProgress_; }
+
+    // Called by the upgrade-service client on the GUI thread.
+    void CheckNewCallBack(const UpgradeInfo& info);
+    void DownloadedCallBack(bool ok, QNetworkReply* reply);
+    void OnDownloadProgress(double fraction);
 
 public slots:
     void setState(State state);
@@ -73,6 +88,8 @@ signals:
     void stopMonitor();
     void upgradeStateChanged(long progress, FirmwareUpgradeStatus status);
     void reconnectDevice();
+    void updateVersionChanged();
+    void downloadProgressChanged();
 
 private:
     void OnCameraDestroyed();
@@ -85,6 +102,9 @@ private:
     QString serialNum_;
     bool cameraGone_ = false;
     bool reconnecting_ = false;
+    QString downloadUrl_;
+    QString updateVersion_;
+    double downloadProgress_ = 0;
 };
 
 }  // namespace Webcam
