@@ -20,12 +20,14 @@
 #include <mutex>
 #include <thread>
 
+#include "file_size_limit.h"
 #include "log_capture.h"
 #include "packet_fixture.h"
 #include "wait_until.h"
 
 namespace {
 
+using orlo_test::FileSizeLimit;
 using orlo_test::PacketFixture;
 using orlo_test::ReadBack;
 using Webcam::WinCameraRecorder;
@@ -51,27 +53,6 @@ bool IsOpen(const QString& path) {
     }
     return false;
 }
-
-// Lowers the process's file-size limit for a while; writes past it fail with
-// EFBIG instead of raising a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_handler_)(int) = nullptr;
-};
 
 class CameraRecorderTest : public ::testing::Test {
 protected:

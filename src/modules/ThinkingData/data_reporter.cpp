@@ -43,6 +43,12 @@ void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
     Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on}, on);
 }
 
+void DataReporter::ReportRecordingEvent(bool start, std::string audioDevice, std::string endingReason,
+                                        float fileSize, int duration) {
+    Post("ReportRecordingEvent", {start, QString::fromStdString(audioDevice), QString::fromStdString(endingReason),
+                                  fileSize, duration});
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;

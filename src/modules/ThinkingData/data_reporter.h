@@ -35,6 +35,10 @@ public:
     void ReportResetPTZEvent();
     // on: preview_on, which needs a current camera; off: preview_off with its reason.
     void ReportPreviewChangeEvent(std::string reason, bool on);
+    // start: start_recording with the microphone; else finish_recording with the ending
+    // reason, the file size in MiB and the duration in seconds.
+    void ReportRecordingEvent(bool start, std::string audioDevice, std::string endingReason, float fileSize,
+                              int duration);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
