@@ -16,6 +16,7 @@ struct Measure {
 
 const Measure kMeasures[] = {
     {"mux", "--out FILE [--seconds 4] [--size 3840x2160] [--fps 30]", orlo_bench::RunMux},
+    {"record", "[--seconds 8] [--preview-seconds 5] [--size 1920x1080] [--recording-dir .]", orlo_bench::RunRecord},
 };
 
 int Usage() {
