@@ -6,7 +6,9 @@
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
 
+#include <QCoreApplication>
 #include <QMetaType>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -166,6 +168,17 @@ void CameraMonitor::SetCheckDrawRects(bool check) {
 }
 
 bool CameraMonitor::ClaimStop() { return !stopped_ && !stopClaimed_.exchange(true); }
+
+void CameraMonitor::Retire(QThread* home) {
+    stopped_ = true;
+    stopClaimed_ = true;
+    for (QTimer* timer : {trackObjectTimer_, videoModeTimer_, drawBoxTimer_, presetTimer_}) {
+        if (timer) timer->stop();
+    }
+    // Deleting a queued blocking request also releases the thread that waits on it.
+    QCoreApplication::removePostedEvents(this);
+    moveToThread(home);
+}
 
 // ---------------------------------------------------------------------------------------
 // Worker thread

@@ -12,6 +12,7 @@
 #include "camera/camera_timing.h"
 #include "uvc_camera_def.h"
 
+class QThread;
 class QTimer;
 
 namespace uvc {
@@ -61,6 +62,10 @@ public:
     void SetCheckDrawRects(bool check);
 
     bool stopped() const { return stopped_; }
+    // Worker thread, as it ends: stops the timers on their own thread, drops whatever is
+    // still queued to the worker, ignores every later request, and hands the worker to the
+    // home thread, which deletes it.
+    void Retire(QThread* home);
     // True for the one caller that may send the stop request to this worker; false for every
     // later caller and once the worker has stopped, so no one waits on a worker that is ending.
     bool ClaimStop();

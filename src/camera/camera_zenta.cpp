@@ -1,6 +1,7 @@
 #include "camera/camera_zenta.h"
 
 #include "camera/camera_monitor.h"
+#include "camera/camera_monitor_owner.h"
 #include "camera/camera_previewer.h"
 #include "camera/camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
@@ -13,6 +14,7 @@
 
 #include <QDateTime>
 #include <QMetaObject>
+#include <QQmlEngine>
 #include <QThread>
 #include <QTimer>
 #include <QVariant>
@@ -187,6 +189,9 @@ CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObje
     }
 
     upgradeTask_ = new FirmwareUpgradeTask();
+    // Parentless and handed to QML: a call that returns it would otherwise let the engine
+    // collect it, in the middle of an upload.
+    QQmlEngine::setObjectOwnership(upgradeTask_, QQmlEngine::CppOwnership);
     connect(upgradeTask_, &FirmwareUpgradeTask::importantUpdateChanged, this, &CameraZenta::importantUpdateChanged);
     connect(upgradeTask_, &FirmwareUpgradeTask::downloadFinished, this, &CameraZenta::downloadFinished);
     connect(upgradeTask_, &FirmwareUpgradeTask::updateNotesChanged, this, &CameraZenta::updateNotesChanged);
@@ -200,8 +205,8 @@ CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObje
     }
     DeviceInfo info;
     if (extend->GetDeviceInfo(&info)) {
-        uuid_ = QString::fromStdString(info.uuid);
-        LOG(INFO) << "GET uuid: " << uuid_;
+        SetIdentity(QString::fromStdString(info.uuid), version());
+        LOG(INFO) << "GET uuid: " << GetUuid();
     } else {
         LOG(VERBOSE) << "failed to get version from uvc_extend";
     }
@@ -215,12 +220,12 @@ CameraZenta::CameraZenta(const std::string& devicePath, QObject* parent) : QObje
 }
 
 CameraZenta::~CameraZenta() {
-    std::shared_ptr<MonitorLink> link;
+    std::shared_ptr<CameraMonitorOwner> owner;
     {
         std::lock_guard<std::mutex> lock(monitorMutex_);
-        link = std::move(monitorLink_);
+        owner = monitorOwner_;
     }
-    if (link) TeardownMonitor(link);
+    if (owner) TeardownMonitor(owner);
     // Once handed over, the task follows our destroyed signal; before that nobody else would end it.
     if (upgradeTask_ && !upgradeTaskHandedOver_) upgradeTask_->deleteLater();
 }
@@ -324,6 +329,7 @@ void CameraZenta::translate() {
 // Initialisation
 
 void CameraZenta::Init() {
+    std::lock_guard<std::mutex> initLock(initMutex_);
     if (!GetController() || !GetExtendController()) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -354,10 +360,9 @@ void CameraZenta::Init() {
 
     DeviceInfo info;
     if (extend->GetDeviceInfo(&info)) {
-        version_ = QString::fromStdString(info.firmware_version);
-        uuid_ = QString::fromStdString(info.uuid);
-        LOG(INFO) << "GET uuid: " << uuid_;
-        LOG(INFO) << "GET firmware version: " << version_;
+        SetIdentity(QString::fromStdString(info.uuid), QString::fromStdString(info.firmware_version));
+        LOG(INFO) << "GET uuid: " << GetUuid();
+        LOG(INFO) << "GET firmware version: " << version();
     } else {
         LOG(VERBOSE) << "failed to get version from uvc_extend";
     }
@@ -448,7 +453,7 @@ void CameraZenta::Init() {
         upgradeTask_->SetCamera(this);
         upgradeTaskHandedOver_ = true;
     }
-    RemoveUpgradeVersion(uuid_);
+    RemoveUpgradeVersion(GetUuid());
     StartMonitor();
     RunOnOwnThread([this] { translate(); });
     inited_ = true;
@@ -545,22 +550,39 @@ bool CameraZenta::IsUpgrading() {
         LOG(VERBOSE) << "firmware is upgrading";
         return true;
     }
-    if (uuid_.isEmpty()) {
+    if (GetUuid().isEmpty()) {
         DeviceInfo info;
         if (!extend->GetDeviceInfo(&info)) {
             LOG(VERBOSE) << "failed to get device info";
             return false;
         }
-        uuid_ = QString::fromStdString(info.uuid);
-        version_ = QString::fromStdString(info.firmware_version);
+        SetIdentity(QString::fromStdString(info.uuid), QString::fromStdString(info.firmware_version));
     }
+    const QString uuid = GetUuid();
+    const QString current = version();
     std::lock_guard<std::mutex> lock(upgradeVersionMutex_);
-    const auto it = upgradeVersions_.constFind(uuid_);
+    const auto it = upgradeVersions_.constFind(uuid);
     if (it == upgradeVersions_.constEnd()) return false;
-    const bool changed = version_ != it.value();
+    const bool changed = current != it.value();
     LOG(VERBOSE) << "version changed : " << changed;
     // Still the firmware it had when the upgrade started.
     return !changed;
+}
+
+QString CameraZenta::GetUuid() const {
+    std::lock_guard<std::mutex> lock(identityMutex_);
+    return uuid_;
+}
+
+QString CameraZenta::version() const {
+    std::lock_guard<std::mutex> lock(identityMutex_);
+    return version_;
+}
+
+void CameraZenta::SetIdentity(const QString& uuid, const QString& version) {
+    std::lock_guard<std::mutex> lock(identityMutex_);
+    uuid_ = uuid;
+    version_ = version;
 }
 
 void CameraZenta::RefreshUI() {
@@ -643,21 +665,21 @@ bool CameraZenta::IsNewerVersion(QString version, QString threshold) {
 }
 
 bool CameraZenta::supportSetStartupParamsToCamera() {
-    return IsNewerVersion(version_, QString::fromLatin1(kStartupParamsVersion));
+    return IsNewerVersion(version(), QString::fromLatin1(kStartupParamsVersion));
 }
 
 bool CameraZenta::supportAutoTrackingTriggeredByCamera() {
-    return IsNewerVersion(version_, QString::fromLatin1(kAutoTrackingByCameraVersion));
+    return IsNewerVersion(version(), QString::fromLatin1(kAutoTrackingByCameraVersion));
 }
 
 bool CameraZenta::supportSmartAdjustment() {
-    return IsNewerVersion(version_, QString::fromLatin1(kSmartAdjustmentVersion));
+    return IsNewerVersion(version(), QString::fromLatin1(kSmartAdjustmentVersion));
 }
 
 // Later than 1.1.3.5 build 14; a field that is no number counts as 0.
 bool CameraZenta::Support4K30Fps() const {
     static const std::array<qlonglong, 5> kReference = {1, 1, 3, 5, 14};
-    const QStringList fields = VersionFields(version_);
+    const QStringList fields = VersionFields(version());
     if (fields.size() < 5) return false;
     std::array<qlonglong, 5> numbers{};
     for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = fields[static_cast<int>(i)].toLongLong();
@@ -823,38 +845,41 @@ void CameraZenta::ReportZoomTimeout() {
 // ---------------------------------------------------------------------------------------
 // Monitor worker
 
-// One worker with its thread. Torn down once, by whoever gets there first: the stop's
-// queued teardown, a stop on the model's own thread, or the destructor.
-struct CameraZenta::MonitorLink {
-    QThread* thread = nullptr;
-    CameraMonitor* monitor = nullptr;
-    std::atomic<bool> tornDown{false};
-};
-
-CameraMonitor* CameraZenta::Monitor() const {
+std::shared_ptr<CameraMonitor> CameraZenta::Monitor() const {
     std::lock_guard<std::mutex> lock(monitorMutex_);
-    return monitor_;
+    if (!monitorOwner_) return nullptr;
+    // Shares the owner's count: the worker lives while the caller holds this.
+    return std::shared_ptr<CameraMonitor>(monitorOwner_, monitorOwner_->monitor());
 }
 
 void CameraZenta::StartMonitor() {
-    LOG(INFO) << "start camera monitor";
-    auto link = std::make_shared<MonitorLink>();
-    link->thread = new QThread();
-    link->monitor = new CameraMonitor(GetController().get(), GetExtendController().get());
-    link->monitor->moveToThread(link->thread);
-    ConnectMonitor(link);
+    std::shared_ptr<CameraMonitorOwner> live;
     {
         std::lock_guard<std::mutex> lock(monitorMutex_);
-        monitorLink_ = link;
-        monitorThread_ = link->thread;
-        monitor_ = link->monitor;
+        live = monitorOwner_;
+    }
+    // A running worker is stopped and its thread ended before another takes its place.
+    if (live) StopMonitor(false);
+    LOG(INFO) << "start camera monitor";
+    auto owner = CameraMonitorOwner::Create(GetController().get(), GetExtendController().get(), this);
+    ConnectMonitor(owner);
+    // Started before anyone can reach it, so a stop never finds a thread yet to start.
+    owner->Start();
+    std::shared_ptr<CameraMonitorOwner> replaced;
+    {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        replaced = std::exchange(monitorOwner_, owner);
         monitorReleased_ = false;
     }
-    link->thread->start(QThread::InheritPriority);
+    // Only a start racing this one leaves a worker here; it is ended like any other.
+    if (replaced) {
+        replaced->RequestStop();
+        TeardownMonitor(replaced);
+    }
 }
 
-void CameraZenta::ConnectMonitor(const std::shared_ptr<MonitorLink>& link) {
-    CameraMonitor* monitor = link->monitor;
+void CameraZenta::ConnectMonitor(const std::shared_ptr<CameraMonitorOwner>& owner) {
+    CameraMonitor* monitor = owner->monitor();
     connect(monitor, &CameraMonitor::gotRect, this, &CameraZenta::OnTrackObjects, Qt::QueuedConnection);
     connect(monitor, &CameraMonitor::gotDrawRects, this, &CameraZenta::OnDrawBoxes, Qt::QueuedConnection);
     connect(monitor, &CameraMonitor::gotVideoMode, this,
@@ -867,7 +892,7 @@ void CameraZenta::ConnectMonitor(const std::shared_ptr<MonitorLink>& link) {
     connect(monitor, &CameraMonitor::panTiltNudged, this, &CameraZenta::OnPanTiltNudged, Qt::QueuedConnection);
     connect(monitor, &CameraMonitor::centerBiasReset, this, &CameraZenta::OnCenterBiasReset, Qt::QueuedConnection);
     connect(monitor, &CameraMonitor::modePtzReset, this, &CameraZenta::OnModePtzReset, Qt::QueuedConnection);
-    connect(link->thread, &QThread::started, monitor, &CameraMonitor::Init);
+    connect(owner->thread(), &QThread::started, monitor, &CameraMonitor::Init);
     connect(
         monitor, &CameraMonitor::checkTrackObjTimerStopped, this,
         [this] {
@@ -875,73 +900,57 @@ void CameraZenta::ConnectMonitor(const std::shared_ptr<MonitorLink>& link) {
             emit rectsChanged();
         },
         Qt::QueuedConnection);
-    connect(this, &CameraZenta::stopAllTimers, monitor, &CameraMonitor::stopAllTimers,
-            Qt::BlockingQueuedConnection);
-    connect(monitor, &CameraMonitor::allTimersStopped, this, [this, link] { TeardownMonitor(link); });
-    connect(link->thread, &QThread::finished, monitor, [this, link] { ReleaseMonitor(link); });
+    // Weak: the worker's own connections must not keep its owner alive.
+    const std::weak_ptr<CameraMonitorOwner> weak = owner;
+    connect(monitor, &CameraMonitor::allTimersStopped, this, [this, weak] {
+        if (const auto stopped = weak.lock()) TeardownMonitor(stopped);
+    });
+    connect(owner->thread(), &QThread::finished, monitor, [this, monitor] { ReleaseMonitor(monitor); });
 }
 
 // Ends the worker's thread and waits for it: on the model's thread after a stop that does
-// not wait, on the stopping thread otherwise.
-void CameraZenta::TeardownMonitor(const std::shared_ptr<MonitorLink>& link) {
-    if (link->tornDown.exchange(true)) return;
-    disconnect(link->monitor, nullptr, nullptr, nullptr);
-    // A later stop must not queue a blocking request to a thread that is about to end.
-    disconnect(this, &CameraZenta::stopAllTimers, link->monitor, nullptr);
-    {
-        std::lock_guard<std::mutex> lock(monitorMutex_);
-        if (monitor_ == link->monitor) monitor_ = nullptr;
+// not wait, on the stopping thread otherwise. Every caller returns only once the thread
+// has finished; the worker itself goes with the last reference to its owner.
+void CameraZenta::TeardownMonitor(const std::shared_ptr<CameraMonitorOwner>& owner) {
+    const bool first = owner->ClaimTeardown();
+    if (first) {
+        disconnect(owner->monitor(), nullptr, nullptr, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(monitorMutex_);
+            if (monitorOwner_ == owner) monitorOwner_.reset();
+        }
+        LOG(INFO) << "enter finish monitor thread";
+        LOG(INFO) << "start waiting for thread finished!";
     }
-    LOG(INFO) << "enter finish monitor thread";
-    link->thread->exit(0);
-    LOG(INFO) << "start waiting for thread finished!";
-    link->thread->wait();
-    LOG(INFO) << "finish waiting for thread finished!";
-    {
-        std::lock_guard<std::mutex> lock(monitorMutex_);
-        if (monitorThread_ == link->thread) monitorThread_ = nullptr;
-        if (monitorLink_ == link) monitorLink_.reset();
-    }
-    // A new thread object is made for every worker; this one is done with.
-    delete link->thread;
-    link->thread = nullptr;
-    monitorReleasedCv_.notify_all();
+    owner->Finish();
+    if (first) LOG(INFO) << "finish waiting for thread finished!";
 }
 
 // Worker thread, as it ends.
-void CameraZenta::ReleaseMonitor(const std::shared_ptr<MonitorLink>& link) {
+void CameraZenta::ReleaseMonitor(CameraMonitor* monitor) {
     LOG(INFO) << "ready to delete camera monitor";
-    link->monitor->deleteLater();
-    {
-        // Logged under the lock a stopper waits on, so the log reads in the order things happened.
-        std::lock_guard<std::mutex> lock(monitorMutex_);
-        monitorReleased_ = true;
-        LOG(INFO) << "delete camera monitor finished! " << 1 << ", " << monitorReleased_.load();
-    }
-    monitorReleasedCv_.notify_all();
+    monitor->Retire(thread());
+    // Logged under the lock, so the log reads in the order things happened.
+    std::lock_guard<std::mutex> lock(monitorMutex_);
+    monitorReleased_ = true;
+    LOG(INFO) << "delete camera monitor finished! " << 1 << ", " << monitorReleased_.load();
 }
 
 void CameraZenta::StopMonitor(bool notify) {
-    std::shared_ptr<MonitorLink> link;
-    bool send = false;
+    std::shared_ptr<CameraMonitorOwner> owner;
     {
         std::lock_guard<std::mutex> lock(monitorMutex_);
-        link = monitorLink_;
-        // Only a live worker gets the blocking request, and only once.
-        if (link && !link->tornDown && link->monitor->ClaimStop()) {
-            send = true;
-            monitorReleased_ = false;
-        }
+        owner = monitorOwner_;
     }
-    if (send) emit stopAllTimers();
+    // Only a live worker gets the request, and only once; the owner waits until it has run.
+    if (owner && owner->RequestStop()) {
+        std::lock_guard<std::mutex> lock(monitorMutex_);
+        if (monitorOwner_ == owner) monitorReleased_ = false;
+    }
     LOG(INFO) << "monitor_released_: " << 1 << ", " << monitorReleased_.load() << ", " << notify;
-    if (!notify) {
-        // Ended here rather than by the teardown queued to this object's thread, which may be
-        // busy or be this very thread: waiting for it could never end.
-        if (link) TeardownMonitor(link);
-        std::unique_lock<std::mutex> lock(monitorMutex_);
-        monitorReleasedCv_.wait(lock, [this] { return monitorReleased_ || !monitorThread_; });
-    }
+    // Ended here rather than by the teardown queued to this object's thread, which may be
+    // busy or be this very thread: waiting for it could never end.
+    if (!notify && owner) TeardownMonitor(owner);
     LOG(INFO) << "monitor released " << 1 << ", " << monitorReleased_.load() << ", " << notify;
     if (notify) {
         LOG(VERBOSE) << "emit monitorTimersStopped";
@@ -977,7 +986,7 @@ void CameraZenta::ArmZoomReport(const char* reason, double start_value) {
 }
 
 void CameraZenta::movePanTilt(double pan_speed, double tilt_speed) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1000,7 +1009,7 @@ void CameraZenta::movePanTilt(double pan_speed, double tilt_speed) {
 }
 
 void CameraZenta::OnPanTiltDeferTimeout() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1010,7 +1019,7 @@ void CameraZenta::OnPanTiltDeferTimeout() {
 }
 
 void CameraZenta::addPanTilt(double pan, double tilt) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!GetExtendController() || !monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1028,7 +1037,7 @@ void CameraZenta::OnPanTiltNudged(bool ok) {
 }
 
 void CameraZenta::OnStopMoveTimeout() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1037,7 +1046,7 @@ void CameraZenta::OnStopMoveTimeout() {
 }
 
 void CameraZenta::dragMovePanTilt(double pan_offset, double tilt_offset) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1058,7 +1067,7 @@ void CameraZenta::dragMovePanTilt(double pan_offset, double tilt_offset) {
 
 // A diagonal drag slows down in steps before the stop.
 void CameraZenta::dragDropTransition() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) return;
     while (lastDragPan_ * lastDragTilt_ != 0) {
         lastDragPan_ = std::trunc(lastDragPan_ / 1.5);
@@ -1087,7 +1096,7 @@ void CameraZenta::setZoom(double zoom) {
         LOG(WARNING) << "invalid zoom: " << zoom;
         return;
     }
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1109,7 +1118,7 @@ void CameraZenta::setZoom(double zoom) {
 }
 
 void CameraZenta::OnZoomDeferTimeout() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1148,7 +1157,7 @@ void CameraZenta::SetMaxZoom(int max) {
 void CameraZenta::resetPTZ() {
     LOG(VERBOSE) << "reset ptz clicked";
     const auto extend = GetExtendController();
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!extend || !monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1209,6 +1218,8 @@ namespace {
 
 // Rows of SetPictureControl.
 constexpr int kBrightnessRow = 0, kContrastRow = 1, kSaturationRow = 2, kSharpnessRow = 3;
+// The exposure compensation the panel offers, in EV either way.
+constexpr float kMaxCompensation = 3.0f;
 
 // The camera's code for an anti-flicker choice: automatic is 3, 50 and 60 Hz keep their numbers.
 std::int32_t PowerLineCode(int antiFlash) { return antiFlash == 0 ? 3 : antiFlash; }
@@ -1247,6 +1258,12 @@ void CameraZenta::SetPictureControl(int row, double value) {
         LOG(INFO) << control.name << ": " << value << " needn`t change";
         return;
     }
+    // QML can send these; turned into a device value they would be undefined or wrap.
+    if (!std::isfinite(value) || value < 0.0 || value > 1.0) {
+        LOG(WARNING) << "invalid " << control.name << ": " << value;
+        LOG(VERBOSE) << "failed to set " << control.name << ": " << StringPrintf("%f", value);
+        return;
+    }
     const auto& range = this->*control.range;
     const auto device = static_cast<std::int32_t>(value * (range.second - range.first) + range.first);
     if (!control.send(*controller, device)) {
@@ -1282,6 +1299,11 @@ void CameraZenta::setCompensation(float v) {
     }
     if (std::fabs(v - compensation_) <= 0.1f) {
         LOG(INFO) << "compensation: " << v << ", needn`t change";
+        return;
+    }
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCompensation) {
+        LOG(WARNING) << "invalid compensation: " << v;
+        LOG(VERBOSE) << "failed to set compensation";
         return;
     }
     if (!extend->SetExposureCompensation(v)) {
@@ -1755,7 +1777,7 @@ void CameraZenta::handleVideoModeChangeEvent() {
 }
 
 void CameraZenta::readyAutoTrack() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     LOG(INFO) << "ready auto track";
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
@@ -1766,7 +1788,7 @@ void CameraZenta::readyAutoTrack() {
 }
 
 void CameraZenta::exitTrackingMode() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1780,7 +1802,7 @@ void CameraZenta::exitTrackingMode() {
 }
 
 void CameraZenta::stopSelecting() {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -1809,7 +1831,7 @@ void CameraZenta::OnTrackObjects(const std::vector<UVCRect>& persons) {
 }
 
 void CameraZenta::selectRect(float x, float y) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     const auto extend = GetExtendController();
     if (!extend) {
         LOG(VERBOSE) << "NULLPTR!!!";
@@ -1838,7 +1860,7 @@ void CameraZenta::selectRect(float x, float y) {
 }
 
 void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whiteborad_extenddata) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     const auto extend = GetExtendController();
     if (!extend || !monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
@@ -1865,7 +1887,7 @@ void CameraZenta::setVideoModeToCamera(VideoMode mode, std::vector<uint8_t> whit
 void CameraZenta::setVideoModeToCamera(VideoMode mode) { setVideoModeToCamera(mode, std::vector<uint8_t>()); }
 
 void CameraZenta::CameraVideoModeChanged(VideoMode mode, bool notify) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     const int old = videoMode_;
     const int current = static_cast<int>(mode);
     if (current == old) return;
@@ -1950,7 +1972,7 @@ void CameraZenta::OnDeskViewModeFailed() {
 }
 
 void CameraZenta::setDrawRectsEnabled(bool enable) {
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     drawRectsEnabled_ = enable;
     if (monitor) monitor->SetCheckDrawRects(enable);
     if (enable) return;

@@ -8,7 +8,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +32,7 @@ class UVCCameraExtendController;
 namespace Webcam {
 
 class CameraMonitor;
+class CameraMonitorOwner;
 
 // A rectangle over the preview: a detected person or a box the camera asks to draw, as
 // fractions of the picture's width and height.
@@ -74,6 +74,7 @@ private:
 
 // The model of one connected camera that the QML panels bind to. Lives on the GUI thread;
 // the camera controller's refresh worker calls IsUpgrading and Init from its own thread.
+// Init runs for one caller at a time.
 class CameraZenta : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString version READ version CONSTANT)
@@ -148,8 +149,9 @@ public:
 
     // Identity.
     QString devicePath() const { return devicePathText_; }
-    const QString& GetUuid() const { return uuid_; }
-    QString version() const { return version_; }
+    // Copies under a lock: the refresh thread may write them while the GUI thread reads.
+    QString GetUuid() const;
+    QString version() const;
     QString displayName() const { return displayName_; }
     QString ptzVersion() const { return ptzVersion_; }
     QString serialNum() const { return serialNum_; }
@@ -371,6 +373,7 @@ signals:
     void autoFocusCheckStateChanged();
     void manualFocusValueChanged();
     void enterWhiteBoardFailed();
+    // Not emitted: a stop goes to the one worker being stopped, through its owner.
     void stopAllTimers();
     void enableStartupParamsChanged();
     void monitorTimersStopped();
@@ -428,12 +431,14 @@ private:
     void OnModePtzReset(VideoMode mode, bool read, bool written);
     void FinishResetPtz();
 
-    // Monitor worker: its thread, connections and end.
-    struct MonitorLink;
-    CameraMonitor* Monitor() const;
-    void ConnectMonitor(const std::shared_ptr<MonitorLink>& link);
-    void TeardownMonitor(const std::shared_ptr<MonitorLink>& link);
-    void ReleaseMonitor(const std::shared_ptr<MonitorLink>& link);
+    // Monitor worker: its owner, connections and end. Callers keep the pointer Monitor
+    // returns for the whole of their work: it keeps the worker alive while another thread
+    // stops it.
+    std::shared_ptr<CameraMonitor> Monitor() const;
+    void ConnectMonitor(const std::shared_ptr<CameraMonitorOwner>& owner);
+    void TeardownMonitor(const std::shared_ptr<CameraMonitorOwner>& owner);
+    void ReleaseMonitor(CameraMonitor* monitor);
+    void SetIdentity(const QString& uuid, const QString& version);
     void OnZoomFromCamera(double x);
     // Sends a normalised zoom to the camera in this model's units and shows it.
     void ApplyZoom(CameraMonitor& monitor, double zoom);
@@ -465,12 +470,13 @@ private:
     mutable std::mutex controllerMutex_;
     std::shared_ptr<uvc::UVCCameraController> controller_;
     std::shared_ptr<uvc::UVCCameraExtendController> extendController_;
-    QThread* monitorThread_ = nullptr;
-    CameraMonitor* monitor_ = nullptr;
+    std::shared_ptr<CameraMonitorOwner> monitorOwner_;
     std::atomic<bool> monitorReleased_{false};
-    std::shared_ptr<MonitorLink> monitorLink_;
     mutable std::mutex monitorMutex_;
-    std::condition_variable monitorReleasedCv_;
+    // Two overlapping camera-list refreshes must not initialise the camera at once.
+    std::mutex initMutex_;
+    // Guards uuid_ and version_.
+    mutable std::mutex identityMutex_;
 
     CameraControlInfo zoomInfo_;
 

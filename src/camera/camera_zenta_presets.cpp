@@ -79,7 +79,7 @@ void CameraZenta::savePTZ(int index, QString name) {
 
 // Position, zoom and roll of the camera as a preset stores them; false (logged) when a read fails.
 bool CameraZenta::ReadPresetPosition(uvc::UVCCameraExtendController& extend, PtzInfo* record) {
-    if (Helper::IsNewPresetFirmware(version_)) {
+    if (Helper::IsNewPresetFirmware(version())) {
         VideoMode mode = VideoMode::Normal;
         VideoModeInfo info = CameraMonitor::EmptyModeInfo();
         if (!extend.GetVideoMode(&mode, &info)) {
@@ -124,7 +124,7 @@ bool CameraZenta::ReadPresetPosition(uvc::UVCCameraExtendController& extend, Ptz
 
 void CameraZenta::usePTZ(int index) {
     const auto extend = GetExtendController();
-    CameraMonitor* monitor = Monitor();
+    const auto monitor = Monitor();
     if (!extend || !monitor) {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
@@ -134,7 +134,7 @@ void CameraZenta::usePTZ(int index) {
         monitor->SetCheckTrack(false);
         gettingTrackObjs_ = false;
         const PtzInfo preset = ptzPositionManager_->At(index);
-        const bool applied = Helper::IsNewPresetFirmware(version_) ? RecallInOneStep(*extend, index, preset)
+        const bool applied = Helper::IsNewPresetFirmware(version()) ? RecallInOneStep(*extend, index, preset)
                                                                    : RecallInSteps(*monitor, index, preset);
         if (!applied) return;
         DataReporter::Instance()->ReportClickPresetEvent(preset.video_mode);

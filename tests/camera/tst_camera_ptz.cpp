@@ -1,6 +1,7 @@
 // The camera's monitor worker and its pan, tilt, zoom and roll control, end to end over the
 // simulated camera: requests travel through the worker's thread to the device.
 #include "camera/camera_monitor.h"
+#include "camera/camera_monitor_owner.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
@@ -11,6 +12,7 @@
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_standard_controls.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "win/extension_unit.h"
 #include "wait_until.h"
@@ -37,10 +39,10 @@ namespace Webcam {
 // Reaches the worker and the state that other work drives.
 class CameraZentaTestPeer {
 public:
-    static CameraMonitor* Monitor(CameraZenta& camera) { return camera.Monitor(); }
+    static CameraMonitor* Monitor(CameraZenta& camera) { return camera.Monitor().get(); }
     static QThread* MonitorThread(CameraZenta& camera) {
         std::lock_guard<std::mutex> lock(camera.monitorMutex_);
-        return camera.monitorThread_;
+        return camera.monitorOwner_ ? camera.monitorOwner_->thread() : nullptr;
     }
     static void SetVideoMode(CameraZenta& camera, VideoMode mode) { camera.videoMode_ = static_cast<int>(mode); }
     static void SetAiZoom(CameraZenta& camera, bool on) { camera.aiZoomChecked_ = on; }
@@ -109,6 +111,7 @@ class CameraPtzTest : public orlo_test::SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         CameraController::Instance();
         timing_ = orlo_test::FastCameraTiming();
         // The video-mode poll reports the camera's zoom; tests that want it shorten it.

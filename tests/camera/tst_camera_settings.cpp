@@ -10,6 +10,7 @@
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "utilities/helper/json_helper.h"
 
@@ -24,6 +25,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,7 @@ class CameraSettingsTest : public orlo_test::SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         Webcam::AppSettings::Instance()->setEnableReportData(true);
         DataReporter::Instance()->ClearPostedReports();
     }
@@ -194,6 +198,58 @@ TEST_F(CameraSettingsTest, PictureControlNoChangeAndRefusal) {
         EXPECT_EQ(saturation.count(), 0);
         EXPECT_FALSE(camera->findChild<QTimer*>("imageReportTimer")->isActive());
     }
+}
+
+// QML can hand the setters any double: what is not a finite value in range never reaches
+// the camera, and the panel keeps what it shows.
+TEST_F(CameraSettingsTest, SettersRefuseValuesThatAreNotFiniteOrOutOfRange) {
+    auto camera = CurrentCamera();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Setter {
+        const char* name;
+        std::function<void(double)> set;
+        std::function<double()> get;
+        void (CameraZenta::*changed)();
+        std::function<std::size_t()> writes;
+        std::vector<double> refused;
+    };
+    auto picture = [&](void (CameraZenta::*set)(double), double (CameraZenta::*get)() const) {
+        return std::make_pair([=](double v) { (camera.get()->*set)(v); }, [=] { return (camera.get()->*get)(); });
+    };
+    auto amp = [&] { return StandardWrites(sim::SimChannel::VideoProcAmp); };
+    const std::vector<double> outsideUnit = {nan, inf, -inf, -0.01, 1.01, 1e300};
+    const auto brightness = picture(&CameraZenta::setBrightness, &CameraZenta::brightness);
+    const auto contrast = picture(&CameraZenta::setContrast, &CameraZenta::contrast);
+    const auto saturation = picture(&CameraZenta::setSaturation, &CameraZenta::saturation);
+    const auto sharpness = picture(&CameraZenta::setSharpeningLevel, &CameraZenta::sharpeningLevel);
+    const Setter setters[] = {
+        {"brightness", brightness.first, brightness.second, &CameraZenta::brightnessChanged, amp, outsideUnit},
+        {"contrast", contrast.first, contrast.second, &CameraZenta::contrastChanged, amp, outsideUnit},
+        {"saturation", saturation.first, saturation.second, &CameraZenta::saturationChanged, amp, outsideUnit},
+        {"sharpness", sharpness.first, sharpness.second, &CameraZenta::sharpeningLevelChanged, amp, outsideUnit},
+        {"compensation", [&](double v) { camera->setCompensation(static_cast<float>(v)); },
+         [&] { return static_cast<double>(camera->compensation()); }, &CameraZenta::compensationChanged,
+         [&] { return Writes(kCompensation); }, {nan, inf, -inf, 3.25, -3.25, 1e30}},
+    };
+    for (const Setter& setter : setters) {
+        for (double value : setter.refused) {
+            SCOPED_TRACE(std::string(setter.name) + " " + std::to_string(value));
+            const double before = setter.get();
+            QSignalSpy changed(camera.get(), setter.changed);
+            setter.set(value);
+            EXPECT_EQ(setter.writes(), 0u) << "nothing is sent";
+            EXPECT_EQ(setter.get(), before);
+            EXPECT_EQ(changed.count(), 0);
+        }
+    }
+    EXPECT_FALSE(camera->findChild<QTimer*>("imageReportTimer")->isActive());
+    // The ends of the ranges still go through.
+    camera->setBrightness(1.0);
+    camera->setCompensation(-3.0f);
+    EXPECT_EQ(StandardWrites(sim::SimChannel::VideoProcAmp), 1u);
+    EXPECT_EQ(Writes(kCompensation), 1u);
+    EXPECT_FLOAT_EQ(camera->compensation(), -3.0f);
 }
 
 TEST_F(CameraSettingsTest, SteppersClampToTheEnds) {

@@ -11,12 +11,15 @@
 #include "port/sim/sim_gimbal.h"
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJSEngine>
+#include <QQmlEngine>
 #include <QMetaMethod>
 #include <QPointer>
 #include <QMetaEnum>
@@ -64,6 +67,7 @@ class CameraZentaTest : public SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         // Made here, on the GUI thread, before any monitor asks for it.
         CameraController::Instance();
         Webcam::SetCameraTiming(orlo_test::FastCameraTiming());
@@ -918,6 +922,40 @@ TEST_F(CameraZentaTest, QmlCanIterateTheListsTheCameraHandsOut) {
     EXPECT_EQ(trigger.keyToValue("Hotkey"), 4);
 }
 
+// Hands the camera's task to script from an invokable, as a QML-facing object may.
+class TaskSource : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TaskSource(CameraZenta* camera) : camera_(camera) {}
+    Q_INVOKABLE QObject* task() const { return camera_->upgradeTask(); }
+
+private:
+    CameraZenta* camera_;
+};
+
+// Script that receives the task from a call must never take it over and collect it, which
+// would end an upload half-way.
+TEST_F(CameraZentaTest, UpgradeTaskStaysOwnedByTheProgramWhenScriptReceivesIt) {
+    auto device = AddCamera();
+    auto camera = MakeCamera(*device);
+    QPointer<Webcam::FirmwareUpgradeTask> task = camera->upgradeTask();
+    ASSERT_TRUE(task);
+    TaskSource source(camera.get());
+    {
+        QJSEngine engine;
+        QQmlEngine::setObjectOwnership(&source, QQmlEngine::CppOwnership);
+        engine.globalObject().setProperty("source", engine.newQObject(&source));
+        const QJSValue handed = engine.evaluate("source.task() !== null");
+        EXPECT_TRUE(handed.isBool() && handed.toBool()) << handed.toString().toStdString();
+        EXPECT_EQ(QQmlEngine::objectOwnership(task.data()), QQmlEngine::CppOwnership);
+        engine.collectGarbage();
+        ProcessEvents();
+    }
+    ProcessEvents();
+    EXPECT_FALSE(task.isNull()) << "the script engine deleted the task";
+}
+
 TEST_F(CameraZentaTest, OkGestureStaysOff) {
     auto device = AddCamera();
     auto camera = MakeCamera(*device);
@@ -950,3 +988,5 @@ TEST(DetectedRectTest, SettersSignalOnlyChanges) {
 }
 
 }  // namespace
+
+#include "tst_camera_zenta.moc"
