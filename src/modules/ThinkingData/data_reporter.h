@@ -47,6 +47,11 @@ public:
     // reason, the file size in MiB and the duration in seconds.
     void ReportRecordingEvent(bool start, std::string audioDevice, std::string endingReason, float fileSize,
                               int duration);
+    void ReportCloseAppEvent(std::string method);
+    void ReportGestureTutorialEvent(bool visible);
+    void ReportShowAboutCollectionWindowEvent(bool isAboutWindow);
+    // Sent whatever the consent: it records the user's answer about consent itself.
+    void ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
@@ -56,9 +61,9 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
-    // Keeps the report when the user consented and, where the event needs one, a camera
-    // is current.
-    void Post(const char* operation, QVariantList arguments, bool needs_camera = true);
+    // Keeps the report when the user consented (unless the event records the answer to
+    // that question) and, where the event needs one, a camera is current.
+    void Post(const char* operation, QVariantList arguments, bool needs_camera = true, bool needs_consent = true);
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;
