@@ -207,15 +207,18 @@ int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) 
         av_packet_free(&pkt);
         return 0;
     }
-    // Both tracks start together: video waits for the first audio packet, but
-    // not for a microphone that never delivers.
-    if (audio_enabled_ && !first_audio_packet_written_) {
-        if (!AudioNeverCame(in_time_base, *pkt)) {
+    // Both tracks start together: video waits for the first sound, but not for
+    // a microphone that never delivers.
+    if (audio_enabled_ && !video_started_) {
+        if (audio_started_) {
+            StartVideoAfterSound();
+        } else if (AudioNeverCame(in_time_base, *pkt)) {
+            GiveUpAudio();
+        } else {
             LOG(WARNING) << "first audio frame is not comming";
             av_packet_free(&pkt);
             return 0;
         }
-        GiveUpAudio();
     }
     // A packet without one timestamp takes the other; one without any cannot be placed.
     if (pkt->pts == AV_NOPTS_VALUE) pkt->pts = pkt->dts;

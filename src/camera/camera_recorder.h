@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -120,6 +121,10 @@ public:
     static constexpr int kAudioWaitMs = 2000;
     // Chunks the current or last recording encoded as silence for a full FIFO.
     std::int64_t AudioSilenceChunks() const { return audio_silence_chunks_; }
+    // The clock that places the first sound against the first picture, in
+    // nanoseconds; the steady clock unless a test gives its own.
+    using NowFunction = std::function<std::int64_t()>;
+    void SetClock(NowFunction now_ns);
 
 signals:
     // Carries the writer thread's elapsed time to this object's thread.
@@ -164,9 +169,12 @@ private:
     bool TakeAudioChunkLocked(std::uint8_t* buffer);
     void EncodeAudioChunk(const std::uint8_t* samples);
     void WriteAudioPackets();
-    // True once video has waited kAudioWaitMs for the first audio packet.
+    // True once video has waited kAudioWaitMs for the first sound.
     bool AudioNeverCame(AVRational in_time_base, const AVPacket& pkt);
     void GiveUpAudio();
+    // The first picture is taken now: the sound captured before it is left out.
+    void StartVideoAfterSound();
+    std::int64_t NowNs() const;
 
     std::string file_path_;  // local 8-bit code page
     AudioDeviceInfo audio_info_;
@@ -220,6 +228,14 @@ private:
     std::int64_t fifo_bytes_in_ = 0;
     std::int64_t fifo_bytes_out_ = 0;
     std::atomic<std::int64_t> audio_silence_chunks_{0};
+    NowFunction now_ns_;
+    // The first picture and the first sound start together: the sink notes when
+    // its first sample was captured, the render thread when it takes the first
+    // picture, and the samples between are skipped (audio mutex).
+    std::atomic<bool> audio_started_{false};
+    std::atomic<std::int64_t> audio_start_ns_{0};
+    std::atomic<bool> video_started_{false};
+    std::int64_t audio_skip_bytes_ = 0;
     // Render thread: video timestamp (ms) of the first packet that waited for audio.
     std::int64_t audio_wait_start_ms_ = 0;
     bool audio_wait_started_ = false;

@@ -11,6 +11,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "utilities/log/logger.h"
@@ -22,6 +24,7 @@ namespace {
 // device and most microphones take it.
 constexpr int kFallbackAudioRate = 48000;
 constexpr int kBytesPerSample = 2;
+constexpr std::int64_t kNanosPerSecond = 1000000000;
 
 std::string ErrorText(int code) {
     char text[255] = {0};
@@ -162,11 +165,25 @@ void WinCameraRecorder::StartAudio() {
 
 void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count) {
     if (GetStatus() != RecordRunning) return;
-    const std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSample;
+    std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSample;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(samples);
     std::lock_guard<std::mutex> lock(audio_mutex_);
     if (!audio_fifo_) return;
+    if (!audio_started_) {
+        // The buffer has just filled: its first sample is as old as the buffer is long.
+        const std::int64_t frames = static_cast<std::int64_t>(count) / std::max(audio_info_.channels, 1);
+        audio_start_ns_ = NowNs() - frames * kNanosPerSecond / audio_info_.sampleRate;
+        audio_started_ = true;
+    }
+    if (audio_skip_bytes_ > 0) {
+        const auto skipped = static_cast<std::size_t>(std::min<std::int64_t>(audio_skip_bytes_, bytes));
+        audio_skip_bytes_ -= static_cast<std::int64_t>(skipped);
+        data += skipped;
+        bytes -= skipped;
+        if (bytes == 0) return;
+    }
     if (av_fifo_can_write(audio_fifo_) >= bytes) {
-        av_fifo_write(audio_fifo_, samples, bytes);
+        av_fifo_write(audio_fifo_, data, bytes);
         fifo_bytes_in_ += static_cast<std::int64_t>(bytes);
         audio_cond_.notify_all();
         return;
@@ -209,11 +226,11 @@ void WinCameraRecorder::AudioEncoderThread() {
         {
             std::unique_lock<std::mutex> lock(audio_mutex_);
             audio_cond_.wait(lock, [this] {
-                return !audio_enabled_ || (HasAudioWorkLocked() && GetStatus() == RecordRunning);
+                return !audio_enabled_ || (video_started_ && HasAudioWorkLocked() && GetStatus() == RecordRunning);
             });
             // After the stop the whole chunks still waiting go in too, so the
             // sound lasts as long as the video that was queued with it.
-            if (!HasAudioWorkLocked() || GetStatus() != RecordRunning) break;
+            if (!video_started_ || !HasAudioWorkLocked() || GetStatus() != RecordRunning) break;
             have_samples = TakeAudioChunkLocked(buffer.data());
         }
         // Encoding and writing without the audio mutex: a slow disk must not
@@ -287,7 +304,45 @@ void WinCameraRecorder::FreeAudio() {
     audio_stream_ = nullptr;  // owned by the output context
 }
 
+void WinCameraRecorder::SetClock(NowFunction now_ns) { now_ns_ = std::move(now_ns); }
+
+std::int64_t WinCameraRecorder::NowNs() const {
+    if (now_ns_) return now_ns_();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Starting the picture at the first written sound packet would leave the
+// picture a chunk and a frame ahead of the sound; instead the sound captured
+// before this picture is dropped, to the sample.
+void WinCameraRecorder::StartVideoAfterSound() {
+    const std::int64_t now = NowNs();
+    std::int64_t frames = 0;
+    {
+        std::lock_guard<std::mutex> lock(audio_mutex_);
+        const std::int64_t frame_bytes = static_cast<std::int64_t>(kBytesPerSample) * audio_info_.channels;
+        frames = std::max<std::int64_t>(0, (now - audio_start_ns_) * audio_info_.sampleRate / kNanosPerSecond);
+        std::int64_t skip = frames * frame_bytes;
+        const auto drained =
+            std::min<std::int64_t>(skip, audio_fifo_ ? static_cast<std::int64_t>(av_fifo_can_read(audio_fifo_)) : 0);
+        if (drained > 0) av_fifo_drain2(audio_fifo_, static_cast<std::size_t>(drained));
+        fifo_bytes_out_ += drained;
+        skip -= drained;
+        // Buffers a full FIFO dropped meanwhile lie before the picture too.
+        for (std::size_t i = 0; i < audio_drop_count_; ++i) skip -= audio_drops_[i].chunks * audio_chunk_bytes_;
+        audio_drop_count_ = 0;
+        audio_skip_bytes_ = std::max<std::int64_t>(0, skip);
+        video_started_ = true;
+        audio_cond_.notify_all();
+    }
+    LOG(INFO) << "picture starts " << frames * 1000 / std::max(audio_info_.sampleRate, 1) << " ms into the sound, "
+              << frames << " samples left out";
+}
+
 void WinCameraRecorder::ResetAudioState() {
+    audio_started_ = false;
+    audio_start_ns_ = 0;
+    video_started_ = false;
     audio_samples_ = 0;
     audio_silence_chunks_ = 0;
     audio_wait_started_ = false;
@@ -295,6 +350,7 @@ void WinCameraRecorder::ResetAudioState() {
     std::lock_guard<std::mutex> lock(audio_mutex_);
     audio_drops_.fill(AudioDrop());
     audio_drop_count_ = 0;
+    audio_skip_bytes_ = 0;
     fifo_bytes_in_ = 0;
     fifo_bytes_out_ = 0;
 }

@@ -28,6 +28,7 @@ extern "C" {
 #include "log_capture.h"
 #include "packet_fixture.h"
 #include "port/sim/sim_microphone.h"
+#include "port/sim/sim_sync_markers.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
@@ -95,6 +96,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         log_ = std::make_unique<orlo_test::LogCapture>();
         recorder_ = std::make_unique<WinCameraRecorder>();
+        // Sound and picture are lined up on the microphone's own (virtual) clock.
+        recorder_->SetClock([] { return clock().Now().count(); });
         QObject::connect(recorder_.get(), &WinCameraRecorder::updateRecorderState, [this](RecoderStatus status) {
             std::lock_guard<std::mutex> lock(mutex_);
             statuses_.push_back(status);
@@ -169,9 +172,12 @@ TEST_F(AudioTrackTest, StereoChunksBecomeOneAc3FrameEachAndReleaseTheVideo) {
 
     recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));  // before any sound: dropped
     EXPECT_TRUE(log_->contains(QStringLiteral("first audio frame is not comming")));
-    Advance(3 * 32ms);  // three 6144-byte chunks
+    Advance(32ms);  // the first 6144-byte chunk, all of it before the first picture
+    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(1));
+    EXPECT_TRUE(log_->contains(QStringLiteral("picture starts 32 ms into the sound, 1536 samples left out")));
+    Advance(3 * 32ms);  // three chunks with the picture
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 3; }));
-    for (std::size_t i = 1; i <= 6; ++i) recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
+    for (std::size_t i = 2; i <= 6; ++i) recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
     StopAndWait();
 
     const QString log = log_->text();
@@ -194,7 +200,7 @@ TEST_F(AudioTrackTest, StereoChunksBecomeOneAc3FrameEachAndReleaseTheVideo) {
     EXPECT_EQ(file.stream_info[1].sample_rate, 48000);
     EXPECT_EQ(file.PacketsOf(1).size(), 3u);
     const auto video = file.PacketsOf(0);
-    ASSERT_EQ(video.size(), 6u) << "video starts with the first audio packet";
+    ASSERT_EQ(video.size(), 6u) << "video starts with the first sound";
     EXPECT_EQ(video[0].pts, 0);
     EXPECT_EQ(statuses(), (std::vector<RecoderStatus>{RecordStarting, RecordRunning, RecordFinished}));
 }
@@ -204,6 +210,8 @@ TEST_F(AudioTrackTest, AMonoMicrophoneIsHeardOnBothChannels) {
     PacketFixture fixture(PacketFixture::Options{});
     const QString path = Path("mono.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
+    Advance(32ms);
+    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
     Advance(10 * 32ms);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 10; }));
     StopAndWait();
@@ -236,6 +244,30 @@ TEST_F(AudioTrackTest, AStopWithinTheFirstChunkLeavesNoPacketAtAll) {
     EXPECT_EQ(statuses().back(), RecordFinished);
 }
 
+// The sound captured before the first picture is left out to the sample: a
+// beep from the whole second sits in the sound where the second falls in the
+// picture's time.
+TEST_F(AudioTrackTest, TheSoundStartsWithTheFirstPicture) {
+    const AudioDeviceInfo microphone = Microphone(2);
+    registry().Cameras().at(0)->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
+    PacketFixture fixture(PacketFixture::Options{});
+    const QString path = Path("aligned.avi");
+    Advance(900ms - clock().Now());
+    ASSERT_EQ(Start(microphone, fixture, path), 0);
+    Advance(50ms);  // sound from 0.900 s on; the first picture at 0.950 s
+    for (std::size_t i = 0; i < 20; ++i) {
+        recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
+        Advance(std::chrono::nanoseconds(1000000000LL / 30));
+    }
+    StopAndWait();
+    EXPECT_TRUE(log_->contains(QStringLiteral("picture starts 50 ms into the sound, 2400 samples left out")));
+    const DecodedAudio sound = DecodedAudio::Of(path.toStdString());
+    std::size_t onset = 0;
+    while (onset < sound.left.size() && std::fabs(sound.left[onset]) < 0.02f) ++onset;
+    // The beep of 1.000 s is 50 ms into the picture; AC-3 adds its 256-sample encoder delay.
+    EXPECT_NEAR(static_cast<double>(onset), 50 * 48 + 256, 24) << "onset at sample " << onset;
+}
+
 // The disk stops taking data for a while: the writer blocks with the muxer,
 // the microphone's thread goes on and the FIFO overflows. The dropped chunks
 // come back as silence, so the sound is as long as the picture.
@@ -248,7 +280,6 @@ TEST_F(AudioTrackTest, AFullFifoBehindAStalledWriterIsFilledWithSilence) {
     ASSERT_GE(reader, 0);
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     Advance(32ms);
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 1; }));
 
     constexpr int kFrames = 90;  // 3 s at 30 fps
     const auto frame = std::chrono::nanoseconds(1000000000LL / 30);
@@ -330,9 +361,10 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
     registry().Cameras().at(0)->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) { m.stalls.clear(); });
     const QString path = Path("loud.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
+    Advance(32ms);
+    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
     Advance(64ms);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return log_->contains(QStringLiteral("audio timestamp 32\n")); }));
-    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
     StopAndWait();
     const ReadBack file = ReadBack::Of(path.toStdString());
     EXPECT_EQ(file.PacketsOf(0).size(), 1u);
@@ -347,6 +379,8 @@ TEST_F(AudioTrackTest, ARateAc3RefusesIsCapturedAt48k) {
     const QString path = Path("headset.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     EXPECT_TRUE(log_->contains(QStringLiteral("AC-3 takes no 16000 Hz, capturing at 48000"))) << log_->text();
+    Advance(32ms);
+    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
     Advance(2 * 32ms);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 2; }));
     StopAndWait();
