@@ -209,9 +209,9 @@ int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) 
     }
     // Both tracks start together: video waits for the first sound, but not for
     // a microphone that never delivers.
-    if (audio_enabled_ && !video_started_) {
+    if (audio_enabled_ && !video_accepting_) {
         if (audio_started_) {
-            StartVideoAfterSound();
+            video_accepting_ = true;
         } else if (AudioNeverCame(in_time_base, *pkt)) {
             GiveUpAudio();
         } else {
@@ -220,6 +220,7 @@ int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) 
             return 0;
         }
     }
+    if (audio_enabled_ && !video_started_) NoteFirstPictures(in_time_base, *pkt);
     // A packet without one timestamp takes the other; one without any cannot be placed.
     if (pkt->pts == AV_NOPTS_VALUE) pkt->pts = pkt->dts;
     if (pkt->dts == AV_NOPTS_VALUE) pkt->dts = pkt->pts;

@@ -172,8 +172,11 @@ private:
     // True once video has waited kAudioWaitMs for the first sound.
     bool AudioNeverCame(AVRational in_time_base, const AVPacket& pkt);
     void GiveUpAudio();
-    // The first picture is taken now: the sound captured before it is left out.
-    void StartVideoAfterSound();
+    // Times the first pictures: their own timestamps, anchored by the least delay
+    // seen, since the first packets may arrive in a burst after the start.
+    void NoteFirstPictures(AVRational in_time_base, const AVPacket& pkt);
+    // The first picture was captured at first_capture_ns: the sound before it is left out.
+    void StartVideoAfterSound(std::int64_t first_capture_ns);
     std::int64_t NowNs() const;
 
     std::string file_path_;  // local 8-bit code page
@@ -235,6 +238,12 @@ private:
     std::atomic<bool> audio_started_{false};
     std::atomic<std::int64_t> audio_start_ns_{0};
     std::atomic<bool> video_started_{false};
+    // Render thread: pictures are taken, and how the first of them was timed.
+    static constexpr int kSyncPackets = 8;
+    bool video_accepting_ = false;
+    int sync_packets_ = 0;
+    std::int64_t first_pts_ns_ = 0;
+    std::int64_t min_latency_ns_ = 0;
     std::int64_t audio_skip_bytes_ = 0;
     // Render thread: video timestamp (ms) of the first packet that waited for audio.
     std::int64_t audio_wait_start_ms_ = 0;

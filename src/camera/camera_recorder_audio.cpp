@@ -219,7 +219,8 @@ bool WinCameraRecorder::TakeAudioChunkLocked(std::uint8_t* buffer) {
 }
 
 void WinCameraRecorder::AudioEncoderThread() {
-    if (!audio_enabled_) return;
+    // No early return on a cleared flag: a thread that first runs after a quick
+    // stop still owes the file the sound already captured.
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(audio_chunk_bytes_));
     for (;;) {
         bool have_samples = false;
@@ -312,16 +313,29 @@ std::int64_t WinCameraRecorder::NowNs() const {
         .count();
 }
 
+void WinCameraRecorder::NoteFirstPictures(AVRational in_time_base, const AVPacket& pkt) {
+    const std::int64_t now = NowNs();
+    const std::int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
+    const std::int64_t pts_ns = ts == AV_NOPTS_VALUE ? now : av_rescale_q(ts, in_time_base, AVRational{1, 1000000000});
+    if (sync_packets_ == 0) {
+        first_pts_ns_ = pts_ns;
+        min_latency_ns_ = now - pts_ns;
+    }
+    min_latency_ns_ = std::min(min_latency_ns_, now - pts_ns);
+    if (++sync_packets_ >= kSyncPackets) StartVideoAfterSound(first_pts_ns_ + min_latency_ns_);
+}
+
 // Starting the picture at the first written sound packet would leave the
 // picture a chunk and a frame ahead of the sound; instead the sound captured
 // before this picture is dropped, to the sample.
-void WinCameraRecorder::StartVideoAfterSound() {
-    const std::int64_t now = NowNs();
+void WinCameraRecorder::StartVideoAfterSound(std::int64_t first_capture_ns) {
+    const std::int64_t now = first_capture_ns;
     std::int64_t frames = 0;
     {
         std::lock_guard<std::mutex> lock(audio_mutex_);
         const std::int64_t frame_bytes = static_cast<std::int64_t>(kBytesPerSample) * audio_info_.channels;
-        frames = std::max<std::int64_t>(0, (now - audio_start_ns_) * audio_info_.sampleRate / kNanosPerSecond);
+        frames = std::max<std::int64_t>(
+            0, ((now - audio_start_ns_) * audio_info_.sampleRate + kNanosPerSecond / 2) / kNanosPerSecond);
         std::int64_t skip = frames * frame_bytes;
         const auto drained =
             std::min<std::int64_t>(skip, audio_fifo_ ? static_cast<std::int64_t>(av_fifo_can_read(audio_fifo_)) : 0);
@@ -340,6 +354,10 @@ void WinCameraRecorder::StartVideoAfterSound() {
 }
 
 void WinCameraRecorder::ResetAudioState() {
+    video_accepting_ = false;
+    sync_packets_ = 0;
+    first_pts_ns_ = 0;
+    min_latency_ns_ = 0;
     audio_started_ = false;
     audio_start_ns_ = 0;
     video_started_ = false;

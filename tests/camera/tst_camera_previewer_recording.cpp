@@ -8,6 +8,7 @@
 #include "log_capture.h"
 #include "packet_fixture.h"
 #include "port/sim/sim_microphone.h"
+#include "port/sim/sim_video_source.h"
 #include "utilities/helper/toast_notifier.h"
 
 #include <gtest/gtest.h>
@@ -342,7 +343,9 @@ TEST_F(PreviewerRecordingTest, TheEndingReasonTellsHowTheRecordingStopped) {
 // A second click before the decode loop opened the file changes nothing; a
 // start the preview never took up fails when its run ends.
 TEST_F(PreviewerRecordingTest, AStartIsBusyUntilTheDecodeLoopTakesItUp) {
-    NewCamera();
+    std::shared_ptr<sim::SimCamera> device;
+    NewCamera({}, true, &device);
+    port::VideoInput held = HoldStream(*device);  // the run keeps waiting for the camera
     LogCapture log;
     previewer_->record();
     previewer_->record();
@@ -350,18 +353,142 @@ TEST_F(PreviewerRecordingTest, AStartIsBusyUntilTheDecodeLoopTakesItUp) {
     EXPECT_EQ(RecordingReports().size(), 1u);
     const QString path = recorder()->GetFilePath();
 
-    auto stream = std::make_shared<Webcam::TestStream>();
-    Peer::UseStream(*previewer_, stream);
     Webcam::TestSurface surface;
     QSignalSpy dialogs(previewer_, &CameraPreviewer::recordErrorOccurred);
+    Peer::Rebuild(*previewer_, nullptr, Webcam::Format1280x720);
     previewer_->setVideoSurface(&surface);
-    ASSERT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::Previewing; }));
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::PreviewOccupied; }));
     previewer_->closePreview();
-    ASSERT_TRUE(WaitUntil([&] { return dialogs.count() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.count() == 1; }, 8000));
     EXPECT_EQ(dialogs.at(0).at(0).toString(), "Recording failed!");
     EXPECT_EQ(recorder()->GetStatus(), RecordFailed);
     EXPECT_EQ(LastReport().reason, "others");
     EXPECT_FALSE(QFile::exists(path));
+    previewer_->setVideoSurface(nullptr);
+}
+
+// Through the real preview of the simulated camera, its microphone on the
+// real-time clock.
+class RecordingThroughThePreviewTest : public PreviewerRecordingTest {
+protected:
+    static constexpr int kWaitMs = 10000;
+
+    void SetUp() override {
+        PreviewerRecordingTest::SetUp();
+        clock().Reset(sim::SimClock::Mode::RealTime);
+    }
+    void TearDown() override {
+        previewer_->setVideoSurface(nullptr);
+        WaitUntil([&] { return !Peer::HasRun(*previewer_); }, kWaitMs);
+        PreviewerRecordingTest::TearDown();
+    }
+    std::shared_ptr<sim::SimCamera> Camera(const std::function<void(sim::SimVideoSetup&)>& video = nullptr) {
+        std::shared_ptr<sim::SimCamera> device;
+        NewCamera({}, true, &device);
+        if (video) Video(*device, video);
+        return device;
+    }
+    void Preview() {
+        Peer::Rebuild(*previewer_, nullptr, Webcam::Format1280x720);
+        previewer_->setVideoSurface(&surface_);
+        ASSERT_TRUE(WaitUntil([&] { return surface_.presents > 0; }, kWaitMs));
+    }
+    QStringList Recordings() const { return QDir(folder_.path()).entryList({"*.avi"}, QDir::Files); }
+
+    Webcam::TestSurface surface_;
+};
+
+TEST_F(RecordingThroughThePreviewTest, ThreeSecondsWithTheCamerasMicrophone) {
+    Camera();
+    previewer_->detectAudioDevice();
+    ASSERT_EQ(previewer_->selectedAudioDevice(), "Microphone (Zentavix Orlo)");
+    Preview();
+    QSignalSpy toast(Webcam::ToastNotifier::Instance(), &Webcam::ToastNotifier::toastDescChanged);
+    previewer_->record();
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->onRecording(); }, kWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->recordingTime() == "00:03"; }, kWaitMs));
+    previewer_->record();  // the pill
+    ASSERT_TRUE(WaitForFinishReport());
+
+    ASSERT_EQ(Recordings().size(), 1);
+    const QString path = folder_.filePath(Recordings().at(0));
+    EXPECT_EQ(path, recorder()->GetFilePath());
+    const orlo_test::ReadBack file = orlo_test::ReadBack::Of(path.toStdString());
+    ASSERT_EQ(file.streams, 2);
+    EXPECT_EQ(file.stream_info[0].codec, AV_CODEC_ID_MJPEG);
+    EXPECT_EQ(file.stream_info[1].codec, AV_CODEC_ID_AC3);
+    EXPECT_EQ(file.stream_info[1].channels, 2);
+    EXPECT_EQ(file.stream_info[1].sample_rate, 48000);
+    const double video_s = static_cast<double>(file.PacketsOf(0).size()) / 30;
+    const double audio_s = static_cast<double>(file.PacketsOf(1).size()) * 1536 / 48000;
+    EXPECT_NEAR(video_s, 3.0, 0.5);
+    // The decode loop may hand over a few pictures queued before the recording
+    // started; they lengthen the picture, not the sound.
+    EXPECT_NEAR(audio_s, video_s, 0.5);
+
+    EXPECT_EQ(toast.count(), 1);
+    EXPECT_EQ(Webcam::ToastNotifier::Instance()->toastDesc(), "Video has been saved to  " + folder_.path());
+    const auto reports = RecordingReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(reports[0].start);
+    EXPECT_EQ(reports[0].audio, "Microphone (Zentavix Orlo)");
+    EXPECT_FALSE(reports[1].start);
+    EXPECT_EQ(reports[1].reason, "main_window_clicked");
+    EXPECT_EQ(reports[1].duration, 3);
+    EXPECT_GT(reports[1].size, 0.0f);
+    EXPECT_FALSE(previewer_->onRecording());
+}
+
+TEST_F(RecordingThroughThePreviewTest, ACameraOrSizeChangeStopsTheRecording) {
+    for (const bool size_change : {false, true}) {
+        SCOPED_TRACE(size_change ? "size change" : "camera change");
+        Peer::ResetRecording(*previewer_);
+        previewer_->setVideoSurface(nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return !Peer::HasRun(*previewer_); }, kWaitMs));
+        DataReporter::Instance()->ClearPostedReports();
+        Camera([&](sim::SimVideoSetup& video) {
+            if (!size_change) return;
+            video.resize_after_frames = 30;
+            video.resize_width = 1920;
+            video.resize_height = 1080;
+        });
+        Preview();
+        previewer_->record();
+        ASSERT_TRUE(WaitUntil([&] { return previewer_->onRecording(); }, kWaitMs));
+        if (!size_change) NewCamera();
+        ASSERT_TRUE(WaitForFinishReport());
+        EXPECT_EQ(LastReport().reason, "app_closed");
+        EXPECT_FALSE(previewer_->onRecording());
+        EXPECT_EQ(recorder()->GetStatus(), RecordFinished);
+        EXPECT_GT(orlo_test::ReadBack::Of(recorder()->GetFilePath().toStdString()).packets.size(), 0u);
+    }
+}
+
+TEST_F(RecordingThroughThePreviewTest, ARawStreamCannotBeRecorded) {
+    Camera([](sim::SimVideoSetup& video) { video.raw_format = "nv12"; });
+    Preview();
+    QSignalSpy dialogs(previewer_, &CameraPreviewer::recordErrorOccurred);
+    previewer_->record();
+    ASSERT_TRUE(WaitUntil([&] { return dialogs.count() == 1; }, kWaitMs));
+    EXPECT_EQ(dialogs.at(0).at(0).toString(), "Recording failed!");
+    EXPECT_EQ(recorder()->GetStatus(), RecordFailed);
+    ASSERT_TRUE(WaitForFinishReport());
+    EXPECT_EQ(LastReport().reason, "others");
+    EXPECT_FALSE(previewer_->onRecording());
+    EXPECT_TRUE(Recordings().isEmpty());
+}
+
+TEST_F(RecordingThroughThePreviewTest, ADoubleClickWhileStartingMakesOneFile) {
+    Camera();
+    Preview();
+    previewer_->record();
+    previewer_->record();
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->onRecording(); }, kWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return !previewer_->recordingTime().isEmpty(); }, kWaitMs));
+    previewer_->record();
+    ASSERT_TRUE(WaitForFinishReport());
+    EXPECT_EQ(Recordings().size(), 1);
+    EXPECT_EQ(RecordingReports().size(), 2u) << "one start, one finish";
 }
 
 }  // namespace

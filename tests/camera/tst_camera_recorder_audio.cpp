@@ -138,6 +138,14 @@ protected:
     int AudioPacketsLogged() const { return log_->text().count(QStringLiteral("audio timestamp ")); }
     // Moves virtual time on; the microphone hands its filled buffers over on this thread.
     static void Advance(std::chrono::nanoseconds time) { clock().Advance(time); }
+    // Pictures from..from+count-1, one each 1/30 s as a camera sends them; the
+    // sound starts once the first few have timed the first picture.
+    void Pictures(const PacketFixture& fixture, std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i) {
+            recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
+            Advance(std::chrono::nanoseconds(1000000000LL / 30));
+        }
+    }
     void StopAndWait() {
         const int before = log_->text().count(QStringLiteral("end stop Record"));
         recorder_->StopRecord();
@@ -173,11 +181,9 @@ TEST_F(AudioTrackTest, StereoChunksBecomeOneAc3FrameEachAndReleaseTheVideo) {
     recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));  // before any sound: dropped
     EXPECT_TRUE(log_->contains(QStringLiteral("first audio frame is not comming")));
     Advance(32ms);  // the first 6144-byte chunk, all of it before the first picture
-    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(1));
+    Pictures(fixture, 1, 8);  // 267 ms of pictures: 8 whole chunks of sound with them
     EXPECT_TRUE(log_->contains(QStringLiteral("picture starts 32 ms into the sound, 1536 samples left out")));
-    Advance(3 * 32ms);  // three chunks with the picture
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 3; }));
-    for (std::size_t i = 2; i <= 6; ++i) recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 8; }));
     StopAndWait();
 
     const QString log = log_->text();
@@ -198,9 +204,9 @@ TEST_F(AudioTrackTest, StereoChunksBecomeOneAc3FrameEachAndReleaseTheVideo) {
     EXPECT_EQ(file.stream_info[1].codec, AV_CODEC_ID_AC3);
     EXPECT_EQ(file.stream_info[1].channels, 2);
     EXPECT_EQ(file.stream_info[1].sample_rate, 48000);
-    EXPECT_EQ(file.PacketsOf(1).size(), 3u);
+    EXPECT_EQ(file.PacketsOf(1).size(), 8u);
     const auto video = file.PacketsOf(0);
-    ASSERT_EQ(video.size(), 6u) << "video starts with the first sound";
+    ASSERT_EQ(video.size(), 8u) << "video starts with the first sound";
     EXPECT_EQ(video[0].pts, 0);
     EXPECT_EQ(statuses(), (std::vector<RecoderStatus>{RecordStarting, RecordRunning, RecordFinished}));
 }
@@ -211,13 +217,13 @@ TEST_F(AudioTrackTest, AMonoMicrophoneIsHeardOnBothChannels) {
     const QString path = Path("mono.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     Advance(32ms);
-    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
-    Advance(10 * 32ms);
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 10; }));
+    Pictures(fixture, 0, 8);
+    Advance(3 * 32ms);
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 11; }));
     StopAndWait();
 
     const DecodedAudio sound = DecodedAudio::Of(path.toStdString());
-    ASSERT_EQ(sound.left.size(), static_cast<std::size_t>(10 * kChunk));
+    ASSERT_EQ(sound.left.size(), static_cast<std::size_t>(11 * kChunk));
     ASSERT_EQ(sound.right.size(), sound.left.size());
     // The tone's level (8000 of 32768, RMS of a sine) after the encoder's start-up
     // frame; the centre channel goes to each side at -3 dB.
@@ -252,9 +258,11 @@ TEST_F(AudioTrackTest, TheSoundStartsWithTheFirstPicture) {
     registry().Cameras().at(0)->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
     PacketFixture fixture(PacketFixture::Options{});
     const QString path = Path("aligned.avi");
-    Advance(900ms - clock().Now());
+    // To 0.9 s before a whole second, wherever setting up left the clock.
+    const auto second = std::chrono::duration_cast<std::chrono::seconds>(clock().Now()) + 1s;
+    Advance(second + 900ms - clock().Now());
     ASSERT_EQ(Start(microphone, fixture, path), 0);
-    Advance(50ms);  // sound from 0.900 s on; the first picture at 0.950 s
+    Advance(50ms);  // sound from x.900 s on; the first picture at x.950 s
     for (std::size_t i = 0; i < 20; ++i) {
         recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
         Advance(std::chrono::nanoseconds(1000000000LL / 30));
@@ -358,17 +366,17 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
         EXPECT_EQ(statuses().back(), RecordFinished);
     }
     // The next recording has its sound again.
+    const int before = AudioPacketsLogged();
     registry().Cameras().at(0)->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) { m.stalls.clear(); });
     const QString path = Path("loud.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     Advance(32ms);
-    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
-    Advance(64ms);
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return log_->contains(QStringLiteral("audio timestamp 32\n")); }));
+    Pictures(fixture, 0, 8);
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() - before == 8; }));
     StopAndWait();
     const ReadBack file = ReadBack::Of(path.toStdString());
-    EXPECT_EQ(file.PacketsOf(0).size(), 1u);
-    EXPECT_EQ(file.PacketsOf(1).size(), 2u);
+    EXPECT_EQ(file.PacketsOf(0).size(), 8u);
+    EXPECT_EQ(file.PacketsOf(1).size(), 8u);
 }
 
 // A 16 kHz headset: AC-3 takes no such rate, so it is captured at 48 kHz.
@@ -380,14 +388,13 @@ TEST_F(AudioTrackTest, ARateAc3RefusesIsCapturedAt48k) {
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     EXPECT_TRUE(log_->contains(QStringLiteral("AC-3 takes no 16000 Hz, capturing at 48000"))) << log_->text();
     Advance(32ms);
-    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));
-    Advance(2 * 32ms);
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 2; }));
+    Pictures(fixture, 0, 8);
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 8; }));
     StopAndWait();
     const ReadBack file = ReadBack::Of(path.toStdString());
     ASSERT_EQ(file.streams, 2);
     EXPECT_EQ(file.stream_info[1].sample_rate, 48000);
-    EXPECT_EQ(file.PacketsOf(1).size(), 2u);
+    EXPECT_EQ(file.PacketsOf(1).size(), 8u);
 }
 
 TEST_F(AudioTrackTest, AnAudioSetUpFailureFailsTheStartAndLeavesNothing) {
