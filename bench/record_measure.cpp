@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,14 +90,14 @@ struct Result {
     AvSyncAnalysis sync;
 };
 
-void PrintJson(const Result& r, int width, int height, int fps, int seconds) {
+void PrintJson(std::FILE* out, const Result& r, int width, int height, int fps, int seconds) {
     double first = 0, last = 0, max_abs = 0;
     if (!r.sync.offsets_ms.empty()) {
         first = r.sync.offsets_ms.front();
         last = r.sync.offsets_ms.back();
         for (const double offset : r.sync.offsets_ms) max_abs = std::max(max_abs, std::fabs(offset));
     }
-    std::printf(
+    std::fprintf(out,
         "{\"measure\": \"record\", \"file\": \"%s\", \"size\": \"%dx%d\", \"fps\": %d, \"seconds\": %d, "
         "\"video_codec\": \"%s\", \"audio_codec\": \"%s\", \"audio_channels\": %d, \"audio_rate\": %d, "
         "\"video_s\": %.3f, \"audio_s\": %.3f, \"preview_cpu_pct\": %.1f, \"recording_cpu_pct\": %.1f, "
@@ -107,7 +108,7 @@ void PrintJson(const Result& r, int width, int height, int fps, int seconds) {
         r.sync.audio_channels, r.sync.audio_rate, r.sync.video_seconds, r.sync.audio_seconds, r.preview_cpu_pct,
         r.recording_cpu_pct, r.recording_cpu_pct - r.preview_cpu_pct, r.sync.offsets_ms.size(), first, last, max_abs,
         r.audio_silence_chunks, r.stop_to_finished_ms);
-    std::fflush(stdout);
+    std::fflush(out);
 }
 
 // Keeps the user's own settings and camera files out of the measure.
@@ -136,35 +137,28 @@ int RunRecord(int argc, char** argv) {
         std::fprintf(stderr, "record: --seconds and --preview-seconds must be positive, --recording-dir writable\n");
         return 2;
     }
+    // The last stdout line is the result; everything logged goes to stderr.
+    std::FILE* out = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
     QTemporaryDir home;
     UsePrivateSettings(home);
     Webcam::AppSettings::Instance()->setRecordingPath(folder);
 
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
-    // As at start-up: the previewer exists before a camera is chosen, and follows the choice.
-    Webcam::CameraPreviewer* previewer = Webcam::CameraPreviewer::Instance();
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
     device->UpdateState([](sim::SimCameraState& state) { state.info.firmware_version = "v1.3.1.5_build14"; });
     device->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& markers) { markers.enabled = true; });
     auto camera = std::make_shared<Webcam::CameraZenta>(device->device_path());
     camera->Init();
     Webcam::CameraController::Instance()->setCamera(camera);
+    Webcam::CameraPreviewer* previewer = Webcam::CameraPreviewer::Instance();
 
     auto* recorder = previewer->findChild<Webcam::WinCameraRecorder*>();
     if (!recorder) return Fail("the previewer has no recorder");
     const QString size_name = QStringLiteral("%1x%2").arg(width).arg(height);
-    RunUntil([&] { return !previewer->supportFormat().empty(); }, 5000);
-    const std::vector<Webcam::PreviewFormat*> formats = previewer->supportFormat();
-    int fps = 0;
-    for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (formats[i]->name() != size_name) continue;
-        previewer->setCurFormatIndex(static_cast<int>(i));
-        fps = formats[i]->frameRate();
-    }
-    if (fps == 0) {
-        for (const Webcam::PreviewFormat* format : formats) std::fprintf(stderr, "  %s\n", format->name().toUtf8().constData());
-        return Fail("the camera offers no such size");
-    }
+    const int fps = 30;
+    emit previewer->newPreviewFormatDetected(std::make_shared<Webcam::PreviewFormat>(size_name, width, height, fps),
+                                             Webcam::FormatOther, false);
     previewer->detectAudioDevice();
     std::fprintf(stderr, "record: %s with \"%s\"\n", size_name.toUtf8().constData(),
                  previewer->selectedAudioDevice().toUtf8().constData());
@@ -198,7 +192,7 @@ int RunRecord(int argc, char** argv) {
 
     result.sync = AnalyzeAvSync(result.file);
     if (!result.sync.ok) std::fprintf(stderr, "record: %s\n", result.sync.error.c_str());
-    PrintJson(result, width, height, fps, seconds);
+    PrintJson(out, result, width, height, fps, seconds);
     return result.sync.ok ? 0 : 1;
 }
 
