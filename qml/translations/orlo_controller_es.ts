@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> ya existe, ¡compruébelo!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Control PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Arrastre la vista previa para controlar el gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Gire la rueda del ratón para hacer zoom</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,281 @@
     <message>
         <source>Update</source>
         <translation>Actualizar</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Mostrar ventana principal</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Mostrar barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>El programa se ha minimizado en la bandeja</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Exposición automática</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Velocidad de obturación</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Curva de exposición</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Compensación</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Balance de blancos automático</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Nitidez</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Guardar como parámetros de inicio</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posición predefinida</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Posición </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Enfoque automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Enfoque manual</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Restablecer</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Ajustes de gestos</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guía de gestos</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Seguimiento automático</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Palma</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Pizarra</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Ajustes de seguimiento</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Velocidad de seguimiento</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rápido</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lento</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Activar seguimiento automático</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo empezará a seguir cuando oriente manualmente el gimbal hacia alguien.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Activar seguimiento con un toque</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Toque Orlo una vez para iniciar o detener el seguimiento.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom con IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Cabeza</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Medio cuerpo</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Cuerpo entero</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Otros ajustes</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Antiparpadeo</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Enfoque de la cámara</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Enfoque automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Enfoque manual</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Modo streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Activa el modo vertical (9:16) y 50/60 fps en el software de streaming.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Ajuste inteligente</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Al activar el vídeo, la cámara buscará rostros en una zona pequeña y se ajustará al mejor ángulo de visión</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR no está disponible en 4K ni a 50/60 fps.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Imagen en espejo</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Número de serie</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Seguimiento</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo cenital</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo vista de escritorio</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Más ajustes</translation>
     </message>
 </context>
 </TS>

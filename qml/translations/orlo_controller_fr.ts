@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Suivant</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> existe déjà, veuillez vérifier !</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Contrôle PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Faites glisser l&apos;aperçu pour piloter la nacelle</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Faites tourner la molette pour zoomer</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>J&apos;ai compris</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,281 @@
     <message>
         <source>Update</source>
         <translation>Mettre à jour</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Afficher la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Afficher la barre d&apos;outils</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>Le programme est réduit dans la zone de notification</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Exposition automatique</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Vitesse d'obturation</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Courbe d'exposition</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Correction d'exposition</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Balance des blancs automatique</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Température</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosité</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturation</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Netteté</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Enregistrer comme paramètres de démarrage</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Position prédéfinie</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Position </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Mise au point automatique</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Mise au point manuelle</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Paramètres des gestes</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guide des gestes</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Suivi automatique</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Paume</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Tableau blanc</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Paramètres de suivi</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Vitesse de suivi</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lent</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Activer le suivi automatique</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo commence le suivi lorsque vous orientez manuellement la nacelle vers une personne.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Activer le suivi d&apos;une seule touche</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Touchez Orlo une fois pour démarrer ou arrêter le suivi.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Tête</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Mi-corps</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Corps entier</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Autres paramètres</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Anti-scintillement</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Mise au point</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Mise au point automatique</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Mise au point manuelle</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Mode streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Active le mode portrait (9:16) et 50/60 ips dans les logiciels de streaming.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Ajustement intelligent</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Une fois la vidéo activée, la caméra recherche des visages dans une petite zone et s&apos;ajuste au meilleur angle de vue</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>Le HDR n&apos;est pas pris en charge en 4K ni à 50/60 ips.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Image miroir</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Suivi</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Mode vue de dessus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Mode vue du bureau</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Plus de paramètres</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Próximo</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> já existe, verifique!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Controle PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Arraste a pré-visualização para controlar o gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Role a roda do mouse para aplicar zoom</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,281 @@
     <message>
         <source>Update</source>
         <translation>Atualizar</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Mostrar janela principal</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Mostrar barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>O programa foi minimizado para a bandeja</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Exposição automática</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Velocidade do obturador</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Curva de exposição</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Redefinir</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Compensação</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Balanço de branco automático</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturação</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Nitidez</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Salvar como parâmetros de inicialização</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posição predefinida</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Posição </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Foco automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Foco manual</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Redefinir</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Configurações de gestos</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guia de gestos</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Rastreamento automático</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Palma</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Quadro branco</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Configurações de rastreamento</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Velocidade de rastreamento</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rápido</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lento</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Ativar rastreamento automático</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>O Orlo começará a rastrear quando você ajustar manualmente o gimbal em direção a alguém.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Ativar rastreamento com um toque</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Toque no Orlo uma vez para iniciar ou parar o rastreamento.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom com IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Cabeça</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Meio corpo</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Corpo inteiro</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Outras configurações</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Antioscilação</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Foco da câmera</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Foco automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Foco manual</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Modo streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Ativa o modo retrato (9:16) e 50/60 fps em softwares de transmissão.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Ajuste inteligente</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Depois que o vídeo for ligado, a câmera procurará rostos em uma pequena área e se ajustará ao melhor ângulo de visão</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>O HDR não é compatível com 4K ou 50/60 fps.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Imagem espelhada</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Número de série</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Redefinir</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Rastreamento</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo aéreo</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo visão da mesa</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Mais configurações</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> уже существует, проверьте!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Управление PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Перетаскивайте изображение, чтобы управлять подвесом</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Прокрутите колесо мыши для масштабирования</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,281 @@
     <message>
         <source>Update</source>
         <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Показать главное окно</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Показать панель инструментов</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>Программа свёрнута в трей</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Автоэкспозиция</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Выдержка</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Кривая экспозиции</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Экспокоррекция</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Автобаланс белого</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Цветовая температура</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контрастность</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Резкость</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Сохранить как параметры запуска</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Позиция </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Автофокус</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Ручной фокус</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Сбросить</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Настройки жестов</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Руководство по жестам</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Автоотслеживание</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Ладонь</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Доска</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Настройки отслеживания</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Скорость отслеживания</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Быстро</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычно</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Медленно</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Включить автоотслеживание</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo начнёт отслеживание, когда вы вручную повернёте подвес к человеку.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Включить отслеживание одним касанием</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Коснитесь Orlo один раз, чтобы начать или остановить отслеживание.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>ИИ-масштаб</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Голова</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>По пояс</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>В полный рост</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Подавление мерцания</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Фокус камеры</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Автофокус</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Ручной фокус</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Режим стримера</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Включает портретный режим (9:16) и 50/60 кадров/с в программах для трансляций.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Умная настройка</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>После включения видео камера ищет лица в небольшой области и выбирает наилучший ракурс</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR не поддерживается в режиме 4K или 50/60 кадров/с.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Зеркальное изображение</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Отслеживание</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Режим съёмки сверху</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Режим обзора стола</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Дополнительные настройки</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation>已存在，請檢查！</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>拖曳預覽畫面以控制雲台</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>縮放</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>捲動滑鼠滾輪進行縮放</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>我知道了</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,281 @@
     <message>
         <source>Update</source>
         <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好設定</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>顯示主視窗</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>顯示工具列</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>程式已最小化至系統匣</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>自動曝光</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>快門速度</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>曝光曲線</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>曝光補償</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>自動白平衡</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>色溫</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>對比度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>飽和度</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>銳利度</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>儲存為開機參數</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>預置位</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>位置 </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>自動對焦</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>手動對焦</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>變焦</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>手勢設定</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>手勢指南</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>自動追蹤</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>手掌</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>變焦</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>追蹤設定</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>追蹤速度</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>快</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>慢</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>啟用自動追蹤</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>手動將雲台轉向某人時，Orlo 將開始追蹤。</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>啟用單擊追蹤</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>單擊 Orlo 即可開始/停止追蹤。</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 變焦</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>頭部</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>半身</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>全身</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>其他設定</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>抗閃爍</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>相機對焦</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>自動對焦</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>手動對焦</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>直播主模式</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>在直播軟體中啟用直式模式 (9:16) 和 50/60fps。</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>智慧調整</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>影像開啟後，相機會在小範圍內搜尋人臉並調整到最佳視角</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR 不支援 4K 或 50/60fps 模式。</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>鏡像</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>恢復原廠設定</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追蹤</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍模式</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面檢視模式</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>更多設定</translation>
     </message>
 </context>
 </TS>

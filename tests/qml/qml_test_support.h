@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QStringList>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
@@ -31,8 +33,26 @@ public:
 
     // A new simulated camera, initialised, without a stored curve, made current.
     Q_INVOKABLE void plugCamera();
+    // The same with the firmware version the camera reports, e.g. "v1.0.0.0_build1".
+    Q_INVOKABLE void plugCameraWithFirmware(const QString& version);
     // No current camera, no simulated camera.
     Q_INVOKABLE void unplugCamera();
+
+    // A second camera beside the current one, initialised, not current; switchCamera()
+    // makes the other of the two current.
+    Q_INVOKABLE void plugSecondCamera();
+    Q_INVOKABLE void switchCamera();
+    // The current simulated camera changes its video mode on its own; the camera model
+    // hears of it at its next video-mode poll.
+    Q_INVOKABLE void setCameraVideoMode(int mode);
+    // The current simulated camera reports a running stream (another program's).
+    Q_INVOKABLE void setCameraStreaming(bool streaming);
+    // What the current simulated camera holds: videoMode, powerLine (UVC code),
+    // compositionStyle and trackingSpeed.
+    Q_INVOKABLE QVariantMap cameraState() const;
+    // Set requests that reached either simulated camera since the last clearJournal(),
+    // described, oldest first; tone-curve chunks (see curvesReceived()) are left out.
+    Q_INVOKABLE QStringList settingWritesReceived() const;
 
     // Hot-plug as the program sees it: simulated cameras join or leave the device list and
     // the controller hears of it through a device filter, refreshes its list and picks its
@@ -50,9 +70,24 @@ public:
     // Points {x, y} of the current camera's curve file; empty when there is none.
     Q_INVOKABLE QVariantList savedCurve() const;
 
+    // The gimbal's speed selector as the camera keeps it: {panDirection, panSpeed,
+    // tiltDirection, tiltSpeed}; directions 255 positive, 1 negative, 0 stopped.
+    Q_INVOKABLE QVariantMap gimbalMotion() const;
+    // Every speed the gimbal was sent since the last clearJournal(), oldest first, each as
+    // gimbalMotion() gives it.
+    Q_INVOKABLE QVariantList gimbalCommands() const;
+    // The camera refuses the next count picture-control writes (brightness, white balance…).
+    Q_INVOKABLE void failNextPictureSets(int count);
+
+    // The real pointer on the X display (XTest), in screen coordinates; false without one.
+    Q_INVOKABLE bool realMouseMove(int x, int y);
+    Q_INVOKABLE bool realMouseButton(bool press);
+
     // The previewer as its render thread and recorder would leave it.
     Q_INVOKABLE void setPreviewState(int state);
     Q_INVOKABLE void setRecording(bool recording);
+    // The preview format turns portrait or landscape.
+    Q_INVOKABLE void setVerticalPreview(bool vertical);
 
     // Usage reports accepted since the last clearReports(), oldest first, each
     // {operation, arguments}.
@@ -66,14 +101,20 @@ public:
     // Where a test leaves a file for people to look at: the folder the test entry names,
     // else the private test root.
     Q_INVOKABLE QString outputFile(const QString& name) const;
+    // A real left click at a point of the X screen (XTest); false without a display.
+    Q_INVOKABLE bool xtestClick(int screenX, int screenY);
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
 private:
+    void PlugDevice(const QString& firmware);
+
     std::shared_ptr<sim::SimCamera> device_;
     std::shared_ptr<Webcam::CameraZenta> camera_;
     std::unique_ptr<DeviceFilter> filter_;
     std::vector<std::shared_ptr<sim::SimCamera>> plugged_;
+    std::shared_ptr<sim::SimCamera> otherDevice_;
+    std::shared_ptr<Webcam::CameraZenta> otherCamera_;
 };
 
 }  // namespace orlo_test
