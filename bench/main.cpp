@@ -16,6 +16,7 @@ struct Measure {
 
 const Measure kMeasures[] = {
     {"mux", "--out FILE [--seconds 4] [--size 3840x2160] [--fps 30]", orlo_bench::RunMux},
+    {"record", "[--seconds 8] [--preview-seconds 5] [--size 1920x1080] [--recording-dir .]", orlo_bench::RunRecord},
     {"preview", "[--seconds 10] [--size 1920x1080] [--fps 30] [--source sim|FILE] [--gui-delay-ms 0]",
      orlo_bench::RunPreview},
     {"screenshot", "[--shots 5] [--size 1920x1080] [--fps 30] [--capture-dir DIR]", orlo_bench::RunScreenshot},

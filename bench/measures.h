@@ -6,6 +6,7 @@
 namespace orlo_bench {
 
 int RunMux(int argc, char** argv);
+int RunRecord(int argc, char** argv);
 int RunPreview(int argc, char** argv);
 int RunScreenshot(int argc, char** argv);
 

@@ -59,9 +59,26 @@ measure_preview() {
   row "preview $size first frame ms" "$(field "$json" first_frame_ms)" "-" "-" "goal <= 1500"
 }
 
+measure_record() {
+  local seconds=${ORLO_BENCH_RECORD_SECONDS:-600} json file cpu reference
+  json=$("$bench" record --seconds "$seconds" --recording-dir "$work/record" | tail -n 1)
+  echo "$json"
+  file=$(field "$json" file)
+  # Reference: FFmpeg encoding the same recording's sound to AC-3, as percent of a core over its length.
+  cpu=$( { TIMEFORMAT='%3U %3S'; time ffmpeg -v error -y -i "$file" -map 0:a -c:a ac3 -f null - ; } 2>&1 | tail -n 1)
+  reference=$(awk -v c="$cpu" -v s="$seconds" 'BEGIN { split(c, t, " "); printf "%.2f", (t[1] + t[2]) / s * 100 }')
+  row "record extra CPU (% core)" "$(field "$json" extra_cpu_pct_of_core)" "$reference" \
+      "$(ratio "$(field "$json" extra_cpu_pct_of_core)" "$reference")" "ffmpeg AC-3 encode; goal <= 5"
+  row "record A/V offset max (ms)" "$(field "$json" av_offset_ms_max_abs)" "-" "-" \
+      "first $(field "$json" av_offset_ms_first), last $(field "$json" av_offset_ms_last); goal <= 40"
+  row "record stop to finished (ms)" "$(field "$json" stop_to_finished_ms)" "-" "-" \
+      "silence chunks $(field "$json" audio_silence_chunks)"
+}
+
 measure_mux
 measure_preview 1920x1080
 measure_preview 3840x2160
+measure_record
 
 echo
 printf '%-28s %14s %14s %8s  %s\n' "measure" "orlo" "reference" "ratio" "reference tool"

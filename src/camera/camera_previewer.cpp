@@ -111,13 +111,6 @@ void CameraPreviewer::ConnectSignals() {
     connect(this, &CameraPreviewer::toResetPreviewer, this, &CameraPreviewer::resetPreviewer, Qt::QueuedConnection);
 }
 
-void CameraPreviewer::CreateRecorder() {
-    recorder_ = new WinCameraRecorder(this);
-    connect(recorder_, &CameraRecorder::updateRecorderState, this, &CameraPreviewer::onUpdateRecorderState);
-    connect(recorder_, &CameraRecorder::updateRecordTime, this, &CameraPreviewer::onUpdateRecordTime);
-    connect(recorder_, &CameraRecorder::recoderError, this, &CameraPreviewer::onRecordError);
-}
-
 void CameraPreviewer::CreateTimers() {
     format_poll_timer_ = new QTimer(this);
     format_poll_timer_->setObjectName(QStringLiteral("formatPollTimer"));
@@ -409,26 +402,5 @@ void CameraPreviewer::setEnableHDR(bool enable) {
     if (enable_hdr_.exchange(enable) == enable) return;
     emit enableHDRChanged();
 }
-
-// ---------------------------------------------------------------------------------------
-// Recording: the previewer's side comes with the recorder
-
-void CameraPreviewer::record(bool) {
-    if (!recorder_) LOG(VERBOSE) << "NULLPTR!!!";
-}
-
-void CameraPreviewer::detectAudioDevice() {}
-
-void CameraPreviewer::selectAudioDevice(int) {}
-
-QString CameraPreviewer::selectedAudioDevice() { return selected_audio_device_; }
-
-int CameraPreviewer::curAudioSelection() { return static_cast<int>(audio_devices_.indexOf(selected_audio_device_)); }
-
-void CameraPreviewer::onUpdateRecorderState(RecoderStatus) {}
-
-void CameraPreviewer::onUpdateRecordTime(qlonglong) {}
-
-void CameraPreviewer::onRecordError(RecoderError) {}
 
 }  // namespace Webcam

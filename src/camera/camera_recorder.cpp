@@ -62,7 +62,7 @@ WinCameraRecorder::WinCameraRecorder(QObject* parent) : CameraRecorder(parent) {
 
 WinCameraRecorder::~WinCameraRecorder() {
     JoinStopThread();
-    if (output_ || video_write_thread_.joinable()) StopRecordImp();
+    if (output_ || video_write_thread_.joinable() || audio_encoder_thread_.joinable()) StopRecordImp();
 }
 
 QString WinCameraRecorder::GetFilePath() { return QString::fromLocal8Bit(file_path_.c_str()); }
@@ -96,7 +96,7 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
     emit updateRecordTime(0);
     JoinStopThread();
     std::lock_guard<std::mutex> sequence(sequence_mutex_);
-    if (output_ || video_write_thread_.joinable()) {
+    if (output_ || video_write_thread_.joinable() || audio_encoder_thread_.joinable()) {
         LOG(WARNING) << "previous recording was not stopped, closing it first";
         StopSequence();
     }
@@ -131,9 +131,8 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
     }
     video_stream_->codecpar->codec_tag = 0;  // the container picks its own tag
     if (audio_enabled_) {
-        // No audio encoder yet: the video must not wait for an audio packet.
-        LOG(INFO) << "audio track not available, recording video only";
-        audio_enabled_ = false;
+        ret = SetUpAudio();
+        if (ret < 0) return FailStart(ret);
     }
     ret = OpenOutput();
     if (ret >= 0) ret = avformat_write_header(output_, nullptr);
@@ -142,6 +141,7 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
         return FailStart(ret);
     }
     video_time_base_ = video_stream_->time_base;
+    if (audio_stream_) audio_time_base_ = audio_stream_->time_base;  // as the container set it
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(in->codecpar->codec_id);
     intra_only_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
     ResetRecordingState();
@@ -152,7 +152,13 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
     }
     ClearPacketQueue();
     video_write_thread_ = std::thread(&WinCameraRecorder::VideoWriteThread, this);
-    SetStatus(RecordRunning);
+    if (audio_enabled_) {
+        LOG(INFO) << "start record audio frame";
+        SetStatus(RecordRunning);
+        StartAudio();
+    } else {
+        SetStatus(RecordRunning);
+    }
     return 0;
 }
 
@@ -162,6 +168,7 @@ int WinCameraRecorder::OpenOutput() {
 }
 
 int WinCameraRecorder::FailStart(int code) {
+    FreeAudio();
     audio_enabled_ = false;
     CloseOutputOnFailure();
     SetStatus(RecordFailed);
@@ -178,6 +185,8 @@ void WinCameraRecorder::CloseOutputOnFailure() {
 }
 
 void WinCameraRecorder::ResetRecordingState() {
+    ResetAudioState();
+    write_error_reported_ = false;
     stop_ = false;
     first_audio_packet_written_ = false;
     base_taken_ = false;
@@ -198,12 +207,20 @@ int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) 
         av_packet_free(&pkt);
         return 0;
     }
-    // Both tracks start together: video waits for the first audio packet.
-    if (audio_enabled_ && !first_audio_packet_written_) {
-        LOG(WARNING) << "first audio frame is not comming";
-        av_packet_free(&pkt);
-        return 0;
+    // Both tracks start together: video waits for the first sound, but not for
+    // a microphone that never delivers.
+    if (audio_enabled_ && !video_accepting_) {
+        if (audio_started_) {
+            video_accepting_ = true;
+        } else if (AudioNeverCame(in_time_base, *pkt)) {
+            GiveUpAudio();
+        } else {
+            LOG(WARNING) << "first audio frame is not comming";
+            av_packet_free(&pkt);
+            return 0;
+        }
     }
+    if (audio_enabled_ && !video_started_) NoteFirstPictures(in_time_base, *pkt);
     // A packet without one timestamp takes the other; one without any cannot be placed.
     if (pkt->pts == AV_NOPTS_VALUE) pkt->pts = pkt->dts;
     if (pkt->dts == AV_NOPTS_VALUE) pkt->dts = pkt->pts;
@@ -328,7 +345,9 @@ int WinCameraRecorder::WritePacket(AVPacket* pkt) {
     return ret;
 }
 
+// One report per recording: the previewer answers each with a dialog and a finish event.
 void WinCameraRecorder::ReportWriteError() {
+    if (write_error_reported_.exchange(true)) return;
     SetStatus(RecordFailed);
     emit recoderError(RecordWriteError);
 }
@@ -353,6 +372,8 @@ void WinCameraRecorder::StopRecordImp() {
 void WinCameraRecorder::StopSequence() {
     LOG(INFO) << "begin stop Record ~~~~~~~~~~~~~~~~~~~~~~~~~";
     stop_ = true;
+    // Also after the video gave up waiting for a silent microphone.
+    if (audio_enabled_ || audio_encoder_thread_.joinable() || audio_codec_ctx_) StopAudio();
     LOG(INFO) << "stop video write thread";
     StopVideoWriteThread();
     LOG(INFO) << "stop video codec resource";

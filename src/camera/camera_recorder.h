@@ -5,10 +5,12 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,9 +19,13 @@ extern "C" {
 #include <libavutil/rational.h>
 }
 
+struct AVCodecContext;
+struct AVFifo;
 struct AVFormatContext;
+struct AVFrame;
 struct AVPacket;
 struct AVStream;
+struct SwrContext;
 
 enum RecoderStatus {
     RecordIdle = 0,
@@ -107,6 +113,19 @@ public:
     // Most packets that waited at once during the current or last recording.
     std::size_t PeakQueueLength();
 
+    // Sample frames per chunk: one microphone buffer, one AC-3 frame.
+    static constexpr int kAudioChunkFrames = 1536;
+    // Bytes of 16-bit samples the audio FIFO holds.
+    static constexpr int kAudioFifoBytes = 2 * 46080;
+    // Video waits this long (by its own timestamps) for the first audio packet.
+    static constexpr int kAudioWaitMs = 2000;
+    // Chunks the current or last recording encoded as silence for a full FIFO.
+    std::int64_t AudioSilenceChunks() const { return audio_silence_chunks_; }
+    // The clock that places the first sound against the first picture, in
+    // nanoseconds; the steady clock unless a test gives its own.
+    using NowFunction = std::function<std::int64_t()>;
+    void SetClock(NowFunction now_ns);
+
 signals:
     // Carries the writer thread's elapsed time to this object's thread.
     void updateRecordTimeImp(qlonglong duration_ms);
@@ -135,6 +154,31 @@ private:
     // False when the end of the file could not be written.
     bool CloseOutput();
 
+    // Audio track (camera_recorder_audio.cpp).
+    int SetUpAudio();
+    int OpenAudioEncoder();
+    int CreateResampler();
+    void StartAudio();
+    void OnAudioSamples(const short* samples, unsigned long count);
+    void AudioEncoderThread();
+    void StopAudio();
+    void FreeAudio();
+    void ResetAudioState();
+    bool HasAudioWorkLocked() const;
+    // Takes the next chunk into buffer; false when it is a dropped one, to be silence.
+    bool TakeAudioChunkLocked(std::uint8_t* buffer);
+    void EncodeAudioChunk(const std::uint8_t* samples);
+    void WriteAudioPackets();
+    // True once video has waited kAudioWaitMs for the first sound.
+    bool AudioNeverCame(AVRational in_time_base, const AVPacket& pkt);
+    void GiveUpAudio();
+    // Times the first pictures: their own timestamps, anchored by the least delay
+    // seen, since the first packets may arrive in a burst after the start.
+    void NoteFirstPictures(AVRational in_time_base, const AVPacket& pkt);
+    // The first picture was captured at first_capture_ns: the sound before it is left out.
+    void StartVideoAfterSound(std::int64_t first_capture_ns);
+    std::int64_t NowNs() const;
+
     std::string file_path_;  // local 8-bit code page
     AudioDeviceInfo audio_info_;
     std::atomic<bool> audio_enabled_{false};
@@ -161,6 +205,49 @@ private:
     std::deque<AVPacket*> pkt_queue_;
     std::size_t queue_limit_ = 0;
     std::size_t peak_queue_ = 0;
+    std::atomic<bool> write_error_reported_{false};
+
+    // Audio track: set up by the start, released by the stop.
+    AVStream* audio_stream_ = nullptr;
+    AVCodecContext* audio_codec_ctx_ = nullptr;
+    AVFrame* audio_frame_ = nullptr;
+    AVPacket* audio_packet_ = nullptr;
+    SwrContext* swr_ctx_ = nullptr;
+    AVFifo* audio_fifo_ = nullptr;
+    AVRational audio_time_base_{1, 48000};
+    int audio_chunk_bytes_ = 0;
+    std::int64_t audio_samples_ = 0;  // pts of the next frame, in samples
+    std::mutex audio_mutex_;          // the FIFO and the drop marks; before the write mutex
+    std::condition_variable audio_cond_;
+    std::thread audio_encoder_thread_;
+    // A full FIFO drops a buffer; its place in the sound is kept as silence,
+    // since an AVI audio track has no gaps. at: FIFO bytes written before the drop.
+    struct AudioDrop {
+        std::int64_t at = 0;
+        std::int64_t chunks = 0;
+    };
+    std::array<AudioDrop, 16> audio_drops_{};
+    std::size_t audio_drop_count_ = 0;
+    std::int64_t fifo_bytes_in_ = 0;
+    std::int64_t fifo_bytes_out_ = 0;
+    std::atomic<std::int64_t> audio_silence_chunks_{0};
+    NowFunction now_ns_;
+    // The first picture and the first sound start together: the sink notes when
+    // its first sample was captured, the render thread when it takes the first
+    // picture, and the samples between are skipped (audio mutex).
+    std::atomic<bool> audio_started_{false};
+    std::atomic<std::int64_t> audio_start_ns_{0};
+    std::atomic<bool> video_started_{false};
+    // Render thread: pictures are taken, and how the first of them was timed.
+    static constexpr int kSyncPackets = 8;
+    bool video_accepting_ = false;
+    int sync_packets_ = 0;
+    std::int64_t first_pts_ns_ = 0;
+    std::int64_t min_latency_ns_ = 0;
+    std::int64_t audio_skip_bytes_ = 0;
+    // Render thread: video timestamp (ms) of the first packet that waited for audio.
+    std::int64_t audio_wait_start_ms_ = 0;
+    bool audio_wait_started_ = false;
 
     std::mutex write_mutex_;     // every write into the muxer
     std::mutex sequence_mutex_;  // a start and a stop sequence never overlap

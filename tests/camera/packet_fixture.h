@@ -132,20 +132,40 @@ private:
     std::vector<AVPacket*> packets_;
 };
 
-// A recorded file as FFmpeg reads it back.
+// A recorded file as FFmpeg reads it back. codec, codec_tag, time_base and
+// packets are the first stream's; every stream's packets are in all_packets.
 struct ReadBack {
     int status = -1;
     int streams = 0;
     AVCodecID codec = AV_CODEC_ID_NONE;
     std::uint32_t codec_tag = 0;
     AVRational time_base{0, 1};
+    struct Stream {
+        AVMediaType type = AVMEDIA_TYPE_UNKNOWN;
+        AVCodecID codec = AV_CODEC_ID_NONE;
+        int channels = 0;
+        int sample_rate = 0;
+        AVRational time_base{0, 1};
+    };
+    std::vector<Stream> stream_info;
     struct Packet {
         std::vector<std::uint8_t> data;
         std::int64_t pts = 0;
         std::int64_t dts = 0;
         bool key = false;
+        int stream = 0;
+        std::int64_t duration = 0;
     };
     std::vector<Packet> packets;
+    std::vector<Packet> all_packets;
+
+    std::vector<Packet> PacketsOf(int stream) const {
+        std::vector<Packet> of;
+        for (const Packet& packet : all_packets) {
+            if (packet.stream == stream) of.push_back(packet);
+        }
+        return of;
+    }
 
     static ReadBack Of(const std::string& path) {
         ReadBack result;
@@ -159,11 +179,23 @@ struct ReadBack {
             result.codec_tag = context->streams[0]->codecpar->codec_tag;
             result.time_base = context->streams[0]->time_base;
         }
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVStream* stream = context->streams[i];
+            result.stream_info.push_back({stream->codecpar->codec_type, stream->codecpar->codec_id,
+                                          stream->codecpar->ch_layout.nb_channels, stream->codecpar->sample_rate,
+                                          stream->time_base});
+        }
         AVPacket* packet = av_packet_alloc();
         while (av_read_frame(context, packet) >= 0) {
             if (packet->size > 0) {
-                result.packets.push_back({std::vector<std::uint8_t>(packet->data, packet->data + packet->size),
-                                          packet->pts, packet->dts, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+                Packet read{std::vector<std::uint8_t>(packet->data, packet->data + packet->size),
+                            packet->pts,
+                            packet->dts,
+                            (packet->flags & AV_PKT_FLAG_KEY) != 0,
+                            packet->stream_index,
+                            packet->duration};
+                if (packet->stream_index == 0) result.packets.push_back(read);
+                result.all_packets.push_back(std::move(read));
             }
             av_packet_unref(packet);
         }

@@ -13,6 +13,7 @@
 #include "log_capture.h"
 #include "port/alsa/alsa_audio_capture.h"
 #include "port/sim/sim_microphone.h"
+#include "port/sim/sim_sync_markers.h"
 #include "sim_camera_fixture.h"
 
 namespace {
@@ -303,6 +304,49 @@ private:
     std::shared_ptr<port::AudioCaptureBackend> alsa_ =
         std::make_shared<port::AlsaAudioCaptureBackend>(std::vector<port::AlsaPcmDevice>{{"Null capture", "null", 1}});
 };
+
+// Sync markers for lining sound up with picture: a beep from each whole second
+// of the simulated clock, silence between; white frames at the same seconds.
+TEST_F(CameraAudioTest, SyncMarkersBeepFromEachWholeSecond) {
+    auto camera = AddMicrophone([](SimMicrophone& m) {
+        m.channels = 1;
+        m.sample_rates = {48000};
+    });
+    camera->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
+    clock().Advance(900ms - clock().Now());
+    std::mutex mutex;
+    std::vector<short> samples;
+    ASSERT_TRUE(audio()->StartAudioCapture(List().at(0), [&](const short* data, unsigned long count) {
+        std::lock_guard<std::mutex> lock(mutex);
+        samples.insert(samples.end(), data, data + count);
+    }));
+    clock().Advance(1300ms);
+    audio()->StopAudioCapture();
+    ASSERT_GE(samples.size(), 1200u * 48) << "whole buffers up to the stop";
+    // Sample k was captured at 0.9 s + k / 48000.
+    std::vector<std::pair<std::size_t, std::size_t>> beeps;  // first and last loud sample
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        if (samples[k] == 0) continue;
+        if (beeps.empty() || k > beeps.back().second + 48) beeps.push_back({k, k});
+        beeps.back().second = k;
+    }
+    ASSERT_EQ(beeps.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::size_t second_starts = (100 + 1000 * i) * 48;
+        EXPECT_NEAR(static_cast<double>(beeps[i].first), second_starts, 2) << i;
+        EXPECT_NEAR(static_cast<double>(beeps[i].second), second_starts + 100 * 48, 48) << i;
+    }
+
+    using ms = std::chrono::milliseconds;
+    struct Frame {
+        int previous_ms;
+        int at_ms;
+        bool white;
+    } frames[] = {{967, 1000, true}, {990, 1023, true}, {1000, 1033, false}, {933, 966, false}, {1999, 2000, true}};
+    for (const auto& f : frames) {
+        EXPECT_EQ(sim::SimIsSyncFrame(ms(f.previous_ms), ms(f.at_ms)), f.white) << f.previous_ms << " " << f.at_ms;
+    }
+}
 
 TEST_F(CameraAudioTest, AlsaNullDeviceListsAndCaptures) {
     port::SetBackend(std::make_shared<AlsaNullBackend>());

@@ -20,12 +20,14 @@
 #include <mutex>
 #include <thread>
 
+#include "file_size_limit.h"
 #include "log_capture.h"
 #include "packet_fixture.h"
 #include "wait_until.h"
 
 namespace {
 
+using orlo_test::FileSizeLimit;
 using orlo_test::PacketFixture;
 using orlo_test::ReadBack;
 using Webcam::WinCameraRecorder;
@@ -51,27 +53,6 @@ bool IsOpen(const QString& path) {
     }
     return false;
 }
-
-// Lowers the process's file-size limit for a while; writes past it fail with
-// EFBIG instead of raising a signal.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_handler_)(int) = nullptr;
-};
 
 class CameraRecorderTest : public ::testing::Test {
 protected:
@@ -325,8 +306,11 @@ TEST_F(CameraRecorderTest, AFullDiskFailsTheRecordingAndTheFileIsClosed) {
     EXPECT_EQ(all[2], "Failed");
     EXPECT_EQ(all[3], "WriteError");
     EXPECT_EQ(Count("Finished"), 0);
+    EXPECT_EQ(Count("WriteError"), 1) << "every later failed write is only logged";
+    EXPECT_EQ(Count("Failed"), 1);
     EXPECT_EQ(recorder_->GetStatus(), RecordFailed);
     EXPECT_FALSE(IsOpen(path));
+    EXPECT_GT(log_->text().count(QStringLiteral("failed to write packet to file")), 1);
     EXPECT_TRUE(log_->contains(QStringLiteral("failed to write packet to file, ret: -27desc:File too large")))
         << log_->text();
 }
@@ -394,20 +378,6 @@ TEST_F(CameraRecorderTest, AStreamWithInterPicturesStartsAtAKeyPacket) {
     EXPECT_EQ(file.packets[0].data, std::vector<std::uint8_t>(key.data, key.data + key.size));
     EXPECT_TRUE(file.packets[0].key);
     EXPECT_EQ(file.packets[0].pts, 0);
-}
-
-TEST_F(CameraRecorderTest, AMicrophoneChoiceStillRecordsTheVideo) {
-    PacketFixture fixture(PacketFixture::Options{});
-    recorder_->SetAudioInfo({"Microphone (Zentavix Orlo)", 0, 48000, 1});
-    EXPECT_TRUE(log_->contains(QStringLiteral("device name Microphone (Zentavix Orlo)")));
-    const QString path = Path("sound.avi");
-    ASSERT_EQ(Start(fixture, path), 0);
-    Feed(fixture, 0, 4);
-    StopAndWait();
-    EXPECT_FALSE(log_->contains(QStringLiteral("first audio frame is not comming")));
-    const ReadBack file = ReadBack::Of(path.toStdString());
-    EXPECT_EQ(file.streams, 1);
-    EXPECT_EQ(file.packets.size(), 4u);
 }
 
 // A writer stuck on a disk that does not take data: the queue stops at its

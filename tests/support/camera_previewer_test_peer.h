@@ -39,6 +39,19 @@ public:
     }
     static QTimer* PollTimer(CameraPreviewer& previewer) { return previewer.format_poll_timer_; }
     static QTimer* PreviewOnTimer(CameraPreviewer& previewer) { return previewer.preview_on_timer_; }
+    static CameraRecorder* Recorder(CameraPreviewer& previewer) { return previewer.recorder_; }
+    // No recording left running or pending, no microphone chosen.
+    static void ResetRecording(CameraPreviewer& previewer) {
+        if (previewer.recorder_->GetStatus() == RecordRunning) previewer.recorder_->StopRecord();
+        delete previewer.recorder_;
+        previewer.CreateRecorder();
+        previewer.on_recording_ = false;
+        previewer.recording_time_.clear();
+        previewer.recorded_seconds_ = 0;
+        previewer.stopped_by_button_ = false;
+        previewer.audio_devices_.clear();
+        previewer.selected_audio_device_ = CameraPreviewer::noAudioDeviceName();
+    }
 
     // The orientation of the current format and the recording flag, as a run and the
     // recorder would leave them.

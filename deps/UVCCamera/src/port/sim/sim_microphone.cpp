@@ -9,6 +9,7 @@
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_paced.h"
 #include "port/sim/sim_registry.h"
+#include "port/sim/sim_sync_markers.h"
 
 namespace sim {
 namespace {
@@ -45,6 +46,14 @@ Duration ActiveTime(Duration from, Duration to, const std::vector<SimMicrophoneS
     return active;
 }
 
+// With sync markers: silence but for the beeps.
+std::int16_t SimSyncSample(const SimMicrophone& microphone, std::uint32_t rate, std::uint64_t n, Duration at) {
+    if (!SimInSyncBeep(at)) return 0;
+    SimMicrophone beep = microphone;
+    beep.tone_hz = kSyncBeepHz;
+    return SimToneSample(beep, rate, n);
+}
+
 struct CaptureCore {
     std::mutex mutex;
     std::shared_ptr<SimCamera> camera;
@@ -54,6 +63,7 @@ struct CaptureCore {
     bool running = false;
     bool lost = false;
     std::uint64_t run = 0;  // tells a stale clock event from the current capture's
+    Duration origin{0};     // the start of the capture
     Duration position{0};   // captured up to here
     Duration active{0};     // capturing time so far, stalls left out
     std::uint64_t frames = 0;
@@ -68,6 +78,8 @@ void CaptureUntil(CaptureCore& core, Duration now) {
     SimMicrophone microphone;
     bool present = core.camera->Reachable(core.generation);
     core.camera->WithFamily<SimMicrophone>([&](SimMicrophone& m) { microphone = m; });
+    bool markers = false;
+    core.camera->WithFamily<SimSyncMarkers>([&](SimSyncMarkers& m) { markers = m.enabled; });
     if (!present || !microphone.present) {
         core.lost = true;
         return;
@@ -77,8 +89,14 @@ void CaptureUntil(CaptureCore& core, Duration now) {
     core.position = now;
     const std::uint32_t rate = core.format.samples_per_sec;
     const auto due = static_cast<std::uint64_t>(core.active.count() * static_cast<std::int64_t>(rate) / kNanosPerSecond);
+    // Clock time of a sample: its place among the captured ones, after the stalls so far.
+    const Duration stalled = core.position - core.origin - core.active;
     for (; core.frames < due; ++core.frames) {
-        const std::int16_t sample = SimToneSample(microphone, rate, core.frames);
+        const std::int16_t sample =
+            markers ? SimSyncSample(microphone, rate, core.frames,
+                                    core.origin + stalled +
+                                        Duration(static_cast<std::int64_t>(core.frames) * kNanosPerSecond / rate))
+                    : SimToneSample(microphone, rate, core.frames);
         for (int channel = 0; channel < core.format.channels; ++channel) {
             port::PutLe16(&core.buffer[core.filled], static_cast<std::uint16_t>(sample));
             core.filled += 2;
@@ -125,6 +143,7 @@ public:
         core.lost = false;
         ++core.run;
         core.position = SimRegistry::Instance().clock().Now();
+        core.origin = core.position;
         core.active = Duration::zero();
         core.frames = 0;
         core.buffer.assign(buffer_bytes, 0);

@@ -17,7 +17,9 @@ extern "C" {
 }
 
 #include "port/sim/sim_camera.h"
+#include "port/sim/sim_registry.h"
 #include "port/sim/sim_stream_selectors.h"
+#include "port/sim/sim_sync_markers.h"
 #include "utilities/log/logger.h"
 
 namespace sim {
@@ -238,7 +240,7 @@ bool SimVideoStream::WriteFrame(std::int64_t slot) {
         made = av_new_packet(packet, kCorruptPacketSize) == 0;
         if (made) std::fill(packet->data, packet->data + packet->size, 0x5A);
     } else {
-        made = source_->Next(packet);
+        made = NextPicture(packet);
     }
     if (!made) {
         LOG(ERROR) << "simulated video: picture generation failed";
@@ -262,6 +264,27 @@ bool SimVideoStream::WriteFrame(std::int64_t slot) {
     const bool written = av_write_frame(muxer_, packet) >= 0;
     av_packet_free(&packet);
     return written;
+}
+
+bool SimVideoStream::NextPicture(AVPacket* packet) {
+    bool markers = false;
+    camera_->WithFamily<SimSyncMarkers>([&markers](SimSyncMarkers& m) { markers = m.enabled; });
+    if (!markers || !setup_.file.empty()) return source_->Next(packet);
+    const auto captured = SimRegistry::Instance().clock().Now();
+    const auto period = std::chrono::nanoseconds(1000000000LL * rate_.den / std::max(rate_.num, 1));
+    const auto previous = previous_capture_.count() < 0 ? captured - period : previous_capture_;
+    previous_capture_ = captured;
+    if (!SimIsSyncFrame(previous, captured)) return source_->Next(packet);
+    if (!white_source_ || white_source_->width() != source_->width() || white_source_->height() != source_->height()) {
+        SimVideoSetup white = setup_;
+        white.solid_yuv = std::array<std::uint8_t, 3>{255, 128, 128};
+        white_source_ = MakeGeneratedSource(source_->width(), source_->height(), rate_.num / std::max(rate_.den, 1), white);
+    }
+    // The regular picture moves on as well, so the pattern keeps its pace.
+    if (!source_->Next(packet)) return false;
+    if (!white_source_) return true;
+    av_packet_unref(packet);
+    return white_source_->Next(packet);
 }
 
 bool SimVideoStream::ApplySizeChange(int frame) {

@@ -51,6 +51,9 @@ private:
     bool OpenMuxer();
     void Run();
     bool WriteFrame(std::int64_t slot);
+    // The next picture: white when sync markers are on and a whole second has
+    // begun since the previous one (see port/sim/sim_sync_markers.h).
+    bool NextPicture(AVPacket* packet);
     bool ApplySizeChange(int frame);
     bool WriteAll(const std::uint8_t* data, std::size_t size);
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
@@ -61,6 +64,8 @@ private:
     std::uint64_t generation_;
     SimVideoSetup setup_;
     std::unique_ptr<SimVideoSource> source_;
+    std::unique_ptr<SimVideoSource> white_source_;
+    std::chrono::nanoseconds previous_capture_{-1};
     AVRational rate_;
     AVFormatContext* muxer_ = nullptr;
     AVFormatContext* recording_ = nullptr;

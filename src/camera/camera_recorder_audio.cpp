@@ -1,0 +1,398 @@
+// The recording's sound: AC-3 stereo at the microphone's rate, fed from the
+// microphone's capture thread through a bounded FIFO to an encoder thread.
+#include "camera/camera_recorder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/fifo.h>
+#include <libavutil/samplefmt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "utilities/log/logger.h"
+
+namespace Webcam {
+namespace {
+
+// What a microphone is captured at when AC-3 refuses its own rate; ALSA's plug
+// device and most microphones take it.
+constexpr int kFallbackAudioRate = 48000;
+constexpr int kBytesPerSample = 2;
+constexpr std::int64_t kNanosPerSecond = 1000000000;
+
+std::string ErrorText(int code) {
+    char text[255] = {0};
+    av_strerror(code, text, sizeof(text));
+    return text;
+}
+
+bool AcceptsRate(const AVCodec& codec, int rate) {
+    if (!codec.supported_samplerates) return true;
+    for (const int* r = codec.supported_samplerates; *r != 0; ++r) {
+        if (*r == rate) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int WinCameraRecorder::SetUpAudio() {
+    audio_stream_ = avformat_new_stream(output_, nullptr);
+    if (!audio_stream_) {
+        LOG(VERBOSE) << "failed to create audio stream";
+        return AVERROR(ENOMEM);
+    }
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AC3);
+    if (!codec) {
+        LOG(VERBOSE) << "failed to find encoder " << avcodec_get_name(AV_CODEC_ID_AC3);
+        return AVERROR_ENCODER_NOT_FOUND;
+    }
+    if (audio_info_.channels < 1) {
+        LOG(VERBOSE) << "failed to create encoder context ";
+        return AVERROR(EINVAL);
+    }
+    audio_codec_ctx_ = avcodec_alloc_context3(codec);
+    if (!audio_codec_ctx_) {
+        LOG(VERBOSE) << "failed to create encoder context ";
+        return AVERROR(ENOMEM);
+    }
+    // A headset at 16 kHz would otherwise make the whole start fail.
+    if (!AcceptsRate(*codec, audio_info_.sampleRate)) {
+        LOG(WARNING) << "AC-3 takes no " << audio_info_.sampleRate << " Hz, capturing at " << kFallbackAudioRate;
+        audio_info_.sampleRate = kFallbackAudioRate;
+    }
+    int ret = OpenAudioEncoder();
+    if (ret < 0) return ret;
+    audio_frame_ = av_frame_alloc();
+    if (!audio_frame_) {
+        LOG(VERBOSE) << "failed to create audio encoder context ";
+        return AVERROR(ENOMEM);
+    }
+    audio_frame_->nb_samples = audio_codec_ctx_->frame_size;
+    audio_frame_->format = audio_codec_ctx_->sample_fmt;
+    av_channel_layout_copy(&audio_frame_->ch_layout, &audio_codec_ctx_->ch_layout);
+    ret = av_frame_get_buffer(audio_frame_, 0);
+    if (ret < 0) {
+        LOG(VERBOSE) << "ffmpeg error:  " << ErrorText(ret) << ", ret: " << ret;
+        return ret;
+    }
+    ret = CreateResampler();
+    if (ret < 0) return ret;
+    audio_packet_ = av_packet_alloc();
+    if (!audio_packet_) {
+        LOG(VERBOSE) << "failed to av_packet_alloc audio packet ";
+        return AVERROR(ENOMEM);
+    }
+    {
+        std::lock_guard<std::mutex> lock(audio_mutex_);
+        audio_fifo_ = av_fifo_alloc2(kAudioFifoBytes, 1, 0);
+    }
+    if (!audio_fifo_) {
+        LOG(VERBOSE) << "failed to av_fifo_alloc audio packet ";
+        return AVERROR(ENOMEM);
+    }
+    audio_chunk_bytes_ = kBytesPerSample * audio_info_.channels * kAudioChunkFrames;
+    return 0;
+}
+
+int WinCameraRecorder::OpenAudioEncoder() {
+    AVCodecContext* ctx = audio_codec_ctx_;
+    const int rate = audio_info_.sampleRate;
+    ctx->sample_fmt = ctx->codec->sample_fmts ? ctx->codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+    ctx->sample_rate = rate;
+    const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    av_channel_layout_copy(&ctx->ch_layout, &stereo);
+    ctx->time_base = AVRational{1, rate};
+    int ret = avcodec_open2(ctx, ctx->codec, nullptr);
+    if (ret < 0) {
+        LOG(VERBOSE) << "failed to create audio encoder context " << ErrorText(ret) << ", ret: " << ret;
+        return ret;
+    }
+    // One microphone buffer must make exactly one encoder frame.
+    if (ctx->frame_size != kAudioChunkFrames) {
+        LOG(VERBOSE) << "failed to create audio encoder context frame size " << ctx->frame_size;
+        return AVERROR(EINVAL);
+    }
+    // Filled from the opened encoder, so the header carries its frame size and bit rate.
+    ret = avcodec_parameters_from_context(audio_stream_->codecpar, ctx);
+    if (ret < 0) {
+        LOG(VERBOSE) << "ffmpeg error:  " << ErrorText(ret) << ", ret: " << ret;
+        return ret;
+    }
+    audio_stream_->codecpar->sample_rate = rate;
+    audio_stream_->time_base = AVRational{1, ctx->sample_rate};
+    audio_stream_->index = 1;
+    return 0;
+}
+
+int WinCameraRecorder::CreateResampler() {
+    AVChannelLayout in_layout;
+    av_channel_layout_default(&in_layout, audio_info_.channels);
+    AVChannelLayout out_layout = AV_CHANNEL_LAYOUT_STEREO;
+    const int rate = audio_info_.sampleRate;
+    int ret = swr_alloc_set_opts2(&swr_ctx_, &out_layout, audio_codec_ctx_->sample_fmt, rate, &in_layout,
+                                  AV_SAMPLE_FMT_S16, rate, 0, nullptr);
+    av_channel_layout_uninit(&in_layout);
+    if (ret >= 0) ret = swr_init(swr_ctx_);
+    if (ret < 0) {
+        swr_free(&swr_ctx_);
+        return ret;
+    }
+    return 0;
+}
+
+void WinCameraRecorder::StartAudio() {
+    audio_enabled_ = true;
+    audio_encoder_thread_ = std::thread(&WinCameraRecorder::AudioEncoderThread, this);
+    audio_enabled_ = CameraAudio::Instance()->StartAudioCapture(
+        audio_info_, [this](const short* samples, unsigned long count) { OnAudioSamples(samples, count); });
+    LOG(INFO) << "open audio " << (audio_enabled_ ? "OK" : "failed");
+    if (audio_enabled_) return;
+    // Video only: the audio stream stays declared and empty, video is not held back.
+    {
+        std::lock_guard<std::mutex> lock(audio_mutex_);
+        audio_cond_.notify_all();
+    }
+    audio_encoder_thread_.join();
+    FreeAudio();
+}
+
+void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count) {
+    if (GetStatus() != RecordRunning) return;
+    std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSample;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(samples);
+    std::lock_guard<std::mutex> lock(audio_mutex_);
+    if (!audio_fifo_) return;
+    if (!audio_started_) {
+        // The buffer has just filled: its first sample is as old as the buffer is long.
+        const std::int64_t frames = static_cast<std::int64_t>(count) / std::max(audio_info_.channels, 1);
+        audio_start_ns_ = NowNs() - frames * kNanosPerSecond / audio_info_.sampleRate;
+        audio_started_ = true;
+    }
+    if (audio_skip_bytes_ > 0) {
+        const auto skipped = static_cast<std::size_t>(std::min<std::int64_t>(audio_skip_bytes_, bytes));
+        audio_skip_bytes_ -= static_cast<std::int64_t>(skipped);
+        data += skipped;
+        bytes -= skipped;
+        if (bytes == 0) return;
+    }
+    if (av_fifo_can_write(audio_fifo_) >= bytes) {
+        av_fifo_write(audio_fifo_, data, bytes);
+        fifo_bytes_in_ += static_cast<std::int64_t>(bytes);
+        audio_cond_.notify_all();
+        return;
+    }
+    // Dropped: its place is kept, to be filled with silence after what came before it.
+    const std::int64_t chunks = static_cast<std::int64_t>(bytes) / audio_chunk_bytes_;
+    if (chunks == 0) return;
+    if (audio_drop_count_ > 0 && audio_drops_[audio_drop_count_ - 1].at == fifo_bytes_in_) {
+        audio_drops_[audio_drop_count_ - 1].chunks += chunks;
+    } else if (audio_drop_count_ < audio_drops_.size()) {
+        audio_drops_[audio_drop_count_++] = {fifo_bytes_in_, chunks};
+    } else {
+        audio_drops_[audio_drop_count_ - 1].chunks += chunks;  // a little early rather than lost
+    }
+}
+
+bool WinCameraRecorder::HasAudioWorkLocked() const {
+    if (audio_drop_count_ > 0 && audio_drops_[0].at <= fifo_bytes_out_) return true;
+    return audio_fifo_ && av_fifo_can_read(audio_fifo_) >= static_cast<std::size_t>(audio_chunk_bytes_);
+}
+
+bool WinCameraRecorder::TakeAudioChunkLocked(std::uint8_t* buffer) {
+    if (audio_drop_count_ > 0 && audio_drops_[0].at <= fifo_bytes_out_) {
+        if (--audio_drops_[0].chunks == 0) {
+            for (std::size_t i = 1; i < audio_drop_count_; ++i) audio_drops_[i - 1] = audio_drops_[i];
+            --audio_drop_count_;
+        }
+        return false;
+    }
+    av_fifo_read(audio_fifo_, buffer, static_cast<std::size_t>(audio_chunk_bytes_));
+    fifo_bytes_out_ += audio_chunk_bytes_;
+    return true;
+}
+
+void WinCameraRecorder::AudioEncoderThread() {
+    // No early return on a cleared flag: a thread that first runs after a quick
+    // stop still owes the file the sound already captured.
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(audio_chunk_bytes_));
+    for (;;) {
+        bool have_samples = false;
+        {
+            std::unique_lock<std::mutex> lock(audio_mutex_);
+            audio_cond_.wait(lock, [this] {
+                return !audio_enabled_ || (video_started_ && HasAudioWorkLocked() && GetStatus() == RecordRunning);
+            });
+            // After the stop the whole chunks still waiting go in too, so the
+            // sound lasts as long as the video that was queued with it.
+            if (!video_started_ || !HasAudioWorkLocked() || GetStatus() != RecordRunning) break;
+            have_samples = TakeAudioChunkLocked(buffer.data());
+        }
+        // Encoding and writing without the audio mutex: a slow disk must not
+        // block the microphone's capture thread.
+        EncodeAudioChunk(have_samples ? buffer.data() : nullptr);
+    }
+}
+
+void WinCameraRecorder::EncodeAudioChunk(const std::uint8_t* samples) {
+    if (av_frame_make_writable(audio_frame_) < 0) return;
+    if (samples) {
+        const std::uint8_t* in[] = {samples};
+        if (swr_convert(swr_ctx_, audio_frame_->data, audio_frame_->nb_samples, in, kAudioChunkFrames) < 0) {
+            LOG(VERBOSE) << "audio encode error";
+            return;
+        }
+    } else {
+        av_samples_set_silence(audio_frame_->data, 0, audio_frame_->nb_samples, audio_frame_->ch_layout.nb_channels,
+                               static_cast<AVSampleFormat>(audio_frame_->format));
+        ++audio_silence_chunks_;
+    }
+    audio_frame_->pts = audio_samples_;
+    audio_samples_ += kAudioChunkFrames;
+    if (avcodec_send_frame(audio_codec_ctx_, audio_frame_) < 0) return;
+    WriteAudioPackets();
+}
+
+void WinCameraRecorder::WriteAudioPackets() {
+    for (;;) {
+        const int ret = avcodec_receive_packet(audio_codec_ctx_, audio_packet_);
+        if (ret == AVERROR(EAGAIN)) return;
+        if (ret < 0) {
+            LOG(VERBOSE) << "audio encode error";
+            return;
+        }
+        if (audio_packet_->size > 0) {
+            audio_packet_->stream_index = 1;
+            av_packet_rescale_ts(audio_packet_, audio_codec_ctx_->time_base, audio_time_base_);
+            LOG(INFO) << "audio timestamp " << av_rescale_q(audio_packet_->pts, audio_time_base_, AVRational{1, 1000});
+            WritePacket(audio_packet_);
+        } else {
+            av_packet_unref(audio_packet_);
+        }
+        first_audio_packet_written_ = true;
+    }
+}
+
+void WinCameraRecorder::StopAudio() {
+    LOG(INFO) << "stop audio capture";
+    CameraAudio::Instance()->StopAudioCapture();
+    audio_enabled_ = false;
+    LOG(INFO) << "stop audio enable thread";
+    {
+        std::lock_guard<std::mutex> lock(audio_mutex_);
+        audio_cond_.notify_all();
+    }
+    if (audio_encoder_thread_.joinable()) audio_encoder_thread_.join();
+    LOG(INFO) << "stop audio codec resource";
+    FreeAudio();
+}
+
+void WinCameraRecorder::FreeAudio() {
+    avcodec_free_context(&audio_codec_ctx_);
+    swr_free(&swr_ctx_);
+    {
+        std::lock_guard<std::mutex> lock(audio_mutex_);
+        av_fifo_freep2(&audio_fifo_);
+    }
+    av_packet_free(&audio_packet_);
+    av_frame_free(&audio_frame_);
+    audio_stream_ = nullptr;  // owned by the output context
+}
+
+void WinCameraRecorder::SetClock(NowFunction now_ns) { now_ns_ = std::move(now_ns); }
+
+std::int64_t WinCameraRecorder::NowNs() const {
+    if (now_ns_) return now_ns_();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void WinCameraRecorder::NoteFirstPictures(AVRational in_time_base, const AVPacket& pkt) {
+    const std::int64_t now = NowNs();
+    const std::int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
+    const std::int64_t pts_ns = ts == AV_NOPTS_VALUE ? now : av_rescale_q(ts, in_time_base, AVRational{1, 1000000000});
+    if (sync_packets_ == 0) {
+        first_pts_ns_ = pts_ns;
+        min_latency_ns_ = now - pts_ns;
+    }
+    min_latency_ns_ = std::min(min_latency_ns_, now - pts_ns);
+    if (++sync_packets_ >= kSyncPackets) StartVideoAfterSound(first_pts_ns_ + min_latency_ns_);
+}
+
+// Starting the picture at the first written sound packet would leave the
+// picture a chunk and a frame ahead of the sound; instead the sound captured
+// before this picture is dropped, to the sample.
+void WinCameraRecorder::StartVideoAfterSound(std::int64_t first_capture_ns) {
+    const std::int64_t now = first_capture_ns;
+    std::int64_t frames = 0;
+    {
+        std::lock_guard<std::mutex> lock(audio_mutex_);
+        const std::int64_t frame_bytes = static_cast<std::int64_t>(kBytesPerSample) * audio_info_.channels;
+        frames = std::max<std::int64_t>(
+            0, ((now - audio_start_ns_) * audio_info_.sampleRate + kNanosPerSecond / 2) / kNanosPerSecond);
+        std::int64_t skip = frames * frame_bytes;
+        const auto drained =
+            std::min<std::int64_t>(skip, audio_fifo_ ? static_cast<std::int64_t>(av_fifo_can_read(audio_fifo_)) : 0);
+        if (drained > 0) av_fifo_drain2(audio_fifo_, static_cast<std::size_t>(drained));
+        fifo_bytes_out_ += drained;
+        skip -= drained;
+        // Buffers a full FIFO dropped meanwhile lie before the picture too.
+        for (std::size_t i = 0; i < audio_drop_count_; ++i) skip -= audio_drops_[i].chunks * audio_chunk_bytes_;
+        audio_drop_count_ = 0;
+        audio_skip_bytes_ = std::max<std::int64_t>(0, skip);
+        video_started_ = true;
+        audio_cond_.notify_all();
+    }
+    LOG(INFO) << "picture starts " << frames * 1000 / std::max(audio_info_.sampleRate, 1) << " ms into the sound, "
+              << frames << " samples left out";
+}
+
+void WinCameraRecorder::ResetAudioState() {
+    video_accepting_ = false;
+    sync_packets_ = 0;
+    first_pts_ns_ = 0;
+    min_latency_ns_ = 0;
+    audio_started_ = false;
+    audio_start_ns_ = 0;
+    video_started_ = false;
+    audio_samples_ = 0;
+    audio_silence_chunks_ = 0;
+    audio_wait_started_ = false;
+    audio_wait_start_ms_ = 0;
+    std::lock_guard<std::mutex> lock(audio_mutex_);
+    audio_drops_.fill(AudioDrop());
+    audio_drop_count_ = 0;
+    audio_skip_bytes_ = 0;
+    fifo_bytes_in_ = 0;
+    fifo_bytes_out_ = 0;
+}
+
+bool WinCameraRecorder::AudioNeverCame(AVRational in_time_base, const AVPacket& pkt) {
+    const std::int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
+    if (ts == AV_NOPTS_VALUE) return false;
+    const std::int64_t ms = av_rescale_q(ts, in_time_base, AVRational{1, 1000});
+    if (!audio_wait_started_) {
+        audio_wait_started_ = true;
+        audio_wait_start_ms_ = ms;
+        return false;
+    }
+    return ms - audio_wait_start_ms_ >= kAudioWaitMs;
+}
+
+// The microphone is open but delivers nothing: without this every video packet
+// would be dropped and the file would have no picture.
+void WinCameraRecorder::GiveUpAudio() {
+    LOG(WARNING) << "no audio packet in " << kAudioWaitMs << " ms, recording video only";
+    CameraAudio::Instance()->StopAudioCapture();
+    audio_enabled_ = false;
+    std::lock_guard<std::mutex> lock(audio_mutex_);
+    audio_cond_.notify_all();
+}
+
+}  // namespace Webcam
