@@ -20,6 +20,8 @@ PACKAGES=(
   libyuv-dev ffmpeg libasound2-dev
   # devices and system
   libusb-1.0-0-dev libudev-dev libx11-dev libxtst-dev
+  # global hotkeys: key grabs, raw key events, detectable auto-repeat
+  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev
   # run by the camera library to eject the camera's disk
   eject
   # storage, network, crypto
