@@ -19,7 +19,7 @@ PACKAGES=(
   libavdevice-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev ffmpeg libasound2-dev
   # devices and system
-  libusb-1.0-0-dev libudev-dev libx11-dev libxtst-dev
+  libusb-1.0-0-dev libudev-dev libx11-dev libxrandr-dev libxtst-dev
   # global hotkeys: key grabs, raw key events, detectable auto-repeat
   libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev
   # run by the camera library to eject the camera's disk

@@ -13,6 +13,7 @@
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
@@ -129,6 +130,7 @@ protected:
 
     void SetUp() override {
         SimCameraTest::SetUp();
+        SettledController();
         Webcam::SetCameraTiming(FastCameraTiming());
         Webcam::AppSettings::Instance()->setEnableReportData(true);
         previewer_ = Webcam::CameraPreviewer::Instance();

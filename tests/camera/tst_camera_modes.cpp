@@ -11,6 +11,7 @@
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,7 @@ class CameraModesTest : public orlo_test::SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         Webcam::AppSettings::Instance()->setEnableReportData(true);
         CameraPreviewer::Instance()->setState(CameraPreviewer::PreviewClosed);
     }

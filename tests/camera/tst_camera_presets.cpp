@@ -13,6 +13,7 @@
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_standard_controls.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 #include "utilities/helper/helper.h"
@@ -107,6 +108,7 @@ class CameraPresetTest : public SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         CameraController::Instance();
         timing_ = orlo_test::FastCameraTiming();
         // No video-mode poll unless a test asks for one: it would race the states set here.

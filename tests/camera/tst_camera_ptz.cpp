@@ -12,6 +12,7 @@
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_standard_controls.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "win/extension_unit.h"
 #include "wait_until.h"
@@ -110,6 +111,7 @@ class CameraPtzTest : public orlo_test::SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         CameraController::Instance();
         timing_ = orlo_test::FastCameraTiming();
         // The video-mode poll reports the camera's zoom; tests that want it shorten it.

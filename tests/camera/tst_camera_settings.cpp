@@ -10,6 +10,7 @@
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "utilities/helper/json_helper.h"
 
@@ -43,6 +44,7 @@ class CameraSettingsTest : public orlo_test::SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         Webcam::AppSettings::Instance()->setEnableReportData(true);
         DataReporter::Instance()->ClearPostedReports();
     }

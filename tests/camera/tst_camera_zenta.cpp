@@ -11,6 +11,7 @@
 #include "port/sim/sim_gimbal.h"
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
@@ -66,6 +67,7 @@ class CameraZentaTest : public SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         // Made here, on the GUI thread, before any monitor asks for it.
         CameraController::Instance();
         Webcam::SetCameraTiming(orlo_test::FastCameraTiming());

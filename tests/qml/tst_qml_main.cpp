@@ -1,8 +1,9 @@
 // Runner of the Qt Quick tests: private HOME and XDG folders, the simulated camera as the
 // camera library's backend and the program's QML types registered as the program does.
-#include "modules/spline/spline_canvas.h"
+#include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"
+#include "settled_controller.h"
 #include "test_env.h"
 
 #include <QDir>
@@ -20,8 +21,9 @@ public:
 public slots:
     void applicationAvailable() {
         sim::InstallSimBackend();
-        qmlRegisterSingletonType<Webcam::SplineCanvas>("Webcam", 1, 0, "SplineManager",
-                                                       &Webcam::SplineCanvas::QmlInstance);
+        // The cameras of a test are its own: the controller's first refresh is over before.
+        orlo_test::SettledController();
+        Webcam::RegisterQmlTypes();
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });

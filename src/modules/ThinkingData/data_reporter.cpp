@@ -11,6 +11,23 @@ DataReporter* DataReporter::Instance() {
     return &reporter;
 }
 
+void DataReporter::SetOpenAppPending(bool pending) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    openAppPending_ = pending;
+}
+
+void DataReporter::ReportWindowSwitchStatusEvent(int fromMode, int toMode) {
+    if (!ConsentGiven()) return;
+    bool openApp = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::swap(openApp, openAppPending_);
+    }
+    Post("ReportWindowSwitchStatusEvent", {fromMode, toMode, openApp}, false);
+}
+
+void DataReporter::ReportCameraConnectionEvent() { Post("ReportCameraConnectionEvent", {}); }
+
 void DataReporter::ReportAdjustImageEvent(bool reset) {
     Post("ReportAdjustImageEvent", {reset});
 }

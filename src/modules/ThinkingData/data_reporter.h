@@ -25,6 +25,14 @@ public:
 
     static DataReporter* Instance();
 
+    // The next window-switch report goes out as the open-app event.
+    void SetOpenAppPending(bool pending);
+
+    // The modes are CameraController::UIMode values; the report carries whether it was
+    // the open-app event.
+    void ReportWindowSwitchStatusEvent(int fromMode, int toMode);
+    void ReportCameraConnectionEvent();
+
     void ReportAdjustImageEvent(bool reset);
     void ReportAdjustCameraEvent(bool reset);
     // trigger is a CameraZenta::TriggerType; the modes are VideoMode values.
@@ -50,6 +58,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;
+    bool openAppPending_ = false;
 };
 
 }  // namespace Webcam

@@ -35,6 +35,17 @@ void FirmwareUpgradeTask::setState(State state) {
     emit stateChanged();
 }
 
+void FirmwareUpgradeTask::checkNew() {
+    if (!extendController_) {
+        LOG(VERBOSE) << "NULLPTR!!!";
+        return;
+    }
+    setState(Checking);
+    // No upgrade-service client is wired in yet, so every check ends as a failed request.
+    LOG(VERBOSE) << "failed to check new";
+    setState(CheckFailed);
+}
+
 void FirmwareUpgradeTask::Upgrade() {
     const QString path = AppSettings::Instance()->GetFirmwareFilePath();
     if (!QFileInfo::exists(path)) {

@@ -57,6 +57,8 @@ public:
 
 public slots:
     void setState(State state);
+    // Asks whether newer firmware is published for the camera.
+    void checkNew();
     // Flashes the downloaded firmware onto the camera on a worker thread.
     void Upgrade();
 

@@ -5,6 +5,8 @@
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "log_capture.h"
+#include "port/sim/sim_backend.h"
+#include "settled_controller.h"
 #include "settings/app_settings.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +20,21 @@ using Webcam::DataReporter;
 
 class DataReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override { DataReporter::Instance()->ClearPostedReports(); }
+    void SetUp() override {
+        sim::InstallSimBackend();
+        orlo_test::SettledController();
+        DataReporter::Instance()->ClearPostedReports();
+    }
     void TearDown() override {
         AppSettings::Instance()->setEnableReportData(true);
         CameraController::Instance()->setCamera(nullptr);
         DataReporter::Instance()->ClearPostedReports();
     }
 
+    // A current camera; its connection report is not what the tests look at.
     static void SelectCamera() {
         CameraController::Instance()->setCamera(std::make_shared<CameraZenta>("not-listed"));
+        DataReporter::Instance()->ClearPostedReports();
     }
     static std::vector<DataReporter::PostedReport> Posted() { return DataReporter::Instance()->PostedReports(); }
 };
@@ -64,11 +72,11 @@ TEST_F(DataReporterTest, PreviewOffNeedsNoCameraPreviewOnDoes) {
 
     SelectCamera();
     DataReporter::Instance()->ReportPreviewChangeEvent("", true);
-    ASSERT_EQ(Posted().size(), 2u);
-    EXPECT_EQ(Posted()[1].arguments, (QVariantList{QString(), true}));
+    ASSERT_EQ(Posted().size(), 1u);
+    EXPECT_EQ(Posted()[0].arguments, (QVariantList{QString(), true}));
     AppSettings::Instance()->setEnableReportData(false);
     DataReporter::Instance()->ReportPreviewChangeEvent("others", false);
-    EXPECT_EQ(Posted().size(), 2u);
+    EXPECT_EQ(Posted().size(), 1u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "camera/camera_zenta.h"
 #include "log_capture.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "wait_until.h"
 
@@ -28,6 +29,7 @@ class FirmwareUpgradeTaskTest : public SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         device_ = AddCamera();
         camera_ = std::make_shared<CameraZenta>(device_->device_path());
         task_ = camera_->upgradeTask();

@@ -8,6 +8,7 @@
 #include "modules/spline/spline.h"
 #include "modules/spline/spline_canvas.h"
 #include "port/sim/sim_exposure_selectors.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "utilities/helper/json_helper.h"
 
@@ -73,6 +74,7 @@ class SplineManagerTest : public SimCameraTest {
 protected:
     void SetUp() override {
         SimCameraTest::SetUp();
+        orlo_test::SettledController();
         device_ = AddCamera();
         camera_ = NewCamera(*device_);
         QFile::remove(CurveFile(*camera_));

@@ -1,0 +1,52 @@
+#include "main/qml_registration.h"
+
+#include "camera/camera_previewer.h"
+#include "camera/camera_zenta.h"
+#include "controller/camera_controller.h"
+#include "modules/develop/develop_model.h"
+#include "modules/network/client_upgrade_task.h"
+#include "modules/network/firmware_upgrade_task.h"
+#include "modules/spline/spline_canvas.h"
+#include "settings/app_settings.h"
+#include "utilities/helper/toast_notifier.h"
+
+#include <QQmlEngine>
+
+namespace Webcam {
+
+namespace {
+
+constexpr const char kModule[] = "Webcam";
+
+// A process singleton handed to every engine that asks, never owned by one: a test runner
+// makes one engine per file, and the objects outlive them all.
+template <class T, T* (*Get)()>
+void RegisterSingleton(const char* name) {
+    qmlRegisterSingletonType<T>(kModule, 1, 0, name, [](QQmlEngine*, QJSEngine*) -> QObject* {
+        T* object = Get();
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    });
+}
+
+template <class T>
+void RegisterUncreatable(const char* name, const char* message) {
+    qmlRegisterUncreatableType<T>(kModule, 1, 0, name, QString::fromLatin1(message));
+}
+
+}  // namespace
+
+void RegisterQmlTypes() {
+    RegisterSingleton<CameraController, &CameraController::Instance>("Controller");
+    RegisterSingleton<CameraPreviewer, &CameraPreviewer::Instance>("Previewer");
+    RegisterSingleton<AppSettings, &AppSettings::Instance>("Settings");
+    RegisterSingleton<ClientUpgradeTask, &ClientUpgradeTask::Instance>("AppUpgradeTask");
+    RegisterSingleton<ToastNotifier, &ToastNotifier::Instance>("ToastNotifier");
+    qmlRegisterSingletonType<SplineCanvas>(kModule, 1, 0, "SplineManager", &SplineCanvas::QmlInstance);
+    RegisterUncreatable<Develop>("Develop", "Develop cannot be created");
+    RegisterUncreatable<CameraZenta>("CameraZenta", "CameraZenta cannot be created");
+    RegisterUncreatable<FirmwareUpgradeTask>("FWTask", "FirmwareUpgradeTask cannot be created");
+    RegisterUncreatable<ClientUpgradeTask>("ClientUpgradeTask", "ClientUpgradeTask cannot be created");
+}
+
+}  // namespace Webcam

@@ -1,0 +1,130 @@
+#include "main/run_app.h"
+
+#include "app/session_linux.h"
+#include "app/webcam_application.h"
+#include "camera/camera_previewer.h"
+#include "controller/camera_controller.h"
+#include "main/device_filter.h"
+#include "main/display_scaling.h"
+#include "main/qml_registration.h"
+#include "modules/ThinkingData/data_reporter.h"
+#include "modules/network/client_upgrade_task.h"
+#include "settings/app_settings.h"
+#include "utilities/helper/helper.h"
+#include "utilities/helper/retranslation.h"
+#include "utilities/helper/toast_notifier.h"
+#include "utilities/log/logger.h"
+
+#include <QDate>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QThread>
+#include <QUrl>
+
+namespace Webcam {
+
+namespace {
+
+constexpr int kShowUiTimeoutMs = 5000;
+
+void InitLog() {
+    LogFile::Instance().Open(Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());
+}
+
+void PrepareQt() {
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QCoreApplication::setOrganizationDomain(QString());
+    QCoreApplication::setOrganizationName(QStringLiteral("Zentavix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zentavix Orlo Controller"));
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(PolicyForWidth(PrimaryMonitorWidth()));
+}
+
+// Ends the work that uses the cameras, the singletons or the engine while they all still
+// exist; the same on every way out, a second copy's included.
+void ShutDown() {
+    CameraPreviewer::Instance()->closePreview();
+    CameraController::Instance()->Shutdown();
+}
+
+// Hands over to the running copy; the exit code of this one.
+int HandOver(QtSingleApplication& app) {
+    LOG(INFO) << "detected old instance, current instance thread id: "
+              << static_cast<const void*>(QThread::currentThreadId());
+    if (app.sendMessage(QStringLiteral("show app ui"), kShowUiTimeoutMs))
+        LOG(INFO) << "secondary app instance send 'show ui ' msg to first app";
+    else
+        LOG(VERBOSE) << "secondary app instance failed to send 'show ui ' msg to first app";
+    ShutDown();
+    return 0;
+}
+
+// The long-lived objects, created in a fixed order before the engine exists.
+void CreateSingletons() {
+    DataReporter::Instance()->SetOpenAppPending(true);
+    CameraPreviewer::Instance();
+    AppSettings::Instance();
+    ToastNotifier::Instance();
+    CameraController::Instance();
+    ClientUpgradeTask::Instance()->checkNewVersion();
+}
+
+void ConnectSignals(WebcamApplication& app, QQmlApplicationEngine& engine, DeviceFilter& filter, const QUrl& rootUrl) {
+    CameraController* controller = CameraController::Instance();
+    CameraPreviewer* previewer = CameraPreviewer::Instance();
+    QObject::connect(&filter, &DeviceFilter::deviceChanged, controller, &CameraController::onDeviceChanged,
+                     Qt::QueuedConnection);
+    QObject::connect(previewer, &CameraPreviewer::stateChanged, controller, &CameraController::onPreviewStateChanged);
+    QObject::connect(previewer, &CameraPreviewer::curFormatIndexChanged, controller,
+                     &CameraController::onResolutionChanged);
+    QObject::connect(&app, &QtSingleApplication::messageReceived, &app, &HandleInstanceMessage, Qt::DirectConnection);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreated, &app,
+        [rootUrl](QObject* object, const QUrl& url) {
+            if (!object && url == rootUrl) QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void HandleInstanceMessage(const QString& message, QObject* socket) {
+    // Later, not now: the peer may be inside one of the socket's own signals.
+    if (socket) socket->deleteLater();
+    if (message.isEmpty()) return;
+    LOG(INFO) << "receive message: " << message;
+    CameraController::Instance()->StartShowUITimer();
+}
+
+int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
+    PrepareQt();
+    // The application object's language set-up re-translates the singletons that keep
+    // texts in code; creating the previewer creates the camera controller. Everything
+    // logged before InitLog reaches the console only.
+    Retranslation::Register(Retranslation::Target::Previewer, [] { CameraPreviewer::Instance()->translate(); });
+    WebcamApplication app(argc, argv);
+    InitLog();
+    Helper::InstallCrashHandler();
+    if (app.isRunning()) return HandOver(app);
+    // A session that ends, or a SIGTERM, quits like the user does.
+    Session::QuitOnTerminationSignals(&app);
+
+    LOG(INFO) << "APP START! VERSION: " << AppSettings::Instance()->getVersion();
+    CreateSingletons();
+
+    QQmlApplicationEngine engine;
+    const QString appDir = QCoreApplication::applicationDirPath();
+    engine.rootContext()->setContextProperty(QStringLiteral("appDir"), appDir);
+    CameraController::Instance()->SetEngine(&engine);
+    AppSettings::Instance()->SetEngine(&engine);
+    RegisterQmlTypes();
+    DeviceFilter filter;
+    ConnectSignals(app, engine, filter, rootUrl);
+    engine.load(rootUrl);
+    const int code = app.exec();
+    ShutDown();
+    return code;
+}
+
+}  // namespace Webcam

@@ -1,0 +1,64 @@
+// The program as a process: the root file, the hand-over to a running copy and the end on
+// SIGTERM.
+#include "../app/helper_process.h"
+#include "program_env.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+using orlo_test::HelperProcess;
+using orlo_test::ProgramEnv;
+
+TEST(RunAppProcess, RootWithoutAnObjectEndsWithMinusOne) {
+    ProgramEnv env;
+    const QString root = env.FilePath(QStringLiteral("broken.qml"));
+    QFile file(root);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick 2.14\nItem {\n");
+    file.close();
+
+    HelperProcess program(QStringLiteral(RUN_APP_HELPER), env.env());
+    ASSERT_TRUE(program.Start({root}));
+    ASSERT_TRUE(program.Finish(30000)) << program.Output().toStdString();
+    EXPECT_EQ(program.ExitCode(), 255) << "exit(-1)";
+    EXPECT_TRUE(program.Output().contains("APP START! VERSION: v1.3.1"));
+}
+
+TEST(RunAppProcess, SecondCopyHandsOverAndTheFirstShowsItsWindow) {
+    ProgramEnv env;
+    HelperProcess first(QStringLiteral(MAIN_PROGRAM), env.env());
+    ASSERT_TRUE(first.Start({}));
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("switch to main_window"), 30000)) << first.Output().toStdString();
+    EXPECT_TRUE(first.Output().contains("checked camera list size is 1"));
+    EXPECT_EQ(first.Count(QStringLiteral("switch to camera: ")), 1);
+    EXPECT_FALSE(first.Output().contains("switch to camera: nullptr"));
+    const int decisions = first.Count(QStringLiteral("cur preview state: "));
+
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env.env());
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish(30000));
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(second.Output().contains("secondary app instance send 'show ui ' msg to first app"))
+        << second.Output().toStdString();
+    EXPECT_FALSE(second.Output().contains("APP START!"));
+
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("receive message: show app ui")));
+    EXPECT_TRUE(first.WaitForCount(QStringLiteral("cur preview state: "), decisions + 1));
+    ASSERT_TRUE(first.Terminate());
+    EXPECT_EQ(first.ExitCode(), 0);
+}
+
+// The first camera discovery of eight cameras is still under way when the signal comes.
+TEST(RunAppProcess, SigtermWhileCamerasAreDiscoveredEndsCleanly) {
+    ProgramEnv env(QStringLiteral("8"));
+    HelperProcess program(QStringLiteral(MAIN_PROGRAM), env.env());
+    ASSERT_TRUE(program.Start({}));
+    ASSERT_TRUE(program.WaitFor(QStringLiteral("APP START!"), 30000)) << program.Output().toStdString();
+    ASSERT_TRUE(program.Terminate(30000)) << program.Output().toStdString();
+    EXPECT_EQ(program.ExitCode(), 0);
+}
+
+}  // namespace
