@@ -4,6 +4,7 @@
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "modules/develop/develop_model.h"
+#include "modules/hotkey/hotkey_manager.h"
 #include "modules/network/client_upgrade_task.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "modules/spline/spline_canvas.h"
@@ -47,6 +48,7 @@ void RegisterQmlTypes() {
     RegisterUncreatable<CameraZenta>("CameraZenta", "CameraZenta cannot be created");
     RegisterUncreatable<FirmwareUpgradeTask>("FWTask", "FirmwareUpgradeTask cannot be created");
     RegisterUncreatable<ClientUpgradeTask>("ClientUpgradeTask", "ClientUpgradeTask cannot be created");
+    qmlRegisterType<HotkeyManager>("HotkeyManager", 1, 0, "HotkeyManager");
 }
 
 }  // namespace Webcam

@@ -60,6 +60,12 @@ void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
     Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on}, on);
 }
 
+void DataReporter::ReportHotkeyEvent(std::string key, std::string function) {
+    Post("ReportHotkeyEvent",
+         {QString::fromStdString(key), QString::fromStdString(function), AppSettings::Instance()->enableGlobalHotkey()},
+         false);
+}
+
 std::vector<DataReporter::PostedReport> DataReporter::PostedReports() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return posted_;

@@ -43,6 +43,9 @@ public:
     void ReportResetPTZEvent();
     // on: preview_on, which needs a current camera; off: preview_off with its reason.
     void ReportPreviewChangeEvent(std::string reason, bool on);
+    // A hotkey that was carried out: its key text and the name of what it did. The report
+    // adds whether global hotkeys are enabled.
+    void ReportHotkeyEvent(std::string key, std::string function);
 
     std::vector<PostedReport> PostedReports() const;
     void ClearPostedReports();
