@@ -11,6 +11,7 @@ TextField {
 
     placeholderText: activeFocus ? qsTr("Key in shortcut") : qsTr("Click to edit")
     selectByMouse: false
+    font.pixelSize: 14
 
     background: Rectangle {
         implicitWidth: 200
