@@ -10,7 +10,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtdeclarative5-dev-tools
   qtquickcontrols2-5-dev qtmultimedia5-dev libqt5svg5-dev
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
-  libqt5multimedia5-plugins libqt5sql5-sqlite qmlscene
+  libqt5multimedia5-plugins libqt5sql5-sqlite libqt5svg5 qmlscene
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
   qml-module-qtquick-controls qml-module-qtquick-controls2 qml-module-qtquick-templates2
   qml-module-qtquick-dialogs qml-module-qtgraphicaleffects qml-module-qtmultimedia
@@ -18,6 +18,8 @@ PACKAGES=(
   # media
   libavdevice-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev ffmpeg libasound2-dev
+  # fonts the screens name (no font file ships with the program)
+  fonts-noto-cjk fonts-dejavu-core
   # devices and system
   libusb-1.0-0-dev libudev-dev libx11-dev libxrandr-dev libxtst-dev
   # global hotkeys: key grabs, raw key events, detectable auto-repeat
@@ -28,7 +30,7 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libssl-dev
   # tests
   libgtest-dev libgmock-dev googletest libcpp-httplib-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth libgl1-mesa-dri
 )
 
 missing=()

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
+    <name>CustomCheckBox</name>
+    <message>
+        <source>CheckBox</source>
+        <translation>核取方塊</translation>
+    </message>
+</context>
+<context>
     <name>CustomContextMenuButton</name>
     <message>
         <source> already exists, please check it!</source>

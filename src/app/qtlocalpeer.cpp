@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 namespace Webcam {
@@ -17,24 +18,6 @@ const char kAck[] = "ack";
 constexpr int kAckSize = 3;
 constexpr int kLengthSize = 4;
 constexpr unsigned long kReconnectPauseMs = 250;
-
-// Reads exactly n bytes, waiting at most waitMs for each further piece.
-// False when the sender stalls or goes away first; readError tells a failed read.
-bool ReadFully(QLocalSocket* socket, char* out, qint64 n, int waitMs, bool* readError) {
-    *readError = false;
-    qint64 got = 0;
-    while (got < n) {
-        if (!socket->isOpen()) return false;
-        const qint64 read = socket->read(out + got, n - got);
-        if (read < 0) {
-            *readError = true;
-            return false;
-        }
-        got += read;
-        if (got < n && !socket->waitForReadyRead(waitMs) && socket->bytesAvailable() == 0) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -56,6 +39,8 @@ QtLocalPeer::QtLocalPeer(QObject* parent, const QString& id)
 }
 
 QtLocalPeer::~QtLocalPeer() {
+    qDeleteAll(pending_);
+    pending_.clear();
     // Stop serving while the lock is still held: closing the server removes the
     // socket file, which must never be a successor's.
     delete server_;
@@ -68,6 +53,13 @@ void QtLocalPeer::SetReceiveTimeouts(const ReceiveTimeouts& timeouts) { timeouts
 
 bool QtLocalPeer::isClient() {
     if (lock_file_.isLocked()) return false;
+    if (!lock_file_.isOpen()) {
+        // Only a held lock tells another copy is running; a missing one must not
+        // make this copy step aside without a word.
+        LOG(WARNING) << "QtLocalPeer: cannot open lock file " << lock_file_.fileName()
+                     << ", no running copy is assumed";
+        return false;
+    }
     if (!lock_file_.lock(QtLockedFile::WriteLock, false)) return true;
 
     const QString path = serverPath();
@@ -116,43 +108,115 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout, bool block) {
     return ok;
 }
 
+// Messages are read as they arrive, never by waiting on the GUI thread: a peer
+// that trickles bytes or stays silent only costs its own buffer until its
+// deadline ends it.
+struct QtLocalPeer::Pending {
+    QLocalSocket* socket = nullptr;
+    QByteArray received;
+    QTimer* deadline = nullptr;  // a child of the socket, so it goes with it
+};
+
 void QtLocalPeer::receiveConnection() {
-    QLocalSocket* socket = server_->nextPendingConnection();
-    if (!socket) return;
-    if (!Session::PeerIsCurrentUser(socket->socketDescriptor())) {
-        LOG(VERBOSE) << "QtLocalPeer: refused a connection of another user";
-        delete socket;
-        return;
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        if (!Session::PeerIsCurrentUser(socket->socketDescriptor())) {
+            LOG(VERBOSE) << "QtLocalPeer: refused a connection of another user";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        if (pending_.size() >= kMaxPendingConnections)
+            DropPending(pending_.front()->socket, QStringLiteral(", too many connections waiting"));
+        auto* pending = new Pending;
+        pending->socket = socket;
+        pending->deadline = new QTimer(socket);
+        pending->deadline->setSingleShot(true);
+        connect(pending->deadline, &QTimer::timeout, this, [this, socket] {
+            for (Pending* p : qAsConst(pending_)) {
+                if (p->socket != socket) continue;
+                if (p->received.size() < kLengthSize)
+                    DropPending(socket, QStringLiteral(", no length received: timed out"));
+                else
+                    DropPending(socket, QStringLiteral(", incomplete message of ") +
+                                            QString::number(qFromBigEndian<quint32>(p->received.constData())) +
+                                            QStringLiteral(" bytes"));
+                return;
+            }
+        });
+        pending->deadline->start(timeouts_.message_ms);
+        pending_.append(pending);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadPending(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            ReadPending(socket);  // what came before the hang-up still counts
+            for (Pending* p : qAsConst(pending_)) {
+                if (p->socket == socket) {
+                    DropPending(socket, QStringLiteral(" ") + socket->errorString());
+                    return;
+                }
+            }
+        });
+        ReadPending(socket);
     }
+}
 
-    bool readError = false;
-    char lengthBytes[kLengthSize];
-    if (!ReadFully(socket, lengthBytes, kLengthSize, timeouts_.length_ms, &readError)) {
-        LOG(VERBOSE) << "QtLocalPeer: Message reception failed, no length received: " << socket->errorString();
-        delete socket;
-        return;
+void QtLocalPeer::ReadPending(QLocalSocket* socket) {
+    Pending* pending = nullptr;
+    for (Pending* p : qAsConst(pending_)) {
+        if (p->socket == socket) pending = p;
     }
-    const quint32 length = qFromBigEndian<quint32>(lengthBytes);
-    // The length comes from the peer: refuse before allocating.
-    if (length > kMaxMessageBytes) {
-        LOG(VERBOSE) << "QtLocalPeer: Message reception failed, announced length too large: " << length;
-        delete socket;
-        return;
+    if (!pending) return;
+    QByteArray& received = pending->received;
+    for (;;) {
+        // Never more than the frame: the length first, then exactly the text.
+        qint64 want = kLengthSize - received.size();
+        if (received.size() >= kLengthSize) {
+            const quint32 length = qFromBigEndian<quint32>(received.constData());
+            // The length comes from the peer: refuse before allocating.
+            if (length > kMaxMessageBytes) {
+                DropPending(socket, QStringLiteral(", announced length too large: ") + QString::number(length));
+                return;
+            }
+            want = kLengthSize + static_cast<qint64>(length) - received.size();
+            if (want == 0) {
+                Deliver(socket, received.mid(kLengthSize));
+                return;
+            }
+        }
+        const QByteArray piece = socket->read(want);
+        if (piece.isEmpty()) return;
+        received += piece;
     }
-    QByteArray buffer(static_cast<int>(length), '\0');
-    if (!ReadFully(socket, buffer.data(), length, timeouts_.body_ms, &readError)) {
-        if (readError)
-            LOG(VERBOSE) << "QtLocalPeer: Message reception failed " << socket->errorString();
-        else
-            LOG(VERBOSE) << "QtLocalPeer: Message reception failed, incomplete message of " << length << " bytes";
-        delete socket;
-        return;
-    }
+}
 
-    const QString message = QString::fromUtf8(buffer);
+void QtLocalPeer::DropPending(QLocalSocket* socket, const QString& reason) {
+    for (int i = 0; i < pending_.size(); ++i) {
+        if (pending_.at(i)->socket != socket) continue;
+        Pending* dropped = pending_.takeAt(i);
+        dropped->deadline->stop();
+        delete dropped;
+        LOG(VERBOSE) << "QtLocalPeer: Message reception failed" << reason;
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+}
+
+void QtLocalPeer::Deliver(QLocalSocket* socket, const QByteArray& text) {
+    for (int i = 0; i < pending_.size(); ++i) {
+        if (pending_.at(i)->socket != socket) continue;
+        Pending* done = pending_.takeAt(i);
+        done->deadline->stop();
+        delete done;
+        break;
+    }
+    socket->disconnect(this);
     socket->write(kAck, kAckSize);
-    socket->waitForBytesWritten(timeouts_.ack_ms);
-    emit messageReceived(message, socket);
+    emit messageReceived(QString::fromUtf8(text), socket);
+    // The acknowledgement goes out before the connection closes; then the socket is freed.
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->disconnectFromServer();
+    if (socket->state() == QLocalSocket::UnconnectedState) socket->deleteLater();
 }
 
 }  // namespace Webcam

@@ -2,6 +2,7 @@
 
 #include "qtlockedfile.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -18,11 +19,13 @@ public:
     // Longest message either side accepts; a peer announcing more is dropped.
     static constexpr quint32 kMaxMessageBytes = 64 * 1024;
 
-    // Waits while one message comes in. Fixed for the program; tests shorten them.
+    // Connections still sending a message; past this the oldest is dropped.
+    static constexpr int kMaxPendingConnections = 16;
+
+    // How long one message may take to come in, from its connection on. Fixed for
+    // the program; tests shorten it.
     struct ReceiveTimeouts {
-        int length_ms = 1000;
-        int body_ms = 2000;
-        int ack_ms = 1000;
+        int message_ms = 3000;
     };
 
     // An empty id stands for the program's executable path.
@@ -48,11 +51,20 @@ protected slots:
     void receiveConnection();
 
 private:
+    struct Pending;
+    // Takes what arrived on a connection; delivers the message once it is whole.
+    void ReadPending(QLocalSocket* socket);
+    // Logs why a connection ends without a message and closes it.
+    void DropPending(QLocalSocket* socket, const QString& reason);
+    void Deliver(QLocalSocket* socket, const QByteArray& text);
+
     QString id_;
     QString socket_name_;
     QLocalServer* server_ = nullptr;
     QtLockedFile lock_file_;
     ReceiveTimeouts timeouts_;
+    // Connections in arrival order, each with what it sent so far.
+    QList<Pending*> pending_;
 };
 
 }  // namespace Webcam

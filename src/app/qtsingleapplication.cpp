@@ -39,7 +39,7 @@ QtSingleApplication::QtSingleApplication(const QString& appId, int& argc, char**
     LOG(VERBOSE) << "shared memory created...";
 
     QtLockedFile lock(InstancesLockPath());
-    lock.open(QIODevice::ReadWrite);
+    if (!lock.open(QIODevice::ReadWrite)) LOG(WARNING) << "cannot open lock file " << lock.fileName();
     LOG(VERBOSE) << "start to create lockfile...";
     lock.lock(QtLockedFile::WriteLock, true);
 

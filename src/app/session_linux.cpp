@@ -1,13 +1,18 @@
 #include "session_linux.h"
 
+#include "utilities/log/logger.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QDir>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,13 +24,36 @@ bool CurrentSessionId(quint64* id) {
     return true;
 }
 
+namespace {
+
+// A real folder (no link) of this user that nobody else may enter.
+bool IsPrivateFolder(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+QString FindRuntimeDir() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) {
+        if (IsPrivateFolder(runtime)) return QFile::decodeName(runtime);
+        LOG(WARNING) << "runtime folder is not private to this user: " << runtime;
+    }
+    // A folder of our own below the shared temp folder, made owner-only; one that
+    // someone else made or opened up is never used.
+    const QByteArray own =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/orlo-controller-") + QString::number(::geteuid()));
+    if (::mkdir(own.constData(), 0700) != 0 && errno != EEXIST)
+        LOG(ERROR) << "cannot create runtime folder " << own << ": " << std::strerror(errno);
+    if (IsPrivateFolder(own)) return QFile::decodeName(own);
+    LOG(ERROR) << "runtime folder is not private to this user: " << own;
+    return QString();
+}
+
+}  // namespace
+
 QString RuntimeDir() {
-    // Qt checks that the runtime folder belongs to us and is 0700, and makes a
-    // private one below the temp folder when XDG_RUNTIME_DIR is unset.
-    static const QString dir = [] {
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        return runtime.isEmpty() ? QDir::tempPath() : runtime;
-    }();
+    static const QString dir = FindRuntimeDir();
     return dir;
 }
 

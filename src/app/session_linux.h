@@ -16,7 +16,9 @@ namespace Session {
 bool CurrentSessionId(quint64* id);
 
 // Private folder of the user for sockets, lock files and the shared-memory key:
-// the runtime folder (XDG_RUNTIME_DIR) when usable, otherwise the temp folder.
+// the runtime folder (XDG_RUNTIME_DIR) when it is the user's own and 0700,
+// otherwise "orlo-controller-<uid>" below the temp folder, made 0700 and checked.
+// Empty (logged) when neither is private.
 QString RuntimeDir();
 
 // Whether the process at the other end of a connected local socket runs as this user.

@@ -387,7 +387,7 @@ void CameraMonitor::HandleSetZoom(long zoom) {
 }
 
 void CameraMonitor::HandleSetRoll(long roll) {
-    if (stopped_ || !controller_) return;
+    if (stopped_ || !controller_ || !controller_->IsRollSupported()) return;
     Retry([&] { return controller_->SetRoll(static_cast<std::int32_t>(roll)); },
           [&] { LOG(VERBOSE) << "set roll : " << roll; }, "failed to set roll");
 }

@@ -114,7 +114,7 @@ bool CameraZenta::ReadPresetPosition(uvc::UVCCameraExtendController& extend, Ptz
         return false;
     }
     std::int32_t roll = 0;
-    if (!controller->GetRoll(&roll)) {
+    if (controller->IsRollSupported() && !controller->GetRoll(&roll)) {
         LOG(VERBOSE) << "faile to get roll absolute value from uvc";
         return false;
     }

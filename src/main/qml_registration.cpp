@@ -9,6 +9,7 @@
 #include "modules/network/firmware_upgrade_task.h"
 #include "modules/spline/spline_canvas.h"
 #include "settings/app_settings.h"
+#include "utilities/helper/qml_helper.h"
 #include "utilities/helper/toast_notifier.h"
 
 #include <QQmlEngine>
@@ -43,6 +44,7 @@ void RegisterQmlTypes() {
     RegisterSingleton<AppSettings, &AppSettings::Instance>("Settings");
     RegisterSingleton<ClientUpgradeTask, &ClientUpgradeTask::Instance>("AppUpgradeTask");
     RegisterSingleton<ToastNotifier, &ToastNotifier::Instance>("ToastNotifier");
+    RegisterSingleton<QmlHelper, &QmlHelper::Instance>("QmlHelper");
     qmlRegisterSingletonType<SplineCanvas>(kModule, 1, 0, "SplineManager", &SplineCanvas::QmlInstance);
     RegisterUncreatable<Develop>("Develop", "Develop cannot be created");
     RegisterUncreatable<CameraZenta>("CameraZenta", "CameraZenta cannot be created");

@@ -11,6 +11,7 @@
 #include "modules/network/client_upgrade_task.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/qml_helper.h"
 #include "utilities/helper/retranslation.h"
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
@@ -55,7 +56,7 @@ int HandOver(QtSingleApplication& app) {
     if (app.sendMessage(QStringLiteral("show app ui"), kShowUiTimeoutMs))
         LOG(INFO) << "secondary app instance send 'show ui ' msg to first app";
     else
-        LOG(VERBOSE) << "secondary app instance failed to send 'show ui ' msg to first app";
+        LOG(WARNING) << "secondary app instance failed to send 'show ui ' msg to first app";
     ShutDown();
     return 0;
 }
@@ -66,6 +67,7 @@ void CreateSingletons() {
     CameraPreviewer::Instance();
     AppSettings::Instance();
     ToastNotifier::Instance();
+    QmlHelper::Instance();
     CameraController::Instance();
     ClientUpgradeTask::Instance()->checkNewVersion();
 }
@@ -89,9 +91,9 @@ void ConnectSignals(WebcamApplication& app, QQmlApplicationEngine& engine, Devic
 
 }  // namespace
 
-void HandleInstanceMessage(const QString& message, QObject* socket) {
-    // Later, not now: the peer may be inside one of the socket's own signals.
-    if (socket) socket->deleteLater();
+void HandleInstanceMessage(const QString& message, QObject* /*socket*/) {
+    // The peer frees the socket once its acknowledgement is written; freeing it here
+    // would cut the acknowledgement off.
     if (message.isEmpty()) return;
     LOG(INFO) << "receive message: " << message;
     CameraController::Instance()->StartShowUITimer();
@@ -103,6 +105,7 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     // texts in code; creating the previewer creates the camera controller. Everything
     // logged before InitLog reaches the console only.
     Retranslation::Register(Retranslation::Target::Previewer, [] { CameraPreviewer::Instance()->translate(); });
+    Retranslation::Register(Retranslation::Target::QmlHelper, [] { QmlHelper::Instance()->translate(); });
     WebcamApplication app(argc, argv);
     InitLog();
     Helper::InstallCrashHandler();

@@ -1,5 +1,7 @@
 #include "app_settings.h"
 
+#include "settings_file.h"
+
 #include "modules/hotkey/hotkey.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/retranslation.h"
@@ -133,19 +135,14 @@ AppSettings* AppSettings::Instance() {
 }
 
 AppSettings::AppSettings(const QString& folder, QObject* parent)
-    : QObject(parent),
-      folder_(folder),
-      settings_(SettingsFilePath(folder), QSettings::IniFormat),
-      clientVersion_(kClientVersion) {
-    if (settings_.status() == QSettings::FormatError) {
-        // Qt drops the lines it cannot parse on the next write, so keep the file as it was.
-        const QString copy = settings_.fileName() + QStringLiteral(".corrupt");
+    : QObject(parent), folder_(folder), file_(SettingsFilePath(folder)), clientVersion_(kClientVersion) {
+    if (!SettingsFile::Load(file_, &values_)) {
+        // The next write would drop what could not be read, so keep the file as it was.
+        const QString copy = file_ + QStringLiteral(".corrupt");
         QFile::remove(copy);
-        const bool kept = QFile::copy(settings_.fileName(), copy);
-        LOG(ERROR) << "settings file is damaged: " << settings_.fileName() << "; unreadable entries use defaults"
+        const bool kept = QFile::copy(file_, copy);
+        LOG(ERROR) << "settings file is damaged: " << file_ << "; unreadable entries use defaults"
                    << (kept ? "; original kept as " + copy : QStringLiteral("; no copy could be kept"));
-    } else if (settings_.status() != QSettings::NoError) {
-        LOG(ERROR) << "failed to read settings file: " << settings_.fileName() << "; using defaults";
     }
     if (!Contains(kKeyDevelop)) SetValue(kKeyDevelop, false);
 }
@@ -154,17 +151,25 @@ AppSettings::~AppSettings() = default;
 
 QVariant AppSettings::Value(const QString& key, const QVariant& fallback) const {
     QMutexLocker lock(&mutex_);
-    return settings_.value(key, fallback);
+    return values_.value(key, fallback);
 }
 
 void AppSettings::SetValue(const QString& key, const QVariant& value) {
     QMutexLocker lock(&mutex_);
-    settings_.setValue(key, value);
+    StoreLocked(key, value);
+}
+
+void AppSettings::StoreLocked(const QString& key, const QVariant& value) {
+    values_.insert(key, value);
+    // A failed write keeps the previous file whole; the value lives on in memory and
+    // goes out with the next write that succeeds.
+    if (!SettingsFile::Save(file_, values_))
+        LOG(ERROR) << "failed to save settings file: " << file_ << "; the previous file is kept";
 }
 
 bool AppSettings::Contains(const QString& key) const {
     QMutexLocker lock(&mutex_);
-    return settings_.contains(key);
+    return values_.contains(key);
 }
 
 QString AppSettings::EffectiveFolder(const QString& key, QStandardPaths::StandardLocation fallback) const {
@@ -228,8 +233,8 @@ void AppSettings::setEnableGlobalHotkey(bool enable) {
 
 bool AppSettings::hotkeyDotVisible() {
     QMutexLocker lock(&mutex_);
-    if (settings_.contains(kKeyHotkeyDot)) return settings_.value(kKeyHotkeyDot).toBool();
-    settings_.setValue(kKeyHotkeyDot, false);
+    if (values_.contains(kKeyHotkeyDot)) return values_.value(kKeyHotkeyDot).toBool();
+    StoreLocked(kKeyHotkeyDot, false);
     return true;
 }
 

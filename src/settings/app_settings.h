@@ -4,7 +4,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
-#include <QSettings>
+#include <QVariantMap>
 #include <QStandardPaths>
 #include <QString>
 
@@ -15,8 +15,8 @@ class QTranslator;
 
 namespace Webcam {
 
-// The user's settings in "startup.ini" plus a few process-wide facts. Every read asks the
-// settings object and every write goes to it; a lock makes that safe from any thread.
+// The user's settings in "startup.ini" plus a few process-wide facts. Reads are served from
+// memory; every write saves the whole file at once. A lock makes that safe from any thread.
 class AppSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString capturePath READ capturePath WRITE setCapturePath NOTIFY capturePathChanged)
@@ -140,12 +140,14 @@ signals:
 private:
     QVariant Value(const QString& key, const QVariant& fallback) const;
     void SetValue(const QString& key, const QVariant& value);
+    void StoreLocked(const QString& key, const QVariant& value);
     bool Contains(const QString& key) const;
     QString EffectiveFolder(const QString& key, QStandardPaths::StandardLocation fallback) const;
 
     const QString folder_;
+    const QString file_;
     mutable QMutex mutex_;
-    QSettings settings_;
+    QVariantMap values_;
     const QString clientVersion_;
     QQmlApplicationEngine* qmlEngine_ = nullptr;
     std::atomic<bool> applicationActive_{true};

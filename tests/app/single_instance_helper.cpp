@@ -2,7 +2,7 @@
 // the main program and driven by the tests through arguments, stdin and stdout.
 //
 //   single_instance_helper <app id> [--message TEXT] [--timeout MS]
-//                          [--length-wait MS] [--body-wait MS]
+//                          [--message-wait MS]
 //
 // When another copy runs it sends the message ("show app ui" by default),
 // prints "@SENT 1" or "@SENT 0" and exits with 0. Otherwise it prints
@@ -38,8 +38,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments();
 
     Webcam::QtLocalPeer::ReceiveTimeouts waits;
-    waits.length_ms = Option(args, "--length-wait", QString::number(waits.length_ms)).toInt();
-    waits.body_ms = Option(args, "--body-wait", QString::number(waits.body_ms)).toInt();
+    waits.message_ms = Option(args, "--message-wait", QString::number(waits.message_ms)).toInt();
     app.SetReceiveTimeouts(waits);
 
     if (app.isRunning()) {

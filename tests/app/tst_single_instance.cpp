@@ -2,6 +2,7 @@
 // runtime folder of its own.
 #include "app/qtlocalpeer.h"
 #include "app/qtsingleapplication.h"
+#include "app/qtlockedfile.h"
 #include "helper_process.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,17 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <iterator>
 #include <memory>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +36,7 @@ protected:
     std::unique_ptr<HelperProcess> Launch(QStringList args) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        for (auto it = extra_env_.cbegin(); it != extra_env_.cend(); ++it) env.insert(it.key(), it.value());
         auto copy = std::make_unique<HelperProcess>(QStringLiteral(SINGLE_INSTANCE_HELPER), env);
         EXPECT_TRUE(copy->Start(args));
         return copy;
@@ -48,8 +55,18 @@ protected:
         return runtime_.path() + QLatin1Char('/') + QtLocalPeer::SessionId(appId + QLatin1Char('-') + QString::number(pid));
     }
 
+    // Lists a copy that is not running, as a copy that died would be.
+    void ListDeadCopy(QSharedMemory* block, qint64 pid) const {
+        block->setNativeKey(QtSingleApplication::InstancesKeyPath(kAppId, runtime_.path()));
+        ASSERT_TRUE(block->create(QtSingleApplication::kInstancesBytes)) << block->errorString().toStdString();
+        static_cast<qint64*>(block->data())[0] = pid;
+    }
+
     QTemporaryDir runtime_{QDir::tempPath() + QStringLiteral("/orlo-rt-XXXXXX")};
+    QMap<QString, QString> extra_env_;
 };
+
+constexpr qint64 kDeadPid = 0x7fff0000;  // above any pid the kernel hands out
 
 bool OwnerOnly(const QString& path) {
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
@@ -121,7 +138,7 @@ TEST_F(SingleInstanceTest, KilledCopyLeavesNothingThatBlocksTheNextStart) {
 // Raw senders that break the protocol: the copy answers none of them, delivers
 // nothing, and still serves the next good message.
 TEST_F(SingleInstanceTest, BrokenMessagesAreRefused) {
-    auto first = LaunchPrimary({kAppId, "--length-wait", "300", "--body-wait", "300"});
+    auto first = LaunchPrimary({kAppId, "--message-wait", "300"});
     const quint32 cap = QtLocalPeer::kMaxMessageBytes;
     auto frame = [](quint32 length, const QByteArray& body) {
         QByteArray bytes(4, '\0');
@@ -177,11 +194,58 @@ TEST_F(SingleInstanceTest, BrokenMessagesAreRefused) {
     EXPECT_EQ(first->Count("QtLocalPeer: Message reception failed"), static_cast<int>(std::size(cases)));
 }
 
+// Senders that trickle bytes or stay silent cannot hold the copy: a real
+// second copy is still answered, and the oldest waiting connections make way.
+TEST_F(SingleInstanceTest, SlowSendersDoNotHoldTheCopy) {
+    auto first = LaunchPrimary();
+    std::vector<std::unique_ptr<QLocalSocket>> slow;
+    for (int i = 0; i < QtLocalPeer::kMaxPendingConnections + 4; ++i) {
+        slow.push_back(std::make_unique<QLocalSocket>());
+        slow.back()->connectToServer(EndpointPath(first->Pid()));
+        ASSERT_TRUE(slow.back()->waitForConnected(5000));
+        if (i % 2 == 0) {
+            slow.back()->write(QByteArray("\0", 1));
+            slow.back()->waitForBytesWritten(5000);
+        }
+    }
+    auto second = Launch({kAppId, "--message", "through", "--timeout", "2000"});
+    ASSERT_TRUE(second->Finish());
+    EXPECT_EQ(second->Last("@SENT "), "1") << second->Output().toStdString();
+    ASSERT_TRUE(first->WaitFor("@MESSAGE through"));
+    EXPECT_TRUE(first->Output().contains("too many connections waiting")) << first->Output().toStdString();
+}
+
+// A lock file that cannot be opened tells nothing about a running copy: the
+// copy says so and starts as the first instead of stepping aside.
+TEST_F(SingleInstanceTest, LockThatCannotBeOpenedStartsAsFirstCopy) {
+    QSharedMemory block;
+    ListDeadCopy(&block, kDeadPid);
+    ASSERT_TRUE(QDir().mkpath(EndpointPath(kDeadPid) + "-lockfile"));  // a folder where the lock belongs
+    auto copy = LaunchPrimary();
+    EXPECT_TRUE(copy->Output().contains("cannot open lock file " + EndpointPath(kDeadPid) + "-lockfile"))
+        << copy->Output().toStdString();
+    EXPECT_FALSE(copy->Output().contains("SET firstPeer"));
+}
+
+// A runtime folder others may enter is not used: the copy keeps its files in a
+// folder of its own that only its user can enter.
+TEST_F(SingleInstanceTest, RuntimeFolderOpenToOthersIsNotUsed) {
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/orlo-tmp-XXXXXX"));
+    extra_env_.insert("TMPDIR", temp.path());
+    ASSERT_TRUE(QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                           QFile::ReadOther | QFile::ExeOther));
+    auto copy = LaunchPrimary();
+    const QString own = temp.path() + "/orlo-controller-" + QString::number(::geteuid());
+    EXPECT_TRUE(OwnerOnly(own));
+    EXPECT_TRUE(QFileInfo::exists(own + "/" + QtLocalPeer::SessionId(kAppId + "-" + QString::number(copy->Pid()))));
+    EXPECT_EQ(QDir(runtime_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    EXPECT_TRUE(copy->Output().contains("runtime folder is not private to this user")) << copy->Output().toStdString();
+}
+
 // However the shared list is filled, a copy reads and writes only inside
 // the block: with no room left it runs unregistered.
 TEST_F(SingleInstanceTest, FullListIsNeverOverrun) {
     constexpr int kSlots = QtSingleApplication::kInstancesBytes / static_cast<int>(sizeof(qint64));
-    constexpr qint64 kDeadPid = 0x7fff0000;  // above any pid the kernel hands out
     const struct {
         const char* name;
         int listed;
@@ -237,6 +301,59 @@ TEST_F(SingleInstanceTest, MainProgramHandsOverToTheRunningCopy) {
     ASSERT_TRUE(first.Terminate());
     EXPECT_EQ(first.ExitCode(), 0);
     EXPECT_EQ(QDir(runtime_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// Under a file-size limit the program is not killed: a settings write that
+// hits the limit fails, is logged, and leaves startup.ini as it was.
+TEST_F(SingleInstanceTest, MainProgramSurvivesAFileSizeLimit) {
+    const QString folder = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Zentavix/Zentavix Orlo Controller";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray ini("[General]\nenable_hotkey_dot=false\n\n[HotKey]\n");
+    for (int i = 0; ini.size() < 8192; ++i) ini += "Extra" + QByteArray::number(i) + "=Ctrl + F" + QByteArray::number(i) + "\n";
+    QFile file(folder + "/startup.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    HelperProcess limited(QStringLiteral("prlimit"), env);
+    ASSERT_TRUE(limited.Start({"--fsize=4096", QStringLiteral(MAIN_PROGRAM)}));
+    ASSERT_TRUE(limited.WaitFor("APP START! VERSION: v1.3.1")) << limited.Output().toStdString();
+    EXPECT_TRUE(limited.Output().contains("failed to save settings file: " + folder + "/startup.ini"))
+        << limited.Output().toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ini);
+    file.close();
+    // A second copy's message shows the first one serving in its event loop.
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish());
+    ASSERT_TRUE(limited.WaitFor("receive message: show app ui")) << limited.Output().toStdString();
+    ASSERT_TRUE(limited.Terminate()) << limited.Output().toStdString();
+    EXPECT_EQ(limited.ExitCode(), 0);
+    QDir(folder).removeRecursively();
+}
+
+// A second copy whose hand-over fails says so at warning level: here the first
+// copy holds its lock but serves no socket.
+TEST_F(SingleInstanceTest, FailedHandOverIsAWarning) {
+    QSharedMemory block;
+    ListDeadCopy(&block, kDeadPid);
+    Webcam::QtLockedFile held(EndpointPath(kDeadPid) + "-lockfile");
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(held.lock(Webcam::QtLockedFile::WriteLock, false));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env);
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_TRUE(QRegularExpression(" W run_app\\.cpp:\\d+: +secondary app instance failed to send 'show ui ' msg")
+                    .match(second.Output())
+                    .hasMatch())
+        << second.Output().toStdString();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "camera/camera_zenta.h"
 
 #include "camera/camera_previewer.h"
+#include "camera_previewer_test_peer.h"
 #include "camera/camera_timing.h"
 #include "controller/camera_controller.h"
 #include "fast_camera_timing.h"
@@ -48,11 +49,6 @@ public:
     static void SetAiZoom(CameraZenta& camera, bool on) { camera.aiZoomChecked_ = on; }
     static CameraZenta::TriggerType Trigger(const CameraZenta& camera) { return camera.triggerType_; }
     static const CameraControlInfo& ZoomInfo(const CameraZenta& camera) { return camera.zoomInfo_; }
-};
-
-class CameraPreviewerTestPeer {
-public:
-    static void SetVertical(bool vertical) { CameraPreviewer::Instance()->verticalResolution_ = vertical; }
 };
 
 }  // namespace Webcam
@@ -632,6 +628,31 @@ TEST_F(CameraPresetTest, OlderFirmwareOverheadPresetSetsRollModeAndThenZoom) {
     camera->usePTZ(1);
     const std::vector<int> sleeps = Sleeps();
     EXPECT_NE(std::find(sleeps.begin(), sleeps.end(), 500), sleeps.end());
+}
+
+TEST_F(CameraPresetTest, CameraWithoutRollSavesOverheadWithRollZeroAndSendsNoRoll) {
+    timing_.videoModePollMs = 5;
+    Webcam::SetCameraTiming(timing_);
+    std::shared_ptr<sim::SimCamera> device;
+    auto camera = CurrentCamera(kOlderFirmware, "ZXO23012001", &device, [](sim::SimCamera& d) {
+        d.WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+            controls.camera_control.erase(port::kCameraControlRoll);
+            controls.camera_control[port::kCameraControlZoom].value = 250;
+        });
+        d.WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.zoom = 250; });
+    });
+    CameraZentaTestPeer::SetVideoMode(*camera, 5);
+
+    camera->savePTZ(0);
+    ASSERT_EQ(camera->ptzPosition()->ValidCount(), 1);
+    EXPECT_EQ(camera->ptzPosition()->At(0).roll, 0);
+
+    CameraZentaTestPeer::SetVideoMode(*camera, 0);
+    device->ClearJournal();
+    camera->usePTZ(0);
+    EXPECT_TRUE(WaitUntil([&] { return AiState(*device).video_mode == 5; }));
+    const SimMatch rollSet{sim::SimChannel::CameraControl, sim::SimOp::Set, port::kCameraControlRoll};
+    EXPECT_TRUE(device->Requests(rollSet).empty());
 }
 
 TEST_F(CameraPresetTest, RecallOutsideTheSavedPresetsOnlyLogs) {

@@ -382,17 +382,13 @@ TEST_F(CameraControllerWindowTest, HandOverAfterAnEarlyDecisionStillShows) {
     SetPreview(CameraPreviewer::PreviewNull);
 
     orlo_test::LogCapture log;
-    QPointer<QObject> empty = new QObject();
-    Webcam::HandleInstanceMessage(QString(), empty);
+    Webcam::HandleInstanceMessage(QString(), nullptr);
     ProcessEvents();
-    EXPECT_TRUE(empty.isNull()) << "the connection is freed";
     EXPECT_FALSE(showUITimer()->isActive());
     EXPECT_EQ(controller_->curUIMode(), CameraController::SystemTray);
 
-    QPointer<QObject> socket = new QObject();
-    Webcam::HandleInstanceMessage("show app ui", socket);
+    Webcam::HandleInstanceMessage("show app ui", nullptr);
     ProcessEvents();
-    EXPECT_TRUE(socket.isNull());
     EXPECT_TRUE(log.contains("receive message: show app ui"));
     ASSERT_TRUE(WaitDecision());
     EXPECT_TRUE(Shows(CameraController::MainWindow));

@@ -1,16 +1,26 @@
 #include "qml_test_support.h"
 
+#include "camera/camera_previewer.h"
 #include "camera/camera_zenta.h"
+#include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
+#include "main/device_filter.h"
+#include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline_manager.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_exposure_selectors.h"
+#include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
+#include "wait_until.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSettings>
 #include <QVariantMap>
 
 namespace orlo_test {
@@ -20,7 +30,12 @@ namespace {
 constexpr std::uint32_t kCurveSelector = 16;
 constexpr std::uint8_t kLastChunkIndex = 252;
 
+// The settings store's file; QSettings objects on one file share one cache in a process.
+QString SettingsFile() { return Webcam::Helper::GetAppLocalDataDir() + QStringLiteral("/startup.ini"); }
+
 }  // namespace
+
+QmlTestSupport::QmlTestSupport(QObject* parent) : QObject(parent) {}
 
 QmlTestSupport::~QmlTestSupport() { unplugCamera(); }
 
@@ -34,10 +49,33 @@ void QmlTestSupport::plugCamera() {
 }
 
 void QmlTestSupport::unplugCamera() {
-    Webcam::CameraController::Instance()->setCamera(nullptr);
+    Webcam::CameraController* controller = Webcam::CameraController::Instance();
+    if (!plugged_.empty()) {
+        for (const auto& device : plugged_) sim::SimRegistry::Instance().Remove(device);
+        plugged_.clear();
+        WaitUntil([controller] { return controller->cameraList().isEmpty() && !controller->IsRefreshing(); }, 10000);
+    }
+    // The registry's reset drops its listeners, the filter's among them.
+    filter_.reset();
+    controller->setCamera(nullptr);
     camera_.reset();
     if (device_) sim::SimRegistry::Instance().Reset();
     device_.reset();
+}
+
+void QmlTestSupport::hotPlugCameras(int count) {
+    if (!filter_) {
+        filter_ = std::make_unique<DeviceFilter>();
+        QObject::connect(filter_.get(), &DeviceFilter::deviceChanged, Webcam::CameraController::Instance(),
+                         &Webcam::CameraController::onDeviceChanged, Qt::QueuedConnection);
+    }
+    for (int i = 0; i < count; ++i) plugged_.push_back(sim::SimRegistry::Instance().AddDefaultCamera());
+}
+
+void QmlTestSupport::hotUnplugCamera(int index) {
+    if (index < 0 || index >= static_cast<int>(plugged_.size())) return;
+    sim::SimRegistry::Instance().Remove(plugged_[index]);
+    plugged_.erase(plugged_.begin() + index);
 }
 
 QVariantList QmlTestSupport::cameraCurve() const {
@@ -78,6 +116,44 @@ QVariantList QmlTestSupport::savedCurve() const {
         points.append(QVariantMap{{"x", object.value("x:").toDouble()}, {"y", object.value("y:").toDouble()}});
     }
     return points;
+}
+
+void QmlTestSupport::setPreviewState(int state) {
+    Webcam::CameraPreviewer::Instance()->setState(static_cast<Webcam::CameraPreviewer::PreviewState>(state));
+}
+
+void QmlTestSupport::setRecording(bool recording) { Webcam::CameraPreviewerTestPeer::SetRecording(recording); }
+
+QVariantList QmlTestSupport::reports() const {
+    QVariantList list;
+    for (const auto& report : Webcam::DataReporter::Instance()->PostedReports())
+        list.append(QVariantMap{{"operation", report.operation}, {"arguments", report.arguments}});
+    return list;
+}
+
+void QmlTestSupport::clearReports() { Webcam::DataReporter::Instance()->ClearPostedReports(); }
+
+QVariant QmlTestSupport::setting(const QString& key) const {
+    return QSettings(SettingsFile(), QSettings::IniFormat).value(key);
+}
+
+void QmlTestSupport::setSetting(const QString& key, const QVariant& value) {
+    QSettings(SettingsFile(), QSettings::IniFormat).setValue(key, value);
+}
+
+QString QmlTestSupport::outputFile(const QString& name) const {
+    QString folder = qEnvironmentVariable("ORLO_QML_OUTPUT_DIR");
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(name);
+}
+
+int QmlTestSupport::colourCount(const QString& path) const {
+    const QImage image(path);
+    if (image.isNull()) return 0;
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    return colours.size();
 }
 
 }  // namespace orlo_test

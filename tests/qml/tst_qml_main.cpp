@@ -1,5 +1,7 @@
 // Runner of the Qt Quick tests: private HOME and XDG folders, the simulated camera as the
 // camera library's backend and the program's QML types registered as the program does.
+// The platform is the one the test entry asks for: offscreen for logic, the X display for
+// tests that grab what was drawn.
 #include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"
@@ -16,7 +18,13 @@ class Setup : public QObject {
     Q_OBJECT
 
 public:
-    Setup() { orlo_test::SetUpEnvironment(root_.path()); }
+    Setup() {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        const bool softwareQuick = qEnvironmentVariableIsSet("QT_QUICK_BACKEND");
+        orlo_test::SetUpEnvironment(root_.path());
+        if (!platform.isEmpty()) qputenv("QT_QPA_PLATFORM", platform);
+        if (!softwareQuick) qunsetenv("QT_QUICK_BACKEND");
+    }
 
 public slots:
     void applicationAvailable() {
@@ -33,6 +41,12 @@ private:
     QTemporaryDir root_{QDir::tempPath() + QStringLiteral("/orlo-qml-test-XXXXXX")};
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(orlo_qml, Setup)
+int main(int argc, char** argv) {
+    QTEST_SET_MAIN_SOURCE_PATH
+    // A display test without a display is skipped rather than failed.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) return 77;
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "orlo_qml", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "tst_qml_main.moc"

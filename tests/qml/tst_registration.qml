@@ -20,6 +20,9 @@ TestCase {
         compare(Webcam.AppUpgradeTask.state, Webcam.ClientUpgradeTask.None)
         compare(Webcam.AppUpgradeTask.curVersion, "v1.3.1")
         verify(Webcam.ToastNotifier !== null)
+        compare(Webcam.ToastNotifier.toastDesc, "")
+        compare([Webcam.QmlHelper.renameStr, Webcam.QmlHelper.deleteStr, Webcam.QmlHelper.updateStr],
+                ["Rename", "Delete", "Update"])
         verify(Webcam.Controller.develop !== null)
         compare(Webcam.Controller.camera, null)
         compare(Webcam.Controller.cameraList.length, 0)

@@ -175,6 +175,47 @@ TEST_F(AppSettingsTest, DamagedFileKeepsReadableKeysAndACopy) {
     EXPECT_TRUE(Open()->printParams());
 }
 
+// A stray quote makes Qt's reader take the lines after it into one value without
+// reporting an error; the next write would lose those keys for good.
+TEST_F(AppSettingsTest, SwallowedKeysKeepACopyBeforeAnyWrite) {
+    const QByteArray swallowed("[General]\nselected_audio_device=\"Mic\nenable_data_report=false\n"
+                               "enable_hotkey_dot=false\n");
+    WriteIni(swallowed);
+    orlo_test::LogCapture log;
+    Open();
+    EXPECT_TRUE(log.contains("settings file is damaged: " + iniPath())) << log.text().toStdString();
+    EXPECT_EQ(orlo_test::ReadFile(iniPath() + ".corrupt"), swallowed);
+}
+
+// A write cut short by a full disk (here a file-size limit) keeps the previous
+// file byte for byte, is logged, and the value still reaches the file later.
+TEST_F(AppSettingsTest, FailedWriteKeepsThePreviousFileWhole) {
+    QByteArray ini("[General]\nenable_develop=true\n\n[HotKey]\n");
+    for (int i = 0; ini.size() < 4096; ++i) ini += "Extra" + QByteArray::number(i) + "=Ctrl + Alt + F" + QByteArray::number(i) + "\n";
+    WriteIni(ini);
+    orlo_test::LogCapture log;
+    auto store = Open();
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store->setPrintParams(true);
+    store.reset();
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_EQ(orlo_test::ReadFile(iniPath()), ini);
+    EXPECT_TRUE(log.contains("failed to save settings file: " + iniPath())) << log.text().toStdString();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"startup.ini"}) << "temporary copy left behind";
+
+    store = Open();
+    store->setPrintParams(true);
+    store->setUseTestServer(true);
+    EXPECT_TRUE(Open()->printParams());
+    EXPECT_EQ(OnDisk()->value("HotKey/Extra3").toString(), "Ctrl + Alt + F3");
+}
+
 TEST_F(AppSettingsTest, TextKeysRoundTrip) {
     {
         auto store = Open();

@@ -34,6 +34,7 @@ struct Message {
 
 // Every text the catalogues hold so far.
 const Message kMessages[] = {
+    {"CustomCheckBox", "CheckBox"},
     {"CustomContextMenuButton", " already exists, please check it!"},
     {"QObject", "Disk space is not enough!"},
     {"QObject", "Recording failed!"},

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -72,6 +79,44 @@ TEST(HostId, CreatedOnceStableAndRegeneratedWhenEmpty) {
     EXPECT_EQ(fresh.size(), 36);
     EXPECT_NE(fresh, id);
     EXPECT_EQ(Helper::GetHostId(), fresh);
+}
+
+// First starts of two copies at once must agree on one id.
+TEST(HostId, RacingFirstStartsAgree) {
+    const QString path = Helper::GetAppLocalDataDir() + "/event/hostid";
+    for (int round = 0; round < 20; ++round) {
+        QFile::remove(path);
+        int go[2];
+        int answers[2];
+        ASSERT_EQ(pipe(go), 0);
+        ASSERT_EQ(pipe(answers), 0);
+        constexpr int kCopies = 4;
+        for (int i = 0; i < kCopies; ++i) {
+            if (fork() == 0) {
+                char byte;
+                ::close(go[1]);
+                [[maybe_unused]] ssize_t n = ::read(go[0], &byte, 1);  // all start together
+                std::string id = Helper::GetHostId().toStdString();
+                id.resize(36, ' ');
+                n = ::write(answers[1], id.data(), id.size());
+                _exit(0);
+            }
+        }
+        ::close(go[0]);
+        ::close(answers[1]);
+        ::close(go[1]);  // end of file releases every copy
+        QSet<QByteArray> ids;
+        char id[36];
+        for (int i = 0; i < kCopies; ++i) {
+            ASSERT_EQ(::read(answers[0], id, sizeof(id)), 36);
+            ids.insert(QByteArray(id, 36));
+        }
+        ::close(answers[0]);
+        while (wait(nullptr) > 0) {
+        }
+        ASSERT_EQ(ids.size(), 1) << "round " << round;
+        EXPECT_EQ(Helper::GetHostId().toLatin1(), *ids.begin());
+    }
 }
 
 TEST(Folders, AppLocalDataUnderGenericDataLocation) {

@@ -40,14 +40,21 @@ constexpr std::size_t kDownloadPathWidth = 216;
 // largest transfer (4 MiB) needs even at USB full speed.
 constexpr std::uint32_t kBulkTimeoutMs = 30000;
 
-// A command and its block; the camera's requests have no time-out.
+// The vendor requests are bounded the same way: the camera answers them at once
+// when it answers at all.
+constexpr std::uint32_t kControlTimeoutMs = 5000;
+
+// A command and its block.
 inline int SendCommand(port::UsbDeviceHandle* handle, Command command, std::uint8_t* block, std::size_t size) {
-    return handle->ControlTransfer(0x41, 0x01, command, 0, block, static_cast<std::uint16_t>(size), 0);
+    return handle->ControlTransfer(0x41, 0x01, command, 0, block, static_cast<std::uint16_t>(size), kControlTimeoutMs);
 }
 
-// The camera's answer to a command, read into its block.
+// The camera's answer to a command, read into its block. An answer shorter than
+// the block is a failure: the rest of the block would be stale.
 inline int ReadStatus(port::UsbDeviceHandle* handle, Command command, std::uint8_t* block, std::size_t size) {
-    return handle->ControlTransfer(0xC1, 0x81, command, 0, block, static_cast<std::uint16_t>(size), 0);
+    const int result =
+        handle->ControlTransfer(0xC1, 0x81, command, 0, block, static_cast<std::uint16_t>(size), kControlTimeoutMs);
+    return result >= 0 && static_cast<std::size_t>(result) < size ? port::kUsbErrorIo : result;
 }
 
 // Hands the camera back to its video personality.

@@ -54,6 +54,8 @@ bool UVCCameraController::GetRoll(std::int32_t* value) { return imp_->GetRoll(va
 
 bool UVCCameraController::SetRoll(std::int32_t value) { return imp_->SetRoll(value); }
 
+bool UVCCameraController::IsRollSupported() { return imp_->IsRollSupported(); }
+
 bool UVCCameraController::GetShutterList(std::vector<std::int32_t>* shutters) { return imp_->GetShutterList(shutters); }
 
 bool UVCCameraController::SetShutter(std::int32_t value) { return imp_->SetShutter(value); }

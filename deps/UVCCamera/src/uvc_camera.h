@@ -41,6 +41,8 @@ public:
     bool GetRollInfo(CameraControlInfo* info);
     bool GetRoll(std::int32_t* value);
     bool SetRoll(std::int32_t value);
+    // False when the camera has no roll control (its roll commands fail at once).
+    bool IsRollSupported();
     bool GetShutterList(std::vector<std::int32_t>* shutters);
     bool SetShutter(std::int32_t value);
     bool GetShutter(std::int32_t* value);

@@ -47,6 +47,9 @@ public:
     virtual bool GetRollInfo(CameraControlInfo* info) = 0;
     virtual bool GetRoll(std::int32_t* value) = 0;
     virtual bool SetRoll(std::int32_t value) = 0;
+    // False when the camera has no roll control: roll commands then fail at once
+    // and are not worth repeating.
+    virtual bool IsRollSupported() = 0;
     virtual bool GetShutterList(std::vector<std::int32_t>* shutters) = 0;
     virtual bool SetShutter(std::int32_t value) = 0;
     virtual bool GetShutter(std::int32_t* value) = 0;
@@ -160,6 +163,10 @@ public:
     bool FirmwareNewerThan(const std::string& version);
 
 protected:
+    // Ends a running speed test and waits for its worker. Derived controllers call
+    // it first in their destructors, so the worker never outlives their members.
+    void ShutDownSpeedTest();
+
     // The version of the last successful device-information read; empty before.
     std::string FirmwareVersionCache() const;
     void StoreFirmwareVersion(const std::string& version);
@@ -172,7 +179,12 @@ private:
     port::UsbDeviceHandle* OpenSimpleClassSession(int attempts, std::chrono::seconds wait, const char* note);
     // Refuses photo and log transfers while the speed test's worker owns the session.
     bool SessionFreeFor(const char* operation) const;
-    void SpeedTestWorker();
+    // The worker keeps its own copy of the callback and the orphan flag: a
+    // callback that destroys the controller must leave it something to read.
+    void SpeedTestWorker(const SpeedTestCallback& callback, const std::shared_ptr<std::atomic<bool>>& orphaned);
+    // Stops the camera's stream and hands it back to UVC; false (logged) when the
+    // stop command fails, which keeps the session.
+    bool EndSpeedTestSession();
     bool OnSpeedTestWorker() const;
     // Ends the speed test's worker and waits for it (caller holds
     // speed_test_mutex_ and is not the worker).
@@ -191,6 +203,7 @@ private:
     std::atomic<bool> speed_test_worker_busy_{false};
     std::atomic<bool> speed_test_stopped_{true};
     std::atomic<std::int32_t> speed_test_rate_{0};
+    std::shared_ptr<std::atomic<bool>> speed_test_orphaned_;
     std::int32_t speed_test_duration_ = 10000;
 
     mutable std::mutex firmware_version_mutex_;

@@ -82,10 +82,14 @@ bool ReadImage(const std::string& path, std::vector<std::uint8_t>* padded, std::
     return true;
 }
 
+// What the search saw of the camera.
+enum class Search { NotListed, SameVersion, StillUpgrading, Upgraded };
+
 // Whether the camera is listed again with its uuid and a firmware version other than before.
-bool FindUpgradedCamera(const DeviceInfo& before) {
+Search FindUpgradedCamera(const DeviceInfo& before) {
     std::vector<CaptureDeviceInfo> list;
     uvc::GetCaptureDeviceList(&list);
+    Search seen = Search::NotListed;
     for (const auto& entry : list) {
         uvc::UVCCameraExtendController camera(entry);
         DeviceInfo info;
@@ -93,12 +97,31 @@ bool FindUpgradedCamera(const DeviceInfo& before) {
         LOG(VERBOSE) << "find uuid: " << info.uuid << ", pre uuid: " << before.uuid;
         if (info.uuid != before.uuid) continue;
         LOG(VERBOSE) << "find firmware: " << info.firmware_version << ", pre firmware: " << before.firmware_version;
-        if (info.firmware_version != before.firmware_version) return true;
+        if (info.firmware_version != before.firmware_version) return Search::Upgraded;
         // Still the old version; whether the camera says it is upgrading does not change that.
         DeviceStatus status;
-        if (camera.GetDeviceStatus(&status)) LOG(VERBOSE) << "find status: upgrading " << status.is_upgrading;
+        const bool upgrading = camera.GetDeviceStatus(&status) && status.is_upgrading;
+        if (upgrading) LOG(VERBOSE) << "find status: upgrading " << status.is_upgrading;
+        seen = upgrading ? Search::StillUpgrading : Search::SameVersion;
     }
-    return false;
+    return seen;
+}
+
+// Why a search that never found the upgraded camera failed.
+void LogSearchFailure(Search last, const DeviceInfo& before) {
+    switch (last) {
+    case Search::StillUpgrading:
+        LOG(ERROR) << "upgrade failed: camera " << before.uuid << " is still in update mode with firmware "
+                   << before.firmware_version;
+        break;
+    case Search::SameVersion:
+        LOG(ERROR) << "upgrade failed: camera " << before.uuid << " came back with the same firmware "
+                   << before.firmware_version;
+        break;
+    default:
+        LOG(ERROR) << "upgrade failed: camera " << before.uuid << " did not come back";
+        break;
+    }
 }
 
 // Clears a flag when the scope ends.
@@ -117,8 +140,17 @@ private:
 
 UVCCameraExtendControllerImp::UVCCameraExtendControllerImp() = default;
 
-UVCCameraExtendControllerImp::~UVCCameraExtendControllerImp() {
+UVCCameraExtendControllerImp::~UVCCameraExtendControllerImp() { ShutDownSpeedTest(); }
+
+void UVCCameraExtendControllerImp::ShutDownSpeedTest() {
     if (OnSpeedTestWorker()) {  // destroyed from the speed test's own callback
+        if (!speed_test_thread_.joinable()) return;
+        // The worker waits inside the callback, so the session is ours to end here;
+        // once the callback returns the worker reads only its orphan flag.
+        if (speed_test_orphaned_) *speed_test_orphaned_ = true;
+        speed_test_stopped_ = true;
+        if (speed_test_worker_busy_) EndSpeedTestSession();
+        speed_test_worker_busy_ = false;
         speed_test_thread_.detach();
         return;
     }
@@ -265,13 +297,16 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
     report(100, FirmwareUpgradeStatus::Reconnecting);
 
     bool found = false;
+    Search last = Search::NotListed;
     for (int pass = 1; pass <= kSearchPasses && !found; ++pass) {
         Clock().SleepFor(kSearchWait);
         LOG(INFO) << "switch to uvc mode is running";
-        found = FindUpgradedCamera(before);
+        last = FindUpgradedCamera(before);
+        found = last == Search::Upgraded;
         if (found) LOG(INFO) << "Switch to UVC mode is ok";
         else report(100, FirmwareUpgradeStatus::Reconnecting);
     }
+    if (!found) LogSearchFailure(last, before);
     handle.reset();
     context.reset();
     report(100, found ? FirmwareUpgradeStatus::UpgradeSuccess : FirmwareUpgradeStatus::UpgradeFailed);

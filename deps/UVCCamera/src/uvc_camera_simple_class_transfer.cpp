@@ -26,6 +26,11 @@ constexpr auto kSpeedTestOpenWait = std::chrono::seconds(5);
 constexpr auto kSpeedTestStopWait = std::chrono::seconds(5);
 constexpr auto kDownloadPoll = std::chrono::milliseconds(300);
 constexpr auto kPhotoPoll = std::chrono::milliseconds(100);
+// A camera that never gets ready ends the wait: 30 s of polls each.
+constexpr int kDownloadSizePolls = 100;
+constexpr int kPhotoPolls = 300;
+// Bulk reads that succeed without data in a row before the camera counts as wedged.
+constexpr int kEmptyReadsAllowed = 8;
 
 constexpr std::uint8_t kDownloadUnavailable = 0x70, kDownloadUnreadable = 0x71;
 constexpr std::uint8_t kPhotoModeOn = 1, kPhotoTake = 0x80, kPhotoTaken = 0x81;
@@ -50,12 +55,18 @@ int FailDownload(const char* what, int result) {
 int ReceiveFile(port::UsbDeviceHandle* handle, std::int32_t size, std::ofstream& out, const std::string& local_path) {
     std::vector<std::uint8_t> buffer(kDownloadChunk);
     std::int64_t received = 0;
+    int empty_reads = 0;
     while (received < size) {
         int transferred = 0;
         const int result = handle->BulkTransfer(kEndpointIn, buffer.data(), static_cast<int>(buffer.size()),
                                                 &transferred, kBulkTimeoutMs);
         if (result != 0) {
             LOG(ERROR) << "set download status failed, error:" << port::UsbErrorName(result);
+            return -3;
+        }
+        empty_reads = transferred > 0 ? 0 : empty_reads + 1;
+        if (empty_reads > kEmptyReadsAllowed) {
+            LOG(ERROR) << "camera sends no data, " << received << " of " << size << " bytes received: " << local_path;
             return -3;
         }
         const std::int64_t keep = std::min<std::int64_t>(transferred, size - received);
@@ -90,7 +101,7 @@ int DownloadFileFromCamera(port::UsbDeviceHandle* handle, const std::string& cam
     if (result < 0) return FailDownload("set download status failed, error:", result);
 
     std::int32_t size = 0;
-    for (;;) {
+    for (int poll = 1;; ++poll) {
         result = ReadStatus(handle, kCommandDownload, block, sizeof(block));
         if (result < 0) return FailDownload("get download status failed, error:", result);
         if (block[kBlockStateOffset] == kDownloadUnreadable) {
@@ -103,6 +114,10 @@ int DownloadFileFromCamera(port::UsbDeviceHandle* handle, const std::string& cam
         }
         size = static_cast<std::int32_t>(port::GetLe32(block));
         if (size != 0) break;
+        if (poll == kDownloadSizePolls) {
+            LOG(ERROR) << "camera announced no file size after " << poll << " polls: " << camera_path;
+            return -1;
+        }
         Clock().SleepFor(kDownloadPoll);
     }
     if (size < 0) {
@@ -169,12 +184,16 @@ PhotoFiles UVCCameraExtendControllerImp::TakePhoto(const std::string& jpg_path, 
     std::uint8_t block[kPhotoBlockSize] = {};
     const auto exchange = [&](std::size_t byte, std::uint8_t until, bool pause_after_last) {
         int result = SendCommand(handle, kCommandPhoto, block, sizeof(block));
-        while (result >= 0) {
+        for (int poll = 1; result >= 0; ++poll) {
             result = ReadStatus(handle, kCommandPhoto, block, sizeof(block));
             if (result < 0) break;
             const bool done = block[byte] == until;
             if (!done || pause_after_last) Clock().SleepFor(kPhotoPoll);
             if (done) return true;
+            if (poll == kPhotoPolls) {
+                LOG(ERROR) << "failed to take photo: the camera did not get there after " << poll << " polls";
+                return false;
+            }
         }
         LOG(ERROR) << "failed to take photo err:" << port::UsbErrorName(result);
         return false;
@@ -253,7 +272,10 @@ bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, Speed
     speed_test_stopped_ = false;
     speed_test_duration_ = duration_seconds;
     speed_test_worker_busy_ = true;
-    speed_test_thread_ = std::thread([this] { SpeedTestWorker(); });
+    speed_test_orphaned_ = std::make_shared<std::atomic<bool>>(false);
+    speed_test_thread_ = std::thread([this, callback = speed_test_callback_, orphaned = speed_test_orphaned_] {
+        SpeedTestWorker(callback, orphaned);
+    });
     return true;
 }
 
@@ -274,19 +296,26 @@ void UVCCameraExtendControllerImp::StopSpeedTestWorker() {
     speed_test_worker_id_ = std::thread::id();
 }
 
-void UVCCameraExtendControllerImp::SpeedTestWorker() {
+void UVCCameraExtendControllerImp::SpeedTestWorker(const SpeedTestCallback& callback,
+                                                   const std::shared_ptr<std::atomic<bool>>& orphaned) {
     speed_test_worker_id_ = std::this_thread::get_id();  // before any callback can ask
     port::Clock& clock = Clock();
     std::vector<std::uint8_t> buffer(kSpeedTestChunk);
     const auto start = clock.Now();
     auto window_start = start;
     std::int64_t window_bytes = 0;
+    int empty_reads = 0;
     while (!speed_test_stopped_) {
         int transferred = 0;
         const int result = usb_handle_->BulkTransfer(kEndpointIn, buffer.data(), static_cast<int>(buffer.size()),
                                                      &transferred, kBulkTimeoutMs);
         if (result != 0) {
             LOG(ERROR) << "ERROR: read error: " << port::UsbErrorName(result);
+            break;
+        }
+        empty_reads = transferred > 0 ? 0 : empty_reads + 1;
+        if (empty_reads > kEmptyReadsAllowed) {
+            LOG(ERROR) << "ERROR: the camera sends no data";
             break;
         }
         window_bytes += transferred;
@@ -301,22 +330,34 @@ void UVCCameraExtendControllerImp::SpeedTestWorker() {
             window_bytes = 0;
         }
         if (std::chrono::duration<double>(now - start).count() >= speed_test_duration_) break;
-        if (speed_test_callback_) speed_test_callback_(speed_test_rate_, false);
+        if (callback) callback(speed_test_rate_, false);
+        // Destroyed from the callback: the controller ended the session itself and
+        // nothing of it may be touched any more.
+        if (*orphaned) return;
         if (speed_test_stopped_) break;
     }
     buffer = {};
+    if (!EndSpeedTestSession()) {
+        speed_test_worker_busy_ = false;
+        return;
+    }
+    clock.SleepFor(kSpeedTestStopWait);
+    speed_test_stopped_ = true;
+    speed_test_worker_busy_ = false;
+    const std::int32_t rate = speed_test_rate_;
+    if (callback) callback(rate, true);  // the last use: the callback may destroy the controller
+}
+
+bool UVCCameraExtendControllerImp::EndSpeedTestSession() {
+    if (!usb_handle_) return false;
     std::uint8_t command = 0;
     const int result = SendCommand(usb_handle_.get(), kCommandSpeedTest, &command, 1);
     if (result <= 0) {
         LOG(ERROR) << "send the command that close usb_speed_test is failed, errinfo" << port::UsbErrorName(result);
-        speed_test_worker_busy_ = false;
-        return;
+        return false;
     }
     ReturnToUvc(usb_handle_.get());
     usb_handle_.reset();
     usb_context_.reset();
-    clock.SleepFor(kSpeedTestStopWait);
-    speed_test_stopped_ = true;
-    speed_test_worker_busy_ = false;
-    if (speed_test_callback_) speed_test_callback_(speed_test_rate_, true);
+    return true;
 }

@@ -60,6 +60,22 @@ void DataReporter::ReportPreviewChangeEvent(std::string reason, bool on) {
     Post("ReportPreviewChangeEvent", {QString::fromStdString(reason), on}, on);
 }
 
+void DataReporter::ReportCloseAppEvent(std::string method) {
+    Post("ReportCloseAppEvent", {QString::fromStdString(method)}, false);
+}
+
+void DataReporter::ReportGestureTutorialEvent(bool visible) {
+    Post("ReportGestureTutorialEvent", {visible}, false);
+}
+
+void DataReporter::ReportShowAboutCollectionWindowEvent(bool isAboutWindow) {
+    Post("ReportShowAboutCollectionWindowEvent", {isAboutWindow}, false);
+}
+
+void DataReporter::ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow) {
+    Post("ReportAboutCollectionClickEvent", {isAboutWindow, allow}, false, false);
+}
+
 void DataReporter::ReportHotkeyEvent(std::string key, std::string function) {
     Post("ReportHotkeyEvent",
          {QString::fromStdString(key), QString::fromStdString(function), AppSettings::Instance()->enableGlobalHotkey()},
@@ -85,8 +101,8 @@ bool DataReporter::HasCurrentCamera() {
     return false;
 }
 
-void DataReporter::Post(const char* operation, QVariantList arguments, bool needs_camera) {
-    if (!ConsentGiven() || (needs_camera && !HasCurrentCamera())) return;
+void DataReporter::Post(const char* operation, QVariantList arguments, bool needs_camera, bool needs_consent) {
+    if ((needs_consent && !ConsentGiven()) || (needs_camera && !HasCurrentCamera())) return;
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.push_back({QString::fromLatin1(operation), std::move(arguments)});
 }

@@ -43,6 +43,11 @@ public:
     void ReportResetPTZEvent();
     // on: preview_on, which needs a current camera; off: preview_off with its reason.
     void ReportPreviewChangeEvent(std::string reason, bool on);
+    void ReportCloseAppEvent(std::string method);
+    void ReportGestureTutorialEvent(bool visible);
+    void ReportShowAboutCollectionWindowEvent(bool isAboutWindow);
+    // Sent whatever the consent: it records the user's answer about consent itself.
+    void ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow);
     // A hotkey that was carried out: its key text and the name of what it did. The report
     // adds whether global hotkeys are enabled.
     void ReportHotkeyEvent(std::string key, std::string function);
@@ -55,9 +60,9 @@ private:
 
     static bool ConsentGiven();
     static bool HasCurrentCamera();
-    // Keeps the report when the user consented and, where the event needs one, a camera
-    // is current.
-    void Post(const char* operation, QVariantList arguments, bool needs_camera = true);
+    // Keeps the report when the user consented (unless the event records the answer to
+    // that question) and, where the event needs one, a camera is current.
+    void Post(const char* operation, QVariantList arguments, bool needs_camera = true, bool needs_consent = true);
 
     mutable std::mutex mutex_;
     std::vector<PostedReport> posted_;

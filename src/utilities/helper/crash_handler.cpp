@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <memory>
 #include <vector>
 
 #ifndef ORLO_CRASH_REPORT_ENDPOINT
@@ -71,8 +72,11 @@ bool StartCrashHandler(const CrashHandlerOptions& options, const AppSettings& se
     const CrashAnnotations annotations = BuildCrashAnnotations(settings, facts);
     crashpad::SetLogHandler([](const std::string& message) { LOG(WARNING) << message; });
 
-    // Lives as long as the process, like the handler it starts.
-    auto* client = new crashpad::CrashpadClient();
+    // Lives as long as the process, like the handler it starts, and is freed at exit;
+    // a later start replaces it.
+    static std::unique_ptr<crashpad::CrashpadClient> current;
+    current = std::make_unique<crashpad::CrashpadClient>();
+    crashpad::CrashpadClient* client = current.get();
     const std::string database = options.databaseDir.toStdString();
     std::unique_ptr<crashpad::CrashReportDatabase> db = crashpad::CrashReportDatabase::Initialize(database);
     crashpad::Settings* dbSettings = db ? db->GetSettings() : nullptr;

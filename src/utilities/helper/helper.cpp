@@ -9,7 +9,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QUuid>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace Webcam {
 
@@ -106,23 +110,39 @@ bool Helper::CheckMd5(const QString& path) {
     return digest.size() == tail.size() && digest == tail;
 }
 
+namespace {
+
+QString ReadHostId(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
 QString Helper::GetHostId() {
     const QString dir = GetAppLocalDataDir() + QStringLiteral("/event");
     QDir().mkpath(dir);
-    QFile file(dir + QStringLiteral("/hostid"));
-    QString id;
-    if (file.exists() && file.open(QIODevice::ReadOnly)) {
-        id = QString::fromUtf8(file.readAll());
-        file.close();
+    const QString path = dir + QStringLiteral("/hostid");
+    QString id = ReadHostId(path);
+    if (!id.isEmpty()) return id;
+
+    // Written whole under a temporary name, then linked into place: linking never
+    // replaces an id, so of two first starts the later one reads the earlier's.
+    const QString candidate = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
+    if (!temp.open() || temp.write(candidate.toUtf8()) != candidate.size() || !temp.flush()) {
+        LOG(ERROR) << "failed to write host id: " << temp.fileName();
+        return candidate;
     }
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(id.toLocal8Bit());
-            file.close();
-        }
-    }
-    return id;
+    const QByteArray target = QFile::encodeName(path);
+    if (::link(QFile::encodeName(temp.fileName()).constData(), target.constData()) == 0) return candidate;
+    id = ReadHostId(path);
+    if (!id.isEmpty()) return id;
+    // An empty id left by an older version is replaced; a racing replacement may win, so read back.
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), target.constData()) != 0)
+        LOG(ERROR) << "failed to store host id: " << path;
+    id = ReadHostId(path);
+    return id.isEmpty() ? candidate : id;
 }
 
 bool Helper::IsNewPresetFirmware(const QString& version) {

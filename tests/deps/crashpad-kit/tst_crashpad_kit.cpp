@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -88,6 +89,24 @@ TEST_F(CrashpadKitTest, DatabaseKeepsItsUploadSwitch) {
     bool uploads = false;
     ASSERT_TRUE(reopened && reopened->GetSettings()->GetUploadsEnabled(&uploads));
     EXPECT_TRUE(uploads);
+}
+
+// An empty or cut-short settings file (a full disk, a crash mid-write) is
+// rebuilt instead of turning the database off for good.
+TEST_F(CrashpadKitTest, DamagedSettingsFileIsRebuilt) {
+    for (const char* text : {"", "uploads_enab", "uploads_enabled="}) {
+        SCOPED_TRACE(text);
+        orlo_test::WriteFiles(dir_.filePath("db"), {{"settings", text}});
+        auto database = CrashReportDatabase::Initialize(Path("db"));
+        ASSERT_TRUE(database);
+        ASSERT_TRUE(database->GetSettings());
+        EXPECT_TRUE(database->GetSettings()->SetUploadsEnabled(true));
+        bool uploads = false;
+        EXPECT_TRUE(database->GetSettings()->GetUploadsEnabled(&uploads));
+        EXPECT_TRUE(uploads);
+        EXPECT_EQ(orlo_test::ReadFile(dir_.filePath("db/settings")), "uploads_enabled=1\n");
+        EXPECT_EQ(QDir(dir_.filePath("db")).entryList(QDir::Files), QStringList{"settings"}) << "temporary copy left";
+    }
 }
 
 TEST_F(CrashpadKitTest, DatabaseUnderARegularFileFails) {

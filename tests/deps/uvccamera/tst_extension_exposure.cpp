@@ -133,6 +133,24 @@ TEST_F(ExposureTest, FullToneCurveTravelsInThreeChunks) {
     EXPECT_FALSE(exposure.curve_flag_b);
 }
 
+// Both flags clear: the last chunk still carries its values, and a read
+// selection afterwards is no chunk of that write.
+TEST_F(ExposureTest, LastChunkWithBothFlagsClearKeepsItsValues) {
+    const ExposureCurveData curve{Ramp(256), false, false};
+    ASSERT_TRUE(controller_->SetExposureCurve(curve));
+    EXPECT_EQ(Slice(Writes(kCurve)[2], 0, 3), (Bytes{252, 0, 0}));
+    auto exposure = Family<sim::SimExposureState>();
+    EXPECT_TRUE(std::equal(curve.values.begin(), curve.values.end(), exposure.curve.begin()));
+    EXPECT_EQ(exposure.curve_chunks, (std::vector<std::uint8_t>{0, 126, 252}));
+    EXPECT_FALSE(exposure.curve_flag_a);
+    EXPECT_FALSE(exposure.curve_flag_b);
+
+    ExposureCurveData read;
+    ASSERT_TRUE(controller_->GetExposureCurve(&read));
+    EXPECT_EQ(read.values, curve.values);
+    EXPECT_EQ(Family<sim::SimExposureState>().curve_chunks, (std::vector<std::uint8_t>{0, 126, 252}));
+}
+
 TEST_F(ExposureTest, ShortToneCurvesAndRefusals) {
     ASSERT_TRUE(controller_->SetExposureCurve({Ramp(100), true, true}));
     const Bytes chunk = OnlyWrite(kCurve);

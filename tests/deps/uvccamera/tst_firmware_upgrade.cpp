@@ -148,11 +148,28 @@ TEST_F(FirmwareUpgradeTest, PiecesAndProgressFollowTheImageSize) {
 
 TEST_F(FirmwareUpgradeTest, CameraThatDoesNotComeBackChangedEndsInFailure) {
     using Outcome = sim::SimSimpleClassDevice::Outcome;
-    for (Outcome outcome : {Outcome::NeverReturns, Outcome::SameVersion}) {
+    const struct {
+        Outcome outcome;
+        bool stays_in_update_mode;
+        const char* why;
+    } cases[] = {
+        {Outcome::NeverReturns, false, " did not come back"},
+        {Outcome::SameVersion, false, " came back with the same firmware"},
+        {Outcome::SameVersion, true, " is still in update mode with firmware"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = c.outcome;
         reports_.clear();
         Device([&](sim::SimSimpleClassDevice& device) { device.outcome = outcome; });
+        orlo_test::LogCapture log;
         const auto start = clock().Now();
-        EXPECT_FALSE(Upgrade(WriteImage("firmware.bin", 4096)));
+        EXPECT_FALSE(Upgrade(WriteImage("firmware.bin", 4096), [&](const Report& report) {
+            if (c.stays_in_update_mode && report.status == Status::Reconnecting)
+                camera_->UpdateState([](sim::SimCameraState& state) { state.status.upgrading = true; });
+        }));
+        const QString why = QString::fromStdString("upgrade failed: camera " + camera_->State().info.uuid + c.why);
+        EXPECT_TRUE(log.contains(why)) << log.text().toStdString();
+        camera_->UpdateState([](sim::SimCameraState& state) { state.status.upgrading = false; });
         EXPECT_EQ(reports_, Reports({{0, Status::Prepare},
                                      {0, Status::Uploading},
                                      {100, Status::Uploading},

@@ -7,6 +7,7 @@
 
 #include "log_capture.h"
 #include "uvc_camera.h"
+#include "port/linux/v4l2_roll_control.h"
 #include "v4l2_fixture.h"
 #include "win/dshow_helper.h"
 
@@ -177,19 +178,65 @@ TEST_F(LinuxControlsTest, RelativeMotionAndPowerLine) {
     EXPECT_EQ(code, 2);
 }
 
+// This camera's descriptors declare no roll: nothing is asked of the driver,
+// every roll call fails at once, and the reason is logged once.
 TEST_F(LinuxControlsTest, RollIsNotSupportedAndSaysSoOnce) {
     orlo_test::LogCapture log;
+    controller_ = std::make_unique<uvc::UVCCameraController>(entry_);
     CameraControlInfo roll;
     roll.max = 77;
     std::int32_t value = 0;
+    EXPECT_FALSE(controller_->IsRollSupported());
     EXPECT_EQ(Sent([&] { return controller_->GetRollInfo(&roll) || controller_->GetRoll(&value) ||
                                 controller_->SetRoll(10); }),
               Log{});
     EXPECT_EQ(roll.max, 77);
     auto control = Filter()->QueryCameraControl();
     EXPECT_EQ(control->Set(port::kCameraControlRoll, 0, port::kControlFlagsManual), port::E_PROP_ID_UNSUPPORTED);
+    EXPECT_FALSE(controller_->IsRollSupported());
+    EXPECT_EQ(driver_.log(), Log{}) << "no mapping asked for";
     const QString text = log.text();
-    EXPECT_EQ(text.count("roll: V4L2 has no roll control"), 1) << text.toStdString();
+    EXPECT_EQ(text.count("roll: the camera declares no roll control, not supported"), 1) << text.toStdString();
+}
+
+// A camera whose terminal declares absolute roll gets it mapped to a V4L2
+// control, once per open node (the driver keeps the mapping), and roll works.
+TEST(LinuxRollTest, DeclaredRollIsMappedOrReportedUnsupported) {
+    const struct {
+        const char* name;
+        int map_error;
+        bool supported;
+    } cases[] = {{"mapped", 0, true}, {"refused", EPERM, false}, {"already mapped", -1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SysfsTree tree;
+        ScriptedDriver driver;
+        tree.AddUsbCamera("1-2", 0x3A4C, 0x0101, "Zentavix Orlo", {0, 1},
+                          orlo_test::CameraDescriptors(0x3A4C, 0x0101, {{4, orlo_test::OrloUnitGuid()}},
+                                                       0x000A2A | (1u << 12)));
+        if (c.map_error < 0) driver.AddControl(port::v4l2::kRollControlId, {-180, 180, 1, 0, 0});
+        driver.AnswerMapping(c.map_error > 0 ? c.map_error : 0, {-180, 180, 1, 0, 5});
+        port::LinuxBackendOptions options;
+        options.paths = tree.paths();
+        options.ioctl = driver.function();
+        port::SetBackend(std::make_shared<port::LinuxBackend>(options));
+        orlo_test::LogCapture log;
+        std::vector<CaptureDeviceInfo> list;
+        uvc::GetCaptureDeviceList(&list);
+        ASSERT_EQ(list.size(), 1u);
+        uvc::UVCCameraController controller(list[0]);
+        EXPECT_EQ(controller.IsRollSupported(), c.supported);
+        const std::uint32_t signed_type = 1;  // UVC_CTRL_DATA_TYPE_SIGNED
+        EXPECT_EQ(driver.log().front(), "CTRL_MAP camera/15 16 " + std::to_string(signed_type));
+        std::int32_t roll = 99;
+        EXPECT_EQ(controller.SetRoll(-30), c.supported);
+        EXPECT_EQ(controller.GetRoll(&roll), c.supported);
+        EXPECT_EQ(roll, c.supported ? -30 : 99);
+        if (c.supported) EXPECT_EQ(driver.ControlValue(port::v4l2::kRollControlId), -30);
+        EXPECT_EQ(log.text().count("roll: the driver refused to map the roll control"), c.supported ? 0 : 1)
+            << log.text().toStdString();
+        port::SetBackend(nullptr);
+    }
 }
 
 TEST_F(LinuxControlsTest, FailuresKeepTheCallersRecords) {
@@ -211,6 +258,15 @@ TEST_F(LinuxControlsTest, FailuresKeepTheCallersRecords) {
     zoom.min = 42;
     EXPECT_FALSE(controller_->GetZoomInfo(&zoom));
     EXPECT_EQ(zoom.min, 42);
+    // A range that reads but a value that does not: the record stays whole too.
+    driver_.FailNext(VIDIOC_G_CTRL, EIO);
+    EXPECT_FALSE(controller_->GetZoomInfo(&zoom));
+    EXPECT_EQ(zoom.min, 42);
+    driver_.FailNext(VIDIOC_G_CTRL, EIO);
+    CameraControlInfo contrast;
+    contrast.max = 7;
+    EXPECT_FALSE(controller_->GetContrastInfo(&contrast));
+    EXPECT_EQ(contrast.max, 7);
     driver_.FailNext(VIDIOC_G_CTRL, EIO);
     std::int16_t brightness = 99;
     EXPECT_FALSE(controller_->GetBrightnessValue(&brightness));

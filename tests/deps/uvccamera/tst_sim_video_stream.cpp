@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include "sim_camera_fixture.h"
+#include "win/dshow_helper.h"
 
 namespace {
 
@@ -107,6 +108,28 @@ TEST_F(SimVideoStreamTest, OneStreamAtATimeAndTheStatusShowsIt) {
     EXPECT_FALSE(Streaming());
     EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
     EXPECT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 15}, &second), S_OK);
+}
+
+// The frame grabber keeps its own state: stopping it leaves the preview's
+// stream running and still the only one.
+TEST_F(SimVideoStreamTest, GrabberAndPreviewKeepTheirOwnRunningState) {
+    port::VideoInput preview;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 15}, &preview), S_OK);
+    std::shared_ptr<port::CaptureFilter> filter;
+    ASSERT_EQ(FindCaptureDevice(EntryFor(*camera_), &filter), S_OK);
+    auto grabber = filter->QueryFrameSource();
+    ASSERT_TRUE(grabber);
+    ASSERT_EQ(grabber->Run([](const port::MediaSample&) {}), S_OK);
+    EXPECT_EQ(grabber->Stop(), S_OK);
+    EXPECT_TRUE(Streaming());
+    port::VideoInput second;
+    EXPECT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 15}, &second), HRESULT_FROM_WIN32(ERROR_BUSY));
+
+    ASSERT_EQ(grabber->Run([](const port::MediaSample&) {}), S_OK);
+    preview = {};
+    EXPECT_TRUE(Streaming()) << "the grabber still runs";
+    EXPECT_EQ(grabber->Stop(), S_OK);
+    EXPECT_FALSE(Streaming());
 }
 
 TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {

@@ -246,12 +246,13 @@ TEST_F(StandardControlsTest, PictureInfoReadsTheValueOnlyAfterAnExactRange) {
     EXPECT_EQ(info.flags, 9);
     EXPECT_TRUE(camera_->Requests(Match(SimChannel::VideoProcAmp, SimOp::Get, kWhiteBalance)).empty());
 
-    // The range arrived, the value did not: the record keeps the capability flags.
+    // The range arrived, the value did not: a failure leaves the whole record alone.
     camera_->FailNext(1, E_FAIL, Match(SimChannel::VideoProcAmp, SimOp::Get, kWhiteBalance));
+    info.min = -5;
     EXPECT_FALSE(controller_->GetWhiteBalanceInfo(&info));
-    EXPECT_EQ(info.min, 2800);
+    EXPECT_EQ(info.min, -5);
     EXPECT_EQ(info.value, 77);
-    EXPECT_EQ(info.flags, port::kControlFlagsAuto | port::kControlFlagsManual);
+    EXPECT_EQ(info.flags, 9);
 }
 
 // These reads used to report success whatever happened; they now tell.
@@ -259,9 +260,10 @@ TEST_F(StandardControlsTest, InfoReadsFailWhenAPartFails) {
     camera_->FailNext(1, E_FAIL, Match(SimChannel::CameraControl, SimOp::Range, kFocus));
     CameraControlInfo focus;
     focus.min = -1;
+    focus.value = -2;
     EXPECT_FALSE(controller_->GetFocusInfo(&focus));
     EXPECT_EQ(focus.min, -1);
-    EXPECT_EQ(focus.value, 350);  // the value read itself went through
+    EXPECT_EQ(focus.value, -2);  // outputs only on success, though the value read went through
 
     camera_->FailNext(1, E_FAIL, Match(SimChannel::CameraControl, SimOp::Set, kTilt));
     EXPECT_FALSE(controller_->SetPanTiltPosition(3600, 3600));
@@ -281,6 +283,16 @@ TEST_F(StandardControlsTest, InfoReadsFailWhenAPartFails) {
     EXPECT_FALSE(controller_->GetPanTiltInfo(&pan, &tilt));
     EXPECT_FALSE(controller_->GetRollInfo(&roll));
     EXPECT_FALSE(controller_->SetPanTiltPosition(0, 0));
+}
+
+// Callers skip roll commands (and their retries) on a camera without roll.
+TEST_F(StandardControlsTest, RollSupportFollowsTheCamerasControls) {
+    EXPECT_TRUE(controller_->IsRollSupported());
+    Controls([](SimStandardControls& c) { c.camera_control.erase(port::kCameraControlRoll); });
+    EXPECT_FALSE(controller_->IsRollSupported());
+    std::int32_t roll = 5;
+    EXPECT_FALSE(controller_->GetRoll(&roll));
+    EXPECT_EQ(roll, 5);
 }
 
 TEST_F(StandardControlsTest, MissingInterfaceLeavesOutputsAlone) {

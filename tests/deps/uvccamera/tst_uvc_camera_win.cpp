@@ -122,7 +122,7 @@ TEST_F(ExtendControllerTest, TransportFollowsTheSizeTheCameraAnnounces) {
         std::size_t dumped;
     } cases[] = {
         {0, false, "", "", 0, 0, 0},
-        {10, true, "Orlo", "", 0, 0, 10},
+        {10, false, "", "", 0, 0, 10},  // too short for the fields read: a failure
         {170, true, "Orlo", "0123456789abcdef", 22, 33, 170},
         {255, true, "Orlo", "0123456789abcdef", 22, 33, 255},
         {300, true, "Orlo", "0123456789abcdef", 22, 33, 255},
@@ -139,7 +139,7 @@ TEST_F(ExtendControllerTest, TransportFollowsTheSizeTheCameraAnnounces) {
             orlo_test::LogCapture log;
             EXPECT_EQ(controller_->GetDeviceInfo(&info), c.ok);
             EXPECT_EQ(HexDumpOf(log.text().toStdString()).size(), c.dumped);
-            EXPECT_EQ(log.contains("send commmand  failed"), !c.ok) << log.text();
+            EXPECT_EQ(log.contains("send commmand  failed") || log.contains("bytes, 170 needed"), !c.ok) << log.text();
         }
         if (c.ok) {
             EXPECT_EQ(info.name, c.name);
@@ -149,7 +149,7 @@ TEST_F(ExtendControllerTest, TransportFollowsTheSizeTheCameraAnnounces) {
         } else {
             EXPECT_EQ(info.name, "untouched");
         }
-        EXPECT_EQ(controller_->SetSerialNumber("ZXO-NEW"), c.ok);
+        EXPECT_EQ(controller_->SetSerialNumber("ZXO-NEW"), c.size != 0);
 
         auto wire = Wire();
         if (c.size == 0) {  // nothing to transfer: only the two size queries went out
@@ -216,20 +216,28 @@ TEST_F(ExtendControllerTest, ReadsSucceedOnlyWhenTheCameraAnsweredWithData) {
     EXPECT_EQ(serial, "ZXO23001001");
 }
 
-TEST_F(ExtendControllerTest, OnlyDeliveredBytesAreParsed) {
+// A reply that reports success but stops short of the fields read is a failure:
+// an empty uuid and version must never pass for a camera's.
+TEST_F(ExtendControllerTest, ShortDeviceInformationIsAFailure) {
     camera_->UpdateState([](sim::SimCameraState& state) {
         state.info = {"Orlo", true, "0123456789abcdef", "v1.3.1.5_build14", 11, 22, 33};
     });
-    camera_->LimitDelivery(kDeviceInfo, 40);  // announces 255, sends 40
+    for (std::uint32_t delivered : {40u, 169u}) {
+        camera_->LimitDelivery(kDeviceInfo, delivered);  // announces 255, sends less
+        DeviceInfo info;
+        info.uuid = "untouched";
+        orlo_test::LogCapture log;
+        EXPECT_FALSE(controller_->GetDeviceInfo(&info)) << delivered;
+        EXPECT_EQ(HexDumpOf(log.text().toStdString()).size(), delivered);
+        EXPECT_EQ(info.uuid, "untouched");
+        EXPECT_TRUE(log.contains("GetDeviceInfo: reply of " + QString::number(delivered) + " bytes, 170 needed"));
+    }
+    camera_->LimitDelivery(kDeviceInfo, 170);
     DeviceInfo info;
-    orlo_test::LogCapture log;
     ASSERT_TRUE(controller_->GetDeviceInfo(&info));
-    EXPECT_EQ(HexDumpOf(log.text().toStdString()).size(), 40u);
-    EXPECT_EQ(info.name, "Orlo");
-    EXPECT_EQ(info.uuid, "0123456");
-    EXPECT_EQ(info.firmware_version, "");
-    EXPECT_EQ(info.value1, 0);
-    EXPECT_EQ(info.value3, 0);
+    EXPECT_EQ(info.uuid, "0123456789abcdef");
+    EXPECT_EQ(info.firmware_version, "v1.3.1.5_build14");
+    EXPECT_EQ(info.value3, 33);
 }
 
 TEST_F(ExtendControllerTest, DeviceStatusBytes) {
@@ -239,7 +247,6 @@ TEST_F(ExtendControllerTest, DeviceStatusBytes) {
     } cases[] = {
         {{7, 9, 0xFF, 1, 1, 0, 0, 0}, {7, 9, true, true}},
         {{0, 0, 1, 2, 2, 0, 0, 0}, {0, 0, false, false}},  // flags count only for exactly 1
-        {{1, 2}, {1, 2, false, false}},                    // a short reply
     };
     for (const auto& c : cases) {
         camera_->SetReplyOverride(kDeviceStatus, c.reply);
@@ -251,6 +258,13 @@ TEST_F(ExtendControllerTest, DeviceStatusBytes) {
         EXPECT_EQ(status.flag2, c.expected.flag2);
         EXPECT_EQ(status.is_upgrading, c.expected.is_upgrading);
     }
+    // A reply too short for the upgrade flag is a failure, not "not upgrading".
+    camera_->SetReplyOverride(kDeviceStatus, std::vector<std::uint8_t>{1, 2});
+    camera_->SetSelectorSize(kDeviceStatus, 2);
+    DeviceStatus untouched;
+    untouched.state0 = 42;
+    EXPECT_FALSE(controller_->GetDeviceStatus(&untouched));
+    EXPECT_EQ(untouched.state0, 42);
     camera_->ClearFaults();
     camera_->UpdateState([](sim::SimCameraState& state) { state.status = {3, 4, 0, true, false}; });
     DeviceStatus status;

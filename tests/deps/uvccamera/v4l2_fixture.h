@@ -40,9 +40,12 @@ inline std::vector<std::uint8_t> OtherUnitGuid() {
 // processing unit, the given extension units, output terminal), a
 // VideoStreaming interface, and an AudioControl interface whose feature unit
 // has the same subtype number (6) as an extension unit.
+// terminal_controls: the camera terminal's bmControls (zoom and pan/tilt; add
+// 1 << 12 for absolute roll).
 inline std::vector<std::uint8_t> CameraDescriptors(
     std::uint16_t vendor, std::uint16_t product,
-    const std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>>& units) {
+    const std::vector<std::pair<std::uint8_t, std::vector<std::uint8_t>>>& units,
+    std::uint32_t terminal_controls = 0x000A2A) {
     std::vector<std::uint8_t> d = {0x12, 0x01, 0x00, 0x02, 0xEF, 0x02, 0x01, 0x40,
                                    static_cast<std::uint8_t>(vendor), static_cast<std::uint8_t>(vendor >> 8),
                                    static_cast<std::uint8_t>(product), static_cast<std::uint8_t>(product >> 8),
@@ -55,8 +58,9 @@ inline std::vector<std::uint8_t> CameraDescriptors(
     add({0x08, 0x0B, 0x00, 0x02, 0x0E, 0x03, 0x00, 0x02});       // video function: interfaces 0-1
     add({0x09, 0x04, 0x00, 0x00, 0x01, 0x0E, 0x01, 0x00, 0x02}); // VideoControl, interface 0
     add({0x0D, 0x24, 0x01, 0x00, 0x01, 0x6B, 0x00, 0x80, 0x8D, 0x5B, 0x00, 0x01, 0x01});
-    add({0x12, 0x24, 0x02, 0x01, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x2A, 0x0A,
-         0x00});                                                   // camera terminal 1
+    add({0x12, 0x24, 0x02, 0x01, 0x01, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03,
+         static_cast<int>(terminal_controls & 0xFF), static_cast<int>((terminal_controls >> 8) & 0xFF),
+         static_cast<int>((terminal_controls >> 16) & 0xFF)});  // camera terminal 1
     add({0x0B, 0x24, 0x05, 0x02, 0x01, 0x00, 0x00, 0x02, 0x7F, 0x15, 0x00});  // processing unit 2
     for (const auto& [id, guid] : units) {
         d.insert(d.end(), {0x1B, 0x24, 0x06, id});
@@ -181,6 +185,8 @@ public:
         std::vector<FakeFormat> format_tree;
         std::map<std::uint32_t, FakeControl> controls;
         std::map<unsigned long, int> fail_next;  // request → errno, once
+        int map_error = 0;                       // UVCIOC_CTRL_MAP's answer
+        FakeControl mapped;                      // the control a mapping brings
     };
 
     // The next extension-unit query succeeds with these bytes.
@@ -213,6 +219,13 @@ public:
     void FailNext(unsigned long request, int error) {
         std::lock_guard<std::mutex> lock(state_->mutex);
         state_->fail_next[request] = error;
+    }
+
+    // UVCIOC_CTRL_MAP answers error (0: the mapping is made and brings control).
+    void AnswerMapping(int error, FakeControl control = {}) {
+        std::lock_guard<std::mutex> lock(state_->mutex);
+        state_->map_error = error;
+        state_->mapped = control;
     }
 
     // "GET_LEN 4/3 2": query, unit/selector, size.
@@ -343,6 +356,18 @@ private:
         }
         if (request == VIDIOC_ENUM_FMT || request == VIDIOC_ENUM_FRAMESIZES || request == VIDIOC_ENUM_FRAMEINTERVALS) {
             return AnswerFormats(state, request, arg);
+        }
+        if (request == UVCIOC_CTRL_MAP) {
+            auto* mapping = static_cast<uvc_xu_control_mapping*>(arg);
+            const bool camera_terminal = mapping->entity[15] == 1 &&
+                                         std::all_of(mapping->entity, mapping->entity + 15, [](auto b) { return b == 0; });
+            state.log.push_back("CTRL_MAP " + std::string(camera_terminal ? "camera" : "other") + "/" +
+                                std::to_string(mapping->selector) + " " + std::to_string(mapping->size) + " " +
+                                std::to_string(mapping->data_type));
+            if (state.map_error) return state.map_error;
+            if (state.controls.count(mapping->id)) return EEXIST;
+            state.controls[mapping->id] = state.mapped;
+            return 0;
         }
         if (request != UVCIOC_CTRL_QUERY) return ENOTTY;
         auto* query = static_cast<uvc_xu_control_query*>(arg);

@@ -12,6 +12,8 @@ constexpr std::size_t kInfoFlagOffset = 32;
 constexpr std::size_t kInfoUuidOffset = 33, kInfoUuidWidth = 64;
 constexpr std::size_t kInfoFirmwareOffset = 97, kInfoFirmwareWidth = 64;
 constexpr std::size_t kInfoValue1Offset = 161, kInfoValue2Offset = 165, kInfoValue3Offset = 169;
+constexpr std::size_t kInfoSize = kInfoValue3Offset + 1;
+constexpr std::size_t kStatusSize = 5;
 
 // Text of a fixed-width field: up to the first zero byte, never past the field.
 std::string TextField(const ExtensionUnitPayload& block, std::size_t offset, std::size_t width) {
@@ -30,7 +32,7 @@ std::shared_ptr<port::KsControl> WinUVCCameraController::GetKsControlInterface()
 
 WinUVCCameraExtendController::WinUVCCameraExtendController(const CaptureDeviceInfo& entry) : filter_(entry) {}
 
-WinUVCCameraExtendController::~WinUVCCameraExtendController() = default;
+WinUVCCameraExtendController::~WinUVCCameraExtendController() { ShutDownSpeedTest(); }
 
 std::shared_ptr<port::KsControl> WinUVCCameraExtendController::GetKsControlInterface() {
     return filter_.KsControl();
@@ -64,6 +66,11 @@ bool WinUVCCameraExtendController::GetDeviceInfo(DeviceInfo* info) {
         return SUCCEEDED(hr);
     }
     LOG(INFO) << "GetDeviceInfo: " << BytesToHexString(block.data(), static_cast<int>(transfer.delivered));
+    // A short answer would read as empty fields (an empty uuid and version) that look like a camera's.
+    if (transfer.delivered < kInfoSize) {
+        LOG(ERROR) << "GetDeviceInfo: reply of " << transfer.delivered << " bytes, " << kInfoSize << " needed";
+        return false;
+    }
     info->name = TextField(block, kInfoNameOffset, kInfoNameWidth);
     info->flag = block[kInfoFlagOffset] != 0;
     info->uuid = TextField(block, kInfoUuidOffset, kInfoUuidWidth);
@@ -82,8 +89,13 @@ bool WinUVCCameraExtendController::ClearDeviceInfo() {
 bool WinUVCCameraExtendController::GetDeviceStatus(DeviceStatus* status) {
     if (!status) return false;
     ExtensionUnitPayload reply{};
-    const HRESULT hr = ReadSelector(kSelectorDeviceStatus, &reply);
+    ExtensionUnitTransfer transfer;
+    const HRESULT hr = ReadSelector(kSelectorDeviceStatus, &reply, &transfer);
     if (hr != S_OK) return SUCCEEDED(hr);
+    if (transfer.delivered < kStatusSize) {
+        LOG(ERROR) << "GetDeviceStatus: reply of " << transfer.delivered << " bytes, " << kStatusSize << " needed";
+        return false;
+    }
     status->state0 = reply[0];
     status->state1 = reply[1];
     status->flag2 = reply[3] == 1;

@@ -36,6 +36,7 @@ public:
     bool GetRollInfo(CameraControlInfo* info) override;
     bool GetRoll(std::int32_t* value) override;
     bool SetRoll(std::int32_t value) override;
+    bool IsRollSupported() override;
     bool GetShutterList(std::vector<std::int32_t>* shutters) override;
     bool SetShutter(std::int32_t value) override;
     bool GetShutter(std::int32_t* value) override;

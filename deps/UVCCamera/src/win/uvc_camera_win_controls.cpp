@@ -175,17 +175,19 @@ bool WinUVCCameraController::SetCameraControlValue(std::int32_t property, std::i
 bool WinUVCCameraController::GetVideoProcAmpInfo(std::int32_t property, CameraControlInfo* info) {
     auto control = VideoProcAmp();
     if (!control || !info) return false;
+    // Filled in a copy: a failed read leaves the caller's record as it was.
     CameraControlInfo read = *info;
     HRESULT hr = control->GetRange(property, &read.min, &read.max, &read.step, &read.default_value, &read.flags);
+    if (hr != S_OK) return SUCCEEDED(hr);  // a success without a range fills nothing
+    CameraControlInfo current = read;
+    hr = control->Get(property, &current.value, &current.flags);
+    if (FAILED(hr)) return false;
     if (hr == S_OK) {
-        *info = read;
-        hr = control->Get(property, &read.value, &read.flags);
-        if (hr == S_OK) {
-            info->value = read.value;
-            info->flags = read.flags;
-        }
+        read.value = current.value;
+        read.flags = current.flags;
     }
-    return SUCCEEDED(hr);
+    *info = read;
+    return true;
 }
 
 bool WinUVCCameraController::SetVideoProcAmpValue(std::int32_t property, std::int32_t value, std::int32_t flags) {
@@ -195,9 +197,11 @@ bool WinUVCCameraController::SetVideoProcAmpValue(std::int32_t property, std::in
 
 bool WinUVCCameraController::GetCameraControlInfo(std::int32_t property, CameraControlInfo* info) {
     if (!info) return false;
-    const bool range = GetCameraControlRange(property, info);
-    const bool value = GetCameraControlValue(property, &info->value);
-    return range && value;
+    // Filled in a copy: a failed read leaves the caller's record as it was.
+    CameraControlInfo read = *info;
+    if (!GetCameraControlRange(property, &read) || !GetCameraControlValue(property, &read.value)) return false;
+    *info = read;
+    return true;
 }
 
 HRESULT WinUVCCameraController::GetCameraControlFlags(std::int32_t property, std::int32_t* flags) {
@@ -339,6 +343,14 @@ bool WinUVCCameraController::GetRoll(std::int32_t* value) {
 
 bool WinUVCCameraController::SetRoll(std::int32_t value) {
     return SetCameraControlValue(port::kCameraControlRoll, value, kControlFlagsManual);
+}
+
+bool WinUVCCameraController::IsRollSupported() {
+    auto control = CameraControl();
+    if (!control) return false;
+    std::int32_t min = 0, max = 0, step = 0, default_value = 0, flags = 0;
+    return control->GetRange(port::kCameraControlRoll, &min, &max, &step, &default_value, &flags) !=
+           port::E_PROP_ID_UNSUPPORTED;
 }
 
 bool WinUVCCameraController::GetShutterList(std::vector<std::int32_t>* shutters) {

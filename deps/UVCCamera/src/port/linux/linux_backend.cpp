@@ -4,6 +4,7 @@
 #include "port/linux/usb_descriptors.h"
 #include "port/linux/v4l2_ks_control.h"
 #include "port/linux/v4l2_media_formats.h"
+#include "port/linux/v4l2_roll_control.h"
 #include "port/linux/v4l2_standard_controls.h"
 #include "port/linux/v4l2_video_input.h"
 #include "utilities/log/logger.h"
@@ -24,14 +25,17 @@ HRESULT OpenNode(const std::string& device_node, const v4l2::IoctlFunction& ioct
 class V4l2CaptureFilter : public CaptureFilter {
 public:
     V4l2CaptureFilter(std::shared_ptr<v4l2::V4l2Device> device, std::string device_node,
-                      std::vector<v4l2::ExtensionUnitDescriptor> units)
-        : device_(std::move(device)), device_node_(std::move(device_node)), units_(std::move(units)) {}
+                      std::vector<v4l2::ExtensionUnitDescriptor> units, std::uint32_t roll_cid)
+        : device_(std::move(device)),
+          device_node_(std::move(device_node)),
+          units_(std::move(units)),
+          roll_cid_(roll_cid) {}
 
     std::shared_ptr<KsControl> QueryKsControl() override {
         return std::make_shared<v4l2::V4l2KsControl>(device_, units_);
     }
     std::shared_ptr<StandardControl> QueryCameraControl() override {
-        return std::make_shared<v4l2::V4l2StandardControl>(device_, v4l2::ControlInterface::CameraControl);
+        return std::make_shared<v4l2::V4l2StandardControl>(device_, v4l2::ControlInterface::CameraControl, roll_cid_);
     }
     std::shared_ptr<StandardControl> QueryVideoProcAmp() override {
         return std::make_shared<v4l2::V4l2StandardControl>(device_, v4l2::ControlInterface::VideoProcAmp);
@@ -51,6 +55,7 @@ private:
     std::shared_ptr<v4l2::V4l2Device> device_;
     const std::string device_node_;
     std::vector<v4l2::ExtensionUnitDescriptor> units_;
+    const std::uint32_t roll_cid_;
 };
 
 class V4l2Moniker : public Moniker {
@@ -74,11 +79,14 @@ public:
         const HRESULT hr = OpenNode(node_.device_node, ioctl_, &device);
         if (FAILED(hr)) return hr;
         std::vector<v4l2::ExtensionUnitDescriptor> units;
+        std::optional<std::vector<std::uint8_t>> descriptors;
         if (node_.usb) {
-            const auto descriptors = v4l2::ReadSysfsBytes(node_.usb_device_dir + "/descriptors");
+            descriptors = v4l2::ReadSysfsBytes(node_.usb_device_dir + "/descriptors");
             if (descriptors) units = v4l2::FindExtensionUnits(*descriptors, node_.interface_number);
         }
-        *filter = std::make_shared<V4l2CaptureFilter>(std::move(device), node_.device_node, std::move(units));
+        const std::uint32_t roll_cid = v4l2::MapRollControl(*device, descriptors ? &*descriptors : nullptr,
+                                                            node_.interface_number, node_.device_node);
+        *filter = std::make_shared<V4l2CaptureFilter>(std::move(device), node_.device_node, std::move(units), roll_cid);
         return S_OK;
     }
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
+#include <optional>
 
 #include "port/bytes.h"
 #include "port/port.h"
@@ -48,21 +48,20 @@ constexpr ControlMapping kVideoProcAmpControls[] = {
 constexpr ControlMapping kPowerLine = {kVideoProcAmpPowerLineFrequency, V4L2_CID_POWER_LINE_FREQUENCY, 0,
                                        AutoKind::None};
 
-const ControlMapping* FindMapping(ControlInterface interface, std::int32_t property) {
+// roll_cid: the V4L2 control roll is mapped to, 0 when the camera has none.
+std::optional<ControlMapping> FindMapping(ControlInterface interface, std::int32_t property, std::uint32_t roll_cid) {
     if (interface == ControlInterface::CameraControl) {
         for (const auto& m : kCameraControls) {
-            if (m.property == property) return &m;
+            if (m.property == property) return m;
         }
-        if (property == kCameraControlRoll) {
-            static std::once_flag logged;
-            std::call_once(logged, [] { LOG(WARNING) << "roll: V4L2 has no roll control, not supported"; });
-        }
-        return nullptr;
+        if (property == kCameraControlRoll && roll_cid != 0)
+            return ControlMapping{kCameraControlRoll, roll_cid, 0, AutoKind::None};
+        return std::nullopt;
     }
     for (const auto& m : kVideoProcAmpControls) {
-        if (m.property == property) return &m;
+        if (m.property == property) return m;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 // A control the device lacks answers EINVAL; a disabled one counts as missing.
@@ -207,36 +206,37 @@ HRESULT AbsoluteRequest(const V4l2Device& device, const ControlMapping& m, std::
 
 }  // namespace
 
-V4l2StandardControl::V4l2StandardControl(std::shared_ptr<V4l2Device> device, ControlInterface interface)
-    : device_(std::move(device)), interface_(interface) {}
+V4l2StandardControl::V4l2StandardControl(std::shared_ptr<V4l2Device> device, ControlInterface interface,
+                                         std::uint32_t roll_cid)
+    : device_(std::move(device)), interface_(interface), roll_cid_(roll_cid) {}
 
 HRESULT V4l2StandardControl::GetRange(std::int32_t property, std::int32_t* min, std::int32_t* max,
                                       std::int32_t* step, std::int32_t* default_value, std::int32_t* caps_flags) {
     if (!min || !max || !step || !default_value || !caps_flags) return E_POINTER;
-    const ControlMapping* m = FindMapping(interface_, property);
+    const auto m = FindMapping(interface_, property, roll_cid_);
     return m ? GetRangeOf(*device_, *m, min, max, step, default_value, caps_flags) : E_PROP_ID_UNSUPPORTED;
 }
 
 HRESULT V4l2StandardControl::Get(std::int32_t property, std::int32_t* value, std::int32_t* flags) {
     if (!value || !flags) return E_POINTER;
-    const ControlMapping* m = FindMapping(interface_, property);
+    const auto m = FindMapping(interface_, property, roll_cid_);
     return m ? GetOf(*device_, *m, value, flags) : E_PROP_ID_UNSUPPORTED;
 }
 
 HRESULT V4l2StandardControl::Set(std::int32_t property, std::int32_t value, std::int32_t flags) {
-    const ControlMapping* m = FindMapping(interface_, property);
+    const auto m = FindMapping(interface_, property, roll_cid_);
     return m ? SetOf(*device_, *m, value, flags) : E_PROP_ID_UNSUPPORTED;
 }
 
 HRESULT StandardPropertyRequest(const V4l2Device& device, ControlInterface interface, const std::uint8_t* property,
                                 std::uint32_t id, std::uint32_t flags, std::uint8_t* data, std::uint32_t data_length,
-                                std::uint32_t* bytes_returned) {
+                                std::uint32_t* bytes_returned, std::uint32_t roll_cid) {
     const bool relative = interface == ControlInterface::CameraControl && IsRelativeMotionProperty(id);
-    const ControlMapping* m = nullptr;
+    std::optional<ControlMapping> m;
     if (!relative) {
         m = interface == ControlInterface::VideoProcAmp && id == static_cast<std::uint32_t>(kPowerLine.property)
-                ? &kPowerLine
-                : FindMapping(interface, static_cast<std::int32_t>(id));
+                ? kPowerLine
+                : FindMapping(interface, static_cast<std::int32_t>(id), roll_cid);
         if (!m) return E_PROP_ID_UNSUPPORTED;
     }
     const std::uint32_t direction = flags & (kPropertyTypeGet | kPropertyTypeSet);

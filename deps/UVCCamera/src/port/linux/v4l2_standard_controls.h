@@ -14,8 +14,11 @@
 //   power-line frequency    V4L2_CID_POWER_LINE_FREQUENCY (raw requests only)
 //   relative pan, tilt      V4L2_CID_PAN_SPEED, V4L2_CID_TILT_SPEED (raw requests only)
 //
-// Values stay in the device's units. V4L2 has no roll control: roll is
-// reported unsupported, logged once.
+//   roll                    the private control the camera terminal's roll is
+//                           mapped to (v4l2_roll_control.h), when it is
+//
+// Values stay in the device's units. Without a mapped roll control, roll is
+// reported unsupported.
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +33,8 @@ enum class ControlInterface { CameraControl, VideoProcAmp };
 
 class V4l2StandardControl : public StandardControl {
 public:
-    V4l2StandardControl(std::shared_ptr<V4l2Device> device, ControlInterface interface);
+    // roll_cid: the V4L2 control roll is mapped to, 0 when the camera has none.
+    V4l2StandardControl(std::shared_ptr<V4l2Device> device, ControlInterface interface, std::uint32_t roll_cid = 0);
 
     HRESULT GetRange(std::int32_t property, std::int32_t* min, std::int32_t* max, std::int32_t* step,
                      std::int32_t* default_value, std::int32_t* caps_flags) override;
@@ -40,6 +44,7 @@ public:
 private:
     std::shared_ptr<V4l2Device> device_;
     ControlInterface interface_;
+    std::uint32_t roll_cid_;
 };
 
 // A raw property request on one of the two standard property sets, in the S
@@ -50,7 +55,7 @@ private:
 // size.
 HRESULT StandardPropertyRequest(const V4l2Device& device, ControlInterface interface, const std::uint8_t* property,
                                 std::uint32_t id, std::uint32_t flags, std::uint8_t* data, std::uint32_t data_length,
-                                std::uint32_t* bytes_returned);
+                                std::uint32_t* bytes_returned, std::uint32_t roll_cid = 0);
 
 }  // namespace v4l2
 }  // namespace port

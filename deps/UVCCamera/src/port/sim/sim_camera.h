@@ -60,8 +60,15 @@ struct SimDeviceStatus {
     std::uint8_t state0 = 0;
     std::uint8_t state1 = 0;
     std::uint8_t reserved = 0;
-    bool streaming = false;
+    bool streaming = false;  // a stream that another program runs
     bool upgrading = false;
+    // The camera's own two streams, each with its own state: the preview's
+    // compressed video and the frame grabber's pictures.
+    bool preview_running = false;
+    bool grabber_running = false;
+
+    // What the status byte reports: any stream at all.
+    bool AnyStream() const { return streaming || preview_running || grabber_running; }
 };
 
 // Everything the camera's firmware keeps about the device as a whole.

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> DeviceInfoBlock(const SimDeviceInfo& info) {
 
 // Selector 11: two state bytes, a reserved byte, the streaming and upgrading flags.
 std::vector<std::uint8_t> DeviceStatusBlock(const SimDeviceStatus& status) {
-    return {status.state0, status.state1, status.reserved, static_cast<std::uint8_t>(status.streaming ? 1 : 0),
+    return {status.state0, status.state1, status.reserved, static_cast<std::uint8_t>(status.AnyStream() ? 1 : 0),
             static_cast<std::uint8_t>(status.upgrading ? 1 : 0), 0, 0, 0};
 }
 

@@ -53,18 +53,25 @@ HRESULT WriteCompensation(SimCamera& camera, const std::vector<std::uint8_t>& by
 }
 
 // A chunk with header 2,0 carries values and more follow; the last chunk
-// carries the two flags (never both clear from the host, whose editor always
-// sets flag a); a header of 0,0 only selects the chunk the next read returns.
+// carries the two flags. A header of 0,0 is the last chunk when it goes on
+// where a write that sent more left off (both flags clear); otherwise it only
+// selects the chunk the next read returns.
 HRESULT WriteCurveChunk(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
     SimExposureState& exposure = camera.family<SimExposureState>();
     const std::uint8_t index = ByteAt(bytes, 0), header_a = ByteAt(bytes, 1), header_b = ByteAt(bytes, 2);
     const bool more = header_a == kMoreChunks && header_b == 0;
-    const bool last = header_a <= 1 && header_b <= 1 && (header_a | header_b) != 0;
-    if (header_a == 0 && header_b == 0) {
+    const bool continues = exposure.curve_next_index == index;
+    const bool last = header_a <= 1 && header_b <= 1 && ((header_a | header_b) != 0 || continues);
+    if (header_a == 0 && header_b == 0 && !continues) {
         exposure.curve_read_index = index;
+        exposure.curve_next_index = -1;
         return S_OK;
     }
-    if (!more && !last) return kSimRefused;
+    if (!more && !last) {
+        exposure.curve_next_index = -1;
+        return kSimRefused;
+    }
+    exposure.curve_next_index = more ? index + static_cast<int>(kCurveChunkValues) : -1;
     const std::size_t count = std::min<std::size_t>(kCurveChunkValues, exposure.curve.size() - index);
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = kCurveDataOffset + 2 * i;

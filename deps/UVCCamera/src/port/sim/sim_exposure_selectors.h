@@ -22,6 +22,7 @@ struct SimExposureState {
     bool curve_flag_a = true;
     bool curve_flag_b = false;
     std::uint8_t curve_read_index = 0;       // chunk the next read returns
+    int curve_next_index = -1;               // where a write that sent "more" goes on; -1: none
     std::vector<std::uint8_t> curve_chunks;  // first index of every data chunk received
 
     static std::array<std::uint16_t, 256> IdentityCurve() {

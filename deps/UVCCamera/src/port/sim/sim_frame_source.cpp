@@ -78,7 +78,7 @@ port::Clock::Duration IntervalOf(const StreamFormat& format) {
 }
 
 void SetStreaming(SimCamera& camera, bool streaming) {
-    camera.UpdateState([streaming](SimCameraState& state) { state.status.streaming = streaming; });
+    camera.UpdateState([streaming](SimCameraState& state) { state.status.grabber_running = streaming; });
 }
 
 // Delivers the next frame when it falls due and schedules the one after. With

@@ -270,8 +270,9 @@ HRESULT AnswerSimpleClassControl(SimCamera& camera, SimRequest& request, std::ui
     }
     if (command == kReturnToUvc) return port::kUsbErrorPipe;  // nothing to report
     request.data = Status(device, command);
+    request.data.resize(std::min(request.data.size(), device.status_bytes));
     std::memcpy(data, request.data.data(), request.data.size());
-    request.bytes_returned = request.length;
+    request.bytes_returned = static_cast<std::uint32_t>(request.data.size());
     return S_OK;
 }
 
@@ -279,7 +280,7 @@ bool SimpleClassEndpointReady(const SimSimpleClassDevice& device, std::uint8_t e
     if (device.stalled_endpoints.count(endpoint)) return false;
     const auto& session = device.session;
     if (endpoint == kEndpointOut) return session.upload_state == kUploadReceiving;
-    if (endpoint == kEndpointIn) return session.streaming || !session.download_pending.empty();
+    if (endpoint == kEndpointIn) return device.empty_reads || session.streaming || !session.download_pending.empty();
     return false;
 }
 
@@ -295,7 +296,8 @@ HRESULT AnswerSimpleClassBulk(SimCamera& camera, SimRequest& request, std::uint8
         return port::kUsbErrorTimeout;
     }
     const std::size_t moved = endpoint == kEndpointOut ? ReceiveImage(device, data, request.length)
-                                                       : SendData(device, data, request.length);
+                              : device.empty_reads  ? 0
+                                                    : SendData(device, data, request.length);
     request.bytes_returned = static_cast<std::uint32_t>(moved);
     *takes = std::chrono::nanoseconds(static_cast<std::int64_t>(moved * 1000000000ull / device.bulk_rate));
     return S_OK;

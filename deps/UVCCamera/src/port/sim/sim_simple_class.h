@@ -45,6 +45,13 @@ struct SimSimpleClassDevice {
     std::uint32_t bulk_rate = 40 * 1000 * 1000;
     // Endpoints (0x01, 0x82) that stop answering: transfers end only by their time-out.
     std::set<std::uint8_t> stalled_endpoints;
+    // The control pipe stops answering: vendor requests end only by their time-out,
+    // and one without a time-out waits while the device stays wedged.
+    bool control_wedged = false;
+    // The IN endpoint answers every read at once, with no data.
+    bool empty_reads = false;
+    // Status reads deliver at most this many bytes of their block (a short answer).
+    std::size_t status_bytes = 0xFFFF;
     // Files whose download fails with 0x71 (cannot be read).
     std::set<std::string> unreadable;
     // Status reads that answer "not ready yet" before the size of a download is known.

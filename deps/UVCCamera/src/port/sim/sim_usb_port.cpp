@@ -34,7 +34,16 @@ public:
     }
 
     int ControlTransfer(std::uint8_t request_type, std::uint8_t request, std::uint16_t value, std::uint16_t index,
-                        std::uint8_t* data, std::uint16_t length, std::uint32_t) override {
+                        std::uint8_t* data, std::uint16_t length, std::uint32_t timeout_ms) override {
+        if (ControlWedged()) {
+            if (timeout_ms > 0) {
+                SimRegistry::Instance().clock().SleepFor(std::chrono::milliseconds(timeout_ms));
+                return port::kUsbErrorTimeout;
+            }
+            // No time-out: the caller waits as long as the device stays wedged.
+            while (ControlWedged() && camera_->Reachable(generation_))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         SimRequest r;
         r.channel = SimChannel::UsbControl;
         r.op = (request_type & 0x80) ? SimOp::Get : SimOp::Set;
@@ -75,6 +84,12 @@ public:
     }
 
 private:
+    bool ControlWedged() {
+        bool wedged = false;
+        camera_->WithFamily<SimSimpleClassDevice>([&](SimSimpleClassDevice& device) { wedged = device.control_wedged; });
+        return wedged;
+    }
+
     void WaitUntilReady(std::uint8_t endpoint) {
         for (;;) {
             bool ready = false;

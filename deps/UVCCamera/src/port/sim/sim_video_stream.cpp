@@ -131,15 +131,15 @@ HRESULT SimVideoStream::Start(std::shared_ptr<SimCamera> camera, const port::Vid
 
     bool busy = false;
     camera->UpdateState([&busy](SimCameraState& state) {
-        busy = state.status.streaming;
-        state.status.streaming = true;
+        busy = state.status.streaming || state.status.preview_running;
+        if (!busy) state.status.preview_running = true;
     });
     if (busy) return HRESULT_FROM_WIN32(ERROR_BUSY);
 
     auto encoder = std::make_unique<SimVideoEncoder>();
     int fds[2] = {-1, -1};
     if (!encoder->Open(width, height, fps) || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
-        camera->UpdateState([](SimCameraState& state) { state.status.streaming = false; });
+        camera->UpdateState([](SimCameraState& state) { state.status.preview_running = false; });
         return E_FAIL;
     }
     std::shared_ptr<SimVideoStream> started(new SimVideoStream(std::move(camera), std::move(encoder), fps));
@@ -194,7 +194,7 @@ void SimVideoStream::Run() {
     }
     // The reader sees the end of its input, as when a camera goes away.
     ::shutdown(write_fd_, SHUT_WR);
-    camera_->UpdateState([](SimCameraState& state) { state.status.streaming = false; });
+    camera_->UpdateState([](SimCameraState& state) { state.status.preview_running = false; });
 }
 
 bool SimVideoStream::WriteAll(const std::uint8_t* data, std::size_t size) {

@@ -1,0 +1,46 @@
+#include "utilities/helper/qml_helper.h"
+
+#include "camera/camera_previewer.h"
+#include "modules/ThinkingData/data_reporter.h"
+
+#include <mutex>
+
+namespace Webcam {
+
+QmlHelper* QmlHelper::Instance() {
+    static std::mutex mutex;
+    std::lock_guard<std::mutex> lock(mutex);
+    static QmlHelper helper;
+    return &helper;
+}
+
+QmlHelper::QmlHelper() : renameStr_(tr("Rename")), deleteStr_(tr("Delete")), updateStr_(tr("Update")) {}
+
+void QmlHelper::quitApp(QString reason) {
+    if (CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing)
+        DataReporter::Instance()->ReportPreviewChangeEvent("app_closed", false);
+    DataReporter::Instance()->ReportCloseAppEvent(reason.toUtf8().toStdString());
+}
+
+void QmlHelper::translate() {
+    renameStr_ = tr("Rename");
+    deleteStr_ = tr("Delete");
+    updateStr_ = tr("Update");
+    emit renameStrChanged();
+    emit deleteStrChanged();
+    emit updateStrChanged();
+}
+
+void QmlHelper::reportGestureGuideVisibleChangeEvent(bool visible) {
+    DataReporter::Instance()->ReportGestureTutorialEvent(visible);
+}
+
+void QmlHelper::reportShowAboutCollectionWinEvent(bool is_about_win) {
+    DataReporter::Instance()->ReportShowAboutCollectionWindowEvent(is_about_win);
+}
+
+void QmlHelper::reportWhetherAllowDataCollectionEvent(bool is_about_win, bool allow) {
+    DataReporter::Instance()->ReportAboutCollectionClickEvent(is_about_win, allow);
+}
+
+}  // namespace Webcam

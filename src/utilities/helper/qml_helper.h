@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace Webcam {
+
+// Small services of the QML screens: the translated words of the preset menu, the
+// bookkeeping before the program quits, and forwarders to the usage reporter.
+class QmlHelper : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString renameStr READ renameStr NOTIFY renameStrChanged)
+    Q_PROPERTY(QString deleteStr READ deleteStr NOTIFY deleteStrChanged)
+    Q_PROPERTY(QString updateStr READ updateStr NOTIFY updateStrChanged)
+
+public:
+    static QmlHelper* Instance();
+
+    QString renameStr() const { return renameStr_; }
+    QString deleteStr() const { return deleteStr_; }
+    QString updateStr() const { return updateStr_; }
+
+    // Reports the preview going off (when it runs) and the program closing; the QML quits
+    // the event loop itself afterwards.
+    Q_INVOKABLE void quitApp(QString reason);
+    // Reads the three words again in the current language.
+    Q_INVOKABLE void translate();
+
+    Q_INVOKABLE void reportGestureGuideVisibleChangeEvent(bool visible);
+    Q_INVOKABLE void reportShowAboutCollectionWinEvent(bool is_about_win);
+    Q_INVOKABLE void reportWhetherAllowDataCollectionEvent(bool is_about_win, bool allow);
+
+signals:
+    void renameStrChanged();
+    void deleteStrChanged();
+    void updateStrChanged();
+
+private:
+    QmlHelper();
+
+    QString renameStr_;
+    QString deleteStr_;
+    QString updateStr_;
+};
+
+}  // namespace Webcam
