@@ -16,6 +16,8 @@ struct Measure {
 
 const Measure kMeasures[] = {
     {"mux", "--out FILE [--seconds 4] [--size 3840x2160] [--fps 30]", orlo_bench::RunMux},
+    {"preview", "[--seconds 10] [--size 1920x1080] [--fps 30] [--source sim|FILE] [--gui-delay-ms 0]",
+     orlo_bench::RunPreview},
 };
 
 int Usage() {

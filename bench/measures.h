@@ -6,5 +6,6 @@
 namespace orlo_bench {
 
 int RunMux(int argc, char** argv);
+int RunPreview(int argc, char** argv);
 
 }  // namespace orlo_bench

@@ -38,7 +38,30 @@ measure_mux() {
       "peak queue $(field "$json" peak_queue)"
 }
 
+# A 10 s 4:2:2 MJPEG fixture at 30 fps as UVC cameras send it (in AVI, which keeps the rate).
+make_fixture() {
+  local size=$1 out="$work/camera-$1.avi"
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=30" -t 10 -pix_fmt yuvj422p -c:v mjpeg -q:v 5 "$out"
+  echo "$out"
+}
+
+measure_preview() {
+  local size=$1 fixture json
+  fixture=$(make_fixture "$size")
+  json=$(QT_QPA_PLATFORM=offscreen "$bench" preview --seconds 10 --size "$size" --source "$fixture" | tail -n 1)
+  echo "$json"
+  row "preview $size CPU ms/frame" "$(field "$json" cpu_ms_per_frame)" "$(field "$json" ffmpeg_cpu_ms_per_frame)" \
+      "$(field "$json" cpu_ratio)" "ffmpeg -f null on the packets read; goal ratio <= 1.15"
+  row "preview $size frames" "$(field "$json" frames_presented)/$(field "$json" frames_read)" "-" "-" \
+      "presented/read, dropped $(field "$json" frames_dropped), $(field "$json" decoder_pix_fmt)"
+  row "preview $size latency ms" "$(field "$json" latency_p50_ms)/$(field "$json" latency_p95_ms)" "-" "-" \
+      "read to present p50/p95; goal p95 <= 33.3"
+  row "preview $size first frame ms" "$(field "$json" first_frame_ms)" "-" "-" "goal <= 1500"
+}
+
 measure_mux
+measure_preview 1920x1080
+measure_preview 3840x2160
 
 echo
 printf '%-28s %14s %14s %8s  %s\n' "measure" "orlo" "reference" "ratio" "reference tool"

@@ -30,6 +30,8 @@ PACKAGES=(
   libsqlite3-dev libcurl4-openssl-dev zlib1g-dev libssl-dev
   # tests
   libgtest-dev libgmock-dev googletest libcpp-httplib-dev
+  # localedef and its sources: a test builds a locale with a decimal comma
+  locales
   xvfb xauth libgl1-mesa-dri
 )
 

@@ -30,9 +30,6 @@ CameraPreviewer::Texts g_texts = TranslatedTexts();
 // Translated once: the catalogues keep it in English.
 const QString g_no_audio_device = QObject::tr("None");
 
-// Start of the frame-rate measuring window in ms; 0 closes the window at the next picture.
-std::atomic<std::int64_t> g_frame_window_start_ms{0};
-
 // The resolution the format poll saw last (GUI thread only).
 std::shared_ptr<PreviewFormat>& LastDetectedFormat() {
     static std::shared_ptr<PreviewFormat> format = CameraPreviewer::MakePreviewFormat(1920, 1080);
@@ -103,9 +100,10 @@ void CameraPreviewer::ConnectSignals() {
     connect(controller, &CameraController::cameraChanged, this, &CameraPreviewer::onCameraChanged);
     connect(this, &CameraPreviewer::updateVideoData, this, &CameraPreviewer::onUpdateVideoData);
     if (Develop* develop = controller->develop())
-        connect(develop, &Develop::showFPSChanged, this, [] { g_frame_window_start_ms = 0; });
+        connect(develop, &Develop::showFPSChanged, this, [] { ResetFrameRateWindow(false); });
     connect(this, &CameraPreviewer::threadFinished, this, &CameraPreviewer::onThreadFinished, Qt::QueuedConnection);
-    connect(this, &CameraPreviewer::threadShouldRestart, this, &CameraPreviewer::startPreview, Qt::QueuedConnection);
+    connect(this, &CameraPreviewer::threadShouldRestart, this, &CameraPreviewer::onThreadShouldRestart,
+            Qt::QueuedConnection);
     using Detected = void (CameraPreviewer::*)(std::shared_ptr<PreviewFormat>, FormatType, bool);
     connect(this, static_cast<Detected>(&CameraPreviewer::newPreviewFormatDetected), this,
             &CameraPreviewer::onUpdatePreviewFormat);
@@ -261,6 +259,7 @@ void CameraPreviewer::StartRender() {
     snapshot_request_ = false;
     input.device_number = camera->property("video_device_number").toInt();
     input.friendly_name = camera->property("friendly_name").toString().toUtf8().toStdString();
+    input.device_path = camera->devicePath().toStdString();
     SetVerticalResolution(input.width < input.height);
     {
         std::lock_guard<std::mutex> lock(run_mutex_);
@@ -330,6 +329,15 @@ void CameraPreviewer::onThreadFinished() {
     if (restart_request_) StartRender();
 }
 
+// A run that asks for a restart after it was closed must not reopen the preview.
+void CameraPreviewer::onThreadShouldRestart() {
+    if (render_thread_ && stop_request_ && !restart_request_) {
+        LOG(VERBOSE) << "restart asked by a closed run ignored";
+        return;
+    }
+    startPreview();
+}
+
 void CameraPreviewer::onCameraChanged() {
     LOG(INFO) << "onCameraChanged";
     if (recorder_ && recorder_->GetStatus() == RecordRunning) {
@@ -344,23 +352,6 @@ void CameraPreviewer::onCameraChanged() {
 
 // ---------------------------------------------------------------------------------------
 // Render thread
-
-void CameraPreviewer::RenderThreadMain(RenderInput input) {
-    setState(PreviewNull);
-    RunStream(input);
-    if (state_ != PreviewOccupied) setState(PreviewClosed);
-    emit threadFinished();
-    MarkRunFinished();
-}
-
-void CameraPreviewer::RunStream(const RenderInput& input) {
-    if (stream_stage_) {
-        stream_stage_(input);
-        return;
-    }
-    // Nothing was opened, so nothing is delivered: the run ends like a failed open.
-    SetFormatSwitching(false);
-}
 
 void CameraPreviewer::MarkRunFinished() {
     std::lock_guard<std::mutex> lock(run_mutex_);
@@ -425,9 +416,6 @@ void CameraPreviewer::capturePic() {
     }
     snapshot_request_ = true;
 }
-
-// Presenting frames comes with the decode loop.
-void CameraPreviewer::onUpdateVideoData(std::shared_ptr<QVideoFrame>) {}
 
 // ---------------------------------------------------------------------------------------
 // Recording: the previewer's side comes with the recorder

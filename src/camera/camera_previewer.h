@@ -1,7 +1,9 @@
 #pragma once
 
 #include "camera/camera_recorder.h"
+#include "camera/picture_buffer.h"
 #include "camera/preview_format.h"
+#include "port/video_input.h"
 
 #include <QAbstractVideoSurface>
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,6 +24,11 @@
 #include <vector>
 
 class QTimer;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct AVStream;
 
 namespace Webcam {
 
@@ -60,8 +68,20 @@ public:
         QString videoSaved;
     };
 
+    // What the render runs have done since the object was made.
+    struct RenderStats {
+        std::int64_t framesRead = 0;       // packets of the video stream
+        std::int64_t framesDelivered = 0;  // pictures handed to the GUI thread
+        std::int64_t framesDropped = 0;    // replaced while waiting for a stalled GUI thread
+        std::string decoderPixelFormat;    // of the last decoded picture; empty in raw mode
+    };
+
     static constexpr int kFormatPollIntervalMs = 2000;
     static constexpr int kPreviewOnDelayMs = 2000;
+    // Pictures on their way to the GUI thread at most; a newer one replaces the oldest.
+    static constexpr int kMaxFramesInFlight = 2;
+    // Packets in a row the decoder may reject before the run is restarted.
+    static constexpr int kMaxRejectedPackets = 10;
 
     static CameraPreviewer* Instance();
     static Texts texts();
@@ -84,6 +104,8 @@ public:
     void setEnableHDR(bool enable);
     QString recordingTime() const { return recording_time_; }
     QStringList audioDevices() const { return audio_devices_; }
+
+    RenderStats renderStats() const;
 
     // The chosen format is 3840 pixels wide or high.
     bool Is4K() const;
@@ -149,6 +171,7 @@ signals:
 private slots:
     void onUpdateVideoData(std::shared_ptr<QVideoFrame> frame);
     void onThreadFinished();
+    void onThreadShouldRestart();
     // Rebuilds the format list for the current camera and chooses the entry of
     // new_format, or else the first entry of format_type.
     void onUpdatePreviewFormat(std::shared_ptr<PreviewFormat> new_format,
@@ -167,6 +190,14 @@ private:
         int frame_rate = 0;
         int device_number = 0;
         std::string friendly_name;
+        std::string device_path;
+    };
+
+    // The opened device of one run.
+    struct OpenedDevice {
+        AVFormatContext* context = nullptr;
+        int stream_index = -1;
+        port::VideoInput input;  // keeps a generated stream alive until the context is closed
     };
 
     CameraPreviewer();
@@ -187,7 +218,30 @@ private:
 
     // Render thread.
     void RenderThreadMain(RenderInput input);
-    void RunStream(const RenderInput& input);
+    bool OpenDevice(const RenderInput& input, OpenedDevice* device);
+    void ProbeCameraAfterFailedOpen();
+    void CloseDownRun();
+    bool InitDecoder(AVFormatContext* context, int stream_index, AVCodecContext** codec_context);
+    bool DecodeFrame(AVFormatContext* context, int stream_index, AVCodecContext* codec_context);
+    bool DecodePacket(AVStream* stream, AVCodecContext* codec_context, AVPacket* packet, AVFrame* frame,
+                      int* width, int* height, PictureBuffer* picture);
+    bool ShowDecodedPicture(const AVFrame* frame, int* width, int* height, PictureBuffer* picture);
+    bool ShowRawPacket(const AVStream* stream, const AVPacket* packet, int* width, int* height,
+                       PictureBuffer* picture);
+    bool Rejected(int error);
+    void StartRecordingIfAsked(AVStream* stream, int width, int height);
+    void ChangePlayResolution(int& width, int& height);
+    void UpdateFrame(int width, int height, int length, const std::uint8_t* data);
+    void UpdateFrame(int width, int height, ConvertedPicture picture);
+    void PublishFrame(std::shared_ptr<QVideoFrame> frame);
+    void CountFrameRate();
+    void UpdateHdr();
+    void DeliverFrame(std::shared_ptr<QVideoFrame> frame);
+    void DeliverBlackPicture();
+    // Closes the frame-rate window at the next picture; clear_count also restarts its count.
+    static void ResetFrameRateWindow(bool clear_count);
+    // Sleeps up to ms, less when the stop request comes.
+    void WaitOrStop(int ms);
     void MarkRunFinished();
     bool WaitForRunEnd(int timeout_ms);
 
@@ -216,6 +270,9 @@ private:
     std::atomic<bool> closed_by_user_{false};
     std::atomic<int> last_frame_width_{0};
     std::atomic<int> last_frame_height_{0};
+    // What the surface was last started with besides the size (GUI thread).
+    int last_frame_format_ = 0;
+    bool last_frame_full_range_ = false;
     CameraRecorder* recorder_ = nullptr;
     bool verticalResolution_ = false;
     QString recording_time_;
@@ -236,8 +293,20 @@ private:
     bool run_finished_ = true;
     // Covers a run waiting out a busy camera (1 s retry plus 3 s) before it sees the stop.
     int destroy_wait_ms_ = 5000;
-    // Steps of a run between opening and clean-up; empty until the decode loop exists.
-    std::function<void(const RenderInput&)> stream_stage_;
+    // The picture UpdateFrame wraps next (render thread): its layout, range and read time.
+    PictureLayout picture_layout_ = PictureLayout::I420;
+    bool picture_full_range_ = false;
+    std::int64_t picture_read_us_ = 0;
+    int rejected_packets_ = 0;
+    // Frames on their way to the GUI thread and the queued calls that will take them.
+    std::mutex frames_mutex_;
+    std::deque<std::shared_ptr<QVideoFrame>> frames_waiting_;
+    int frames_posted_ = 0;
+    std::atomic<std::int64_t> frames_read_{0};
+    std::atomic<std::int64_t> frames_delivered_{0};
+    std::atomic<std::int64_t> frames_dropped_{0};
+    mutable std::mutex decoder_format_mutex_;
+    std::string decoder_pixel_format_;
 };
 
 }  // namespace Webcam

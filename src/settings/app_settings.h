@@ -138,6 +138,9 @@ signals:
     void enableReportDataChanged();
 
 private:
+    // Lets tests read and write any key through the store the program uses.
+    friend class AppSettingsTestPeer;
+
     QVariant Value(const QString& key, const QVariant& fallback) const;
     void SetValue(const QString& key, const QVariant& value);
     void StoreLocked(const QString& key, const QVariant& value);

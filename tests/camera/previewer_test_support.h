@@ -1,18 +1,19 @@
 #pragma once
 
 // The previewer over the simulated camera: a fixture that selects simulated cameras and
-// leaves the previewer singleton as it found it, and a video surface that counts its
-// stops. The decode-loop stand-in lives with the previewer's test peer.
+// leaves the previewer singleton as it found it, and a video surface that records what it
+// is started with and shown.
 
 #include "camera/camera_previewer.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
-#include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
 #include "fast_camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_stream_selectors.h"
+#include "camera_previewer_test_peer.h"
+#include "port/sim/sim_video_stream.h"
 #include "settings/app_settings.h"
 #include "settled_controller.h"
 #include "sim_camera_fixture.h"
@@ -20,6 +21,7 @@
 
 #include <QAbstractVideoSurface>
 #include <QTimer>
+#include <QVideoSurfaceFormat>
 
 #include <atomic>
 #include <chrono>
@@ -31,18 +33,45 @@
 
 namespace Webcam {
 
-// A surface QML's video output would hand over.
+
+// A surface QML's video output would hand over: it takes the formats the preview sends
+// and keeps what it was started with and the last frame it was shown.
 class TestSurface : public QAbstractVideoSurface {
 public:
     QList<QVideoFrame::PixelFormat> supportedPixelFormats(QAbstractVideoBuffer::HandleType) const override {
-        return {QVideoFrame::Format_RGB32};
+        return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB32};
     }
-    bool present(const QVideoFrame&) override { return true; }
+    bool start(const QVideoSurfaceFormat& format) override {
+        starts.push_back(format);
+        return QAbstractVideoSurface::start(format);
+    }
+    bool present(const QVideoFrame& frame) override {
+        ++presents;
+        last = frame;
+        return true;
+    }
     void stop() override {
         ++stops;
         QAbstractVideoSurface::stop();
     }
+    // Bytes of one plane of the last frame, row by row without padding.
+    std::vector<std::uint8_t> Plane(int plane, int row_bytes, int rows) {
+        std::vector<std::uint8_t> bytes;
+        QVideoFrame frame(last);
+        if (!frame.map(QAbstractVideoBuffer::ReadOnly)) return bytes;
+        for (int row = 0; row < rows; ++row) {
+            const uchar* line = frame.bits(plane) + row * frame.bytesPerLine(plane);
+            bytes.insert(bytes.end(), line, line + row_bytes);
+        }
+        frame.unmap();
+        return bytes;
+    }
+    QSize LastSize() const { return last.size(); }
+
     int stops = 0;
+    int presents = 0;
+    std::vector<QVideoSurfaceFormat> starts;
+    QVideoFrame last;
 };
 
 }  // namespace Webcam
@@ -61,7 +90,10 @@ protected:
     void SetUp() override {
         SimCameraTest::SetUp();
         SettledController();
-        Webcam::SetCameraTiming(FastCameraTiming());
+        Webcam::CameraTiming timing = FastCameraTiming();
+        timing.previewOpenRetryMs = 10;
+        timing.previewBusyWaitMs = 10;
+        Webcam::SetCameraTiming(timing);
         Webcam::AppSettings::Instance()->setEnableReportData(true);
         previewer_ = Webcam::CameraPreviewer::Instance();
         // Polls only when a test asks; the preview_on report without the wait.
@@ -96,6 +128,17 @@ protected:
         cameras_.push_back(camera);
         if (device_out) *device_out = device;
         return camera;
+    }
+
+    // The camera's stream held by another program until the returned input goes.
+    static port::VideoInput HoldStream(sim::SimCamera& device) {
+        port::VideoInput held;
+        EXPECT_EQ(port::GetVideoInput(device.device_path(), {320, 240, 30}, &held), S_OK);
+        return held;
+    }
+
+    static void Video(sim::SimCamera& device, const std::function<void(sim::SimVideoSetup&)>& change) {
+        device.WithFamily<sim::SimVideoSetup>(change);
     }
 
     static void StreamSize(sim::SimCamera& device, int width, int height) {

@@ -18,21 +18,19 @@ using orlo_test::WaitUntil;
 using Webcam::AppSettings;
 using Webcam::CameraController;
 using Webcam::CameraPreviewer;
-using Webcam::TestStream;
 using Webcam::TestSurface;
 
 constexpr std::uint32_t kAudioDenoise = 7;
 
 class CameraPreviewerTest : public orlo_test::PreviewerTest {
 protected:
-    // A run of the stand-in stream on the current camera, previewing.
-    std::shared_ptr<TestStream> StartPreviewing(TestSurface* surface) {
-        auto stream = std::make_shared<TestStream>();
-        Peer::UseStream(*previewer_, stream);
+    // A run on the current camera, previewing.
+    void StartPreviewing(TestSurface* surface) {
         previewer_->setVideoSurface(surface);
         EXPECT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::Previewing; }));
-        return stream;
     }
+
+    static int Runs(const LogCapture& log) { return log.text().count("previewer start"); }
 };
 
 TEST_F(CameraPreviewerTest, OneObjectStartingNullAndLandscape) {
@@ -143,15 +141,14 @@ TEST_F(CameraPreviewerTest, PreviewOnFollowsEvenAfterAQuickClose) {
 }
 
 TEST_F(CameraPreviewerTest, RenderThreadNotificationsArriveOnTheGuiThread) {
-    NewCamera();
+    std::shared_ptr<sim::SimCamera> device;
+    NewCamera({}, true, &device);
     previewer_->setState(CameraPreviewer::PreviewClosed);
     QObject context;
     std::vector<QThread*> threads;
     QObject::connect(previewer_, &CameraPreviewer::stateChanged, &context,
                      [&] { threads.push_back(QThread::currentThread()); }, Qt::DirectConnection);
-    auto stream = std::make_shared<TestStream>();
-    stream->occupied = true;
-    Peer::UseStream(*previewer_, stream);
+    port::VideoInput held = HoldStream(*device);
     TestSurface surface;
     previewer_->setVideoSurface(&surface);
     ASSERT_TRUE(WaitUntil([&] { return threads.size() == 2; }));  // null at the start, then occupied
@@ -167,13 +164,13 @@ TEST_F(CameraPreviewerTest, RenderThreadNotificationsArriveOnTheGuiThread) {
 TEST_F(CameraPreviewerTest, TwoRestartsDuringARunStartOneNewRun) {
     NewCamera();
     TestSurface surface;
-    auto stream = StartPreviewing(&surface);
+    StartPreviewing(&surface);
     LogCapture log;
     previewer_->ReStartPreview();
     previewer_->ReStartPreview();
-    ASSERT_TRUE(WaitUntil([&] { return stream->runs == 2 && stream->running; }));
+    ASSERT_TRUE(WaitUntil([&] { return Runs(log) == 1 && log.contains("OPEN DEVICE finished"); }));
     QTest::qWait(20);
-    EXPECT_EQ(stream->runs, 2);
+    EXPECT_EQ(Runs(log), 1);
     EXPECT_TRUE(Peer::HasRun(*previewer_));
     EXPECT_EQ(log.text().count("-------------wait thread stop"), 2);
     EXPECT_EQ(log.text().count("-----------------thread finished"), 1);
@@ -182,7 +179,7 @@ TEST_F(CameraPreviewerTest, TwoRestartsDuringARunStartOneNewRun) {
 TEST_F(CameraPreviewerTest, ClosedByUserStaysClosedOnEveryAutomaticPath) {
     auto camera = NewCamera();
     TestSurface surface;
-    auto stream = StartPreviewing(&surface);
+    StartPreviewing(&surface);
     previewer_->closePreviewByUser();
     ASSERT_TRUE(WaitUntil([&] { return !Peer::HasRun(*previewer_); }));
     EXPECT_EQ(previewer_->state(), CameraPreviewer::PreviewClosed);
@@ -197,19 +194,20 @@ TEST_F(CameraPreviewerTest, ClosedByUserStaysClosedOnEveryAutomaticPath) {
     previewer_->resetPreviewer();                  // camera settings reset
     previewer_->setCurFormatIndex(2);              // a format switch
     orlo_test::ProcessEvents();
-    EXPECT_EQ(stream->runs, 1);
+    EXPECT_EQ(Runs(log), 0);
     EXPECT_FALSE(Peer::HasRun(*previewer_));
     EXPECT_EQ(log.text().count("preveiw is closed by user, shouldn`t open preview!"), 6);
     EXPECT_FALSE(Peer::FormatSwitching(*previewer_)) << "a refused switch must not mute later states";
 
     previewer_->openPreviewByUser();
-    ASSERT_TRUE(WaitUntil([&] { return stream->runs == 2 && previewer_->state() == CameraPreviewer::Previewing; }));
+    ASSERT_TRUE(WaitUntil([&] { return Runs(log) == 1 && previewer_->state() == CameraPreviewer::Previewing; }));
 }
 
 TEST_F(CameraPreviewerTest, SurfaceHandOver) {
-    NewCamera();
+    std::shared_ptr<sim::SimCamera> device;
+    NewCamera({}, true, &device);
     TestSurface surface;
-    auto stream = StartPreviewing(&surface);
+    StartPreviewing(&surface);
     {
         LogCapture log;
         previewer_->setVideoSurface(&surface);
@@ -222,8 +220,7 @@ TEST_F(CameraPreviewerTest, SurfaceHandOver) {
     // Taken away while another program holds the camera: the run goes on retrying.
     Peer::Reset(*previewer_);
     surface.stops = 0;
-    stream->occupied = true;
-    Peer::UseStream(*previewer_, stream);
+    port::VideoInput held = HoldStream(*device);
     previewer_->setVideoSurface(&surface);
     ASSERT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::PreviewOccupied; }));
     LogCapture log;
@@ -249,21 +246,18 @@ TEST_F(CameraPreviewerTest, ADeletedSurfaceCountsAsNone) {
 }
 
 TEST_F(CameraPreviewerTest, DestroyingAPreviewerJoinsItsRun) {
-    NewCamera();
-    auto stream = std::make_shared<TestStream>();
-    stream->linger_ms = 30;  // still busy after the stop request
+    std::shared_ptr<sim::SimCamera> device;
+    NewCamera({}, true, &device);
     {
         auto previewer = Peer::Create();
         Peer::SetDestroyWait(*previewer, 60000);
-        Peer::UseStream(*previewer, stream);
-        Peer::Rebuild(*previewer, nullptr, Webcam::Format1920x1080);
+        Peer::Rebuild(*previewer, nullptr, Webcam::Format1280x720);
         TestSurface surface;
         previewer->setVideoSurface(&surface);
-        ASSERT_TRUE(WaitUntil([&] { return stream->running.load(); }));
+        ASSERT_TRUE(WaitUntil([&] { return previewer->state() == CameraPreviewer::Previewing; }));
         previewer.reset();
-        EXPECT_TRUE(stream->returned) << "the run ended before the object went";
+        EXPECT_FALSE(device->State().status.preview_running) << "the run closed the camera before the object went";
     }
-    EXPECT_EQ(stream->runs, 1);
 }
 
 TEST_F(CameraPreviewerTest, FormatPollFollowsTheCameraWhileNoPreviewRuns) {

@@ -128,8 +128,6 @@ TEST_F(PreviewFormatsTest, PortraitEntriesCountAsStandardOnlyOnAVerticalCamera) 
 }
 
 TEST_F(PreviewFormatsTest, PickingAnEntryRestartsTheRunOnceWithoutClosing) {
-    auto stream = std::make_shared<Webcam::TestStream>();
-    Peer::UseStream(*previewer_, stream);
     NewCamera();
     TestSurface surface;
     previewer_->setVideoSurface(&surface);
@@ -139,11 +137,13 @@ TEST_F(PreviewFormatsTest, PickingAnEntryRestartsTheRunOnceWithoutClosing) {
 
     LogCapture log;
     previewer_->setCurFormatIndex(2);
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return stream->runs == 2 && stream->running; }));
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return log.contains("OPEN DEVICE finished"); }));
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return surface.LastSize() == QSize(1280, 720); }));
     QTest::qWait(20);  // a second preview_on would be due by now
 
     EXPECT_TRUE(log.contains("setCurFormatIndex: 2, format_index_: 1"));
-    EXPECT_EQ(stream->Sizes(), (std::vector<std::pair<int, int>>{{1920, 1080}, {1280, 720}}));
+    EXPECT_TRUE(log.contains("resolution: 1280x720"));
+    EXPECT_EQ(log.text().count("previewer start"), 1);
     EXPECT_EQ(previewer_->state(), CameraPreviewer::Previewing);
     EXPECT_EQ(states.count(), 0) << "no closing in between";
     EXPECT_EQ(PreviewReports(), QStringList{":on"}) << "no preview_off, no second preview_on";

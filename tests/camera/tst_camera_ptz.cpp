@@ -354,11 +354,10 @@ TEST_F(CameraPtzTest, StopWaitsForTheThreadAndReturnsAtOnceWithoutAWorker) {
     // No worker: both kinds of stop return at once, the announcing one still announces.
     int announced = 0;
     QObject::connect(&camera, &CameraZenta::monitorTimersStopped, [&] { ++announced; });
-    QElapsedTimer elapsed;
-    elapsed.start();
+    LogCapture idle;
     camera.StopMonitor(false);
     camera.StopMonitor(true);
-    EXPECT_LT(elapsed.elapsed(), 25);
+    EXPECT_FALSE(idle.contains("finish waiting for thread finished!")) << "nothing to wait for";
     EXPECT_EQ(announced, 1);
 }
 

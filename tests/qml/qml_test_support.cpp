@@ -1,5 +1,7 @@
 #include "qml_test_support.h"
 
+#include "app_settings_test_peer.h"
+
 #include "camera/camera_previewer.h"
 #include "camera/camera_zenta.h"
 #include "camera_previewer_test_peer.h"
@@ -31,7 +33,6 @@ constexpr std::uint32_t kCurveSelector = 16;
 constexpr std::uint8_t kLastChunkIndex = 252;
 
 // The settings store's file; QSettings objects on one file share one cache in a process.
-QString SettingsFile() { return Webcam::Helper::GetAppLocalDataDir() + QStringLiteral("/startup.ini"); }
 
 }  // namespace
 
@@ -133,12 +134,10 @@ QVariantList QmlTestSupport::reports() const {
 
 void QmlTestSupport::clearReports() { Webcam::DataReporter::Instance()->ClearPostedReports(); }
 
-QVariant QmlTestSupport::setting(const QString& key) const {
-    return QSettings(SettingsFile(), QSettings::IniFormat).value(key);
-}
+QVariant QmlTestSupport::setting(const QString& key) const { return Webcam::AppSettingsTestPeer::Value(key); }
 
 void QmlTestSupport::setSetting(const QString& key, const QVariant& value) {
-    QSettings(SettingsFile(), QSettings::IniFormat).setValue(key, value);
+    Webcam::AppSettingsTestPeer::SetValue(key, value);
 }
 
 QString QmlTestSupport::outputFile(const QString& name) const {

@@ -14,15 +14,17 @@
 namespace orlo_test {
 
 // A throw-away certificate authority and a server certificate it signed for 127.0.0.1, ::1 and
-// localhost, so loopback HTTPS servers can be verified by clients that trust the authority.
+// localhost (or the names given), so loopback HTTPS servers can be verified by clients that
+// trust the authority.
 class TestCertificateAuthority {
 public:
-    TestCertificateAuthority() {
+    explicit TestCertificateAuthority(const char* server_names = "IP:127.0.0.1,IP:::1,DNS:localhost")
+        : server_names_(server_names) {
         ca_key_ = EVP_EC_gen("P-256");
         server_key_ = EVP_EC_gen("P-256");
         if (!ca_key_ || !server_key_) throw std::runtime_error("key generation failed");
         ca_ = MakeCertificate("Orlo Test CA", ca_key_, nullptr, ca_key_, true);
-        server_ = MakeCertificate("127.0.0.1", server_key_, ca_, ca_key_, false);
+        server_ = MakeCertificate("127.0.0.1", server_key_, ca_, ca_key_, false, server_names_);
     }
     ~TestCertificateAuthority() {
         X509_free(server_);
@@ -56,7 +58,7 @@ private:
     }
 
     static X509* MakeCertificate(const char* common_name, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key,
-                                 bool authority) {
+                                 bool authority, const char* server_names = nullptr) {
         static long serial = 1;
         X509* certificate = X509_new();
         X509_set_version(certificate, 2);
@@ -76,13 +78,14 @@ private:
             AddExtension(certificate, issuer, NID_basic_constraints, "critical,CA:FALSE");
             AddExtension(certificate, issuer, NID_key_usage, "critical,digitalSignature,keyAgreement");
             AddExtension(certificate, issuer, NID_ext_key_usage, "serverAuth");
-            AddExtension(certificate, issuer, NID_subject_alt_name, "IP:127.0.0.1,IP:::1,DNS:localhost");
+            AddExtension(certificate, issuer, NID_subject_alt_name, server_names);
             AddExtension(certificate, issuer, NID_authority_key_identifier, "keyid:always");
         }
         if (X509_sign(certificate, issuer_key, EVP_sha256()) <= 0) throw std::runtime_error("signing failed");
         return certificate;
     }
 
+    const char* server_names_;
     EVP_PKEY* ca_key_ = nullptr;
     EVP_PKEY* server_key_ = nullptr;
     X509* ca_ = nullptr;

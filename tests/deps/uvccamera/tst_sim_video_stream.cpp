@@ -5,12 +5,16 @@
 #include <fcntl.h>
 
 #include <chrono>
+#include <thread>
+
+#include <QTemporaryDir>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
+#include "port/sim/sim_video_stream.h"
 #include "sim_camera_fixture.h"
 #include "win/dshow_helper.h"
 
@@ -41,12 +45,29 @@ public:
     const AVCodecParameters* parameters() const { return context_->streams[0]->codecpar; }
     // The next packet's status; its first bytes in head.
     int Read(std::vector<std::uint8_t>* head = nullptr) {
+        Packet packet;
+        const int ret = Read(&packet);
+        if (ret == 0 && head) {
+            head->assign(packet.bytes.begin(), packet.bytes.begin() + std::min<std::size_t>(packet.bytes.size(), 2));
+        }
+        return ret;
+    }
+
+    struct Packet {
+        std::vector<std::uint8_t> bytes;
+        std::int64_t pts = 0;
+    };
+    int Read(Packet* out) {
         AVPacket* packet = av_packet_alloc();
         const int ret = av_read_frame(context_, packet);
-        if (ret == 0 && head) head->assign(packet->data, packet->data + std::min(packet->size, 2));
+        if (ret == 0) {
+            out->bytes.assign(packet->data, packet->data + packet->size);
+            out->pts = packet->pts;
+        }
         av_packet_free(&packet);
         return ret;
     }
+    AVRational time_base() const { return context_->streams[0]->time_base; }
 
 private:
     port::VideoInput input_;
@@ -76,13 +97,14 @@ TEST_F(SimVideoStreamTest, PacedMjpegAtTheRequestedSize) {
     const auto start = std::chrono::steady_clock::now();
     port::VideoInput input;
     ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {320, 240, 30}, &input), S_OK);
-    EXPECT_EQ(input.format, "mjpeg");
+    EXPECT_EQ(input.format, "nut");
     EXPECT_EQ(input.url.rfind("pipe:", 0), 0u);
     ASSERT_TRUE(input.source);
 
     OpenedInput opened(std::move(input));
     ASSERT_EQ(opened.status(), 0);
     EXPECT_EQ(opened.parameters()->codec_id, AV_CODEC_ID_MJPEG);
+    EXPECT_EQ(opened.parameters()->format, AV_PIX_FMT_YUVJ422P) << "4:2:2 full range, as UVC cameras send";
     EXPECT_EQ(opened.parameters()->width, 320);
     EXPECT_EQ(opened.parameters()->height, 240);
     std::vector<std::uint8_t> head;
@@ -149,6 +171,63 @@ TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {
     camera_->Replug();
     EXPECT_FALSE(Streaming());
     EXPECT_EQ(port::GetVideoInput("no such device", {}, &again), HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED));
+}
+
+// After the first second the stream replays its packets; each is stamped with its
+// capture slot, and frames held back leave a gap in the stamps.
+TEST_F(SimVideoStreamTest, ReplaysTheFirstSecondAndStampsCaptureSlots) {
+    port::VideoInput input;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 10}, &input), S_OK);
+    OpenedInput opened(std::move(input));
+    ASSERT_EQ(opened.status(), 0);
+    std::vector<OpenedInput::Packet> packets(14);
+    for (auto& packet : packets) ASSERT_EQ(opened.Read(&packet), 0);
+    EXPECT_DOUBLE_EQ(av_q2d(opened.time_base()) * static_cast<double>(packets[3].pts - packets[2].pts), 0.1);
+    EXPECT_EQ(packets[12].bytes, packets[2].bytes) << "frame 12 replays frame 2";
+
+    camera_->WithFamily<sim::SimVideoSetup>([](sim::SimVideoSetup& video) { video.paused = true; });
+    std::this_thread::sleep_for(400ms);
+    camera_->WithFamily<sim::SimVideoSetup>([](sim::SimVideoSetup& video) { video.paused = false; });
+    OpenedInput::Packet before = packets.back();
+    OpenedInput::Packet after;
+    std::int64_t widest = 0;
+    for (int i = 0; i < 30 && widest <= 1; ++i) {
+        ASSERT_EQ(opened.Read(&after), 0);
+        widest = std::max(widest, after.pts - before.pts);
+        before = after;
+    }
+    EXPECT_GT(widest, 1) << "the held-back frames leave a gap";
+}
+
+// What one stream sent, recorded, plays again as a camera's stream; sizes the camera
+// refuses fail although it is free.
+TEST_F(SimVideoStreamTest, PlaysARecordedStreamAndRefusesChosenSizes) {
+    QTemporaryDir folder;
+    const std::string recording = folder.filePath(QStringLiteral("sent.nut")).toStdString();
+    std::vector<std::vector<std::uint8_t>> sent;
+    camera_->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) { video.record_to = recording; });
+    {
+        port::VideoInput input;
+        ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 30}, &input), S_OK);
+        OpenedInput opened(std::move(input));
+        OpenedInput::Packet packet;
+        while (sent.size() < 5 && opened.Read(&packet) == 0) sent.push_back(packet.bytes);
+    }
+    camera_->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) {
+        video.record_to.clear();
+        video.file = recording;
+        video.refused_sizes = {{640, 480}};
+    });
+    port::VideoInput input;
+    EXPECT_EQ(port::GetVideoInput(camera_->device_path(), {640, 480, 30}, &input), E_FAIL);
+    EXPECT_FALSE(Streaming());
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {320, 240, 30}, &input), S_OK);
+    OpenedInput opened(std::move(input));
+    ASSERT_EQ(opened.status(), 0);
+    EXPECT_EQ(opened.parameters()->width, 160) << "a file plays at its own size";
+    OpenedInput::Packet packet;
+    ASSERT_EQ(opened.Read(&packet), 0);
+    EXPECT_NE(std::find(sent.begin(), sent.end(), packet.bytes), sent.end());
 }
 
 }  // namespace

@@ -3,123 +3,90 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <mutex>
 #include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavdevice/avdevice.h>
 #include <libavformat/avformat.h>
 }
 
 #include "port/sim/sim_camera.h"
+#include "port/sim/sim_stream_selectors.h"
 #include "utilities/log/logger.h"
 
 namespace sim {
-
-// The picture source and the encoder of one stream, owned by its writer thread.
-struct SimVideoEncoder {
-    AVFormatContext* source = nullptr;
-    AVCodecContext* decoder = nullptr;
-    AVCodecContext* encoder = nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-
-    ~SimVideoEncoder() {
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&encoder);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&source);
-    }
-
-    bool Open(int width, int height, int fps);
-    // The next picture as one JPEG in packet; false when the source fails.
-    bool NextJpeg();
-};
 
 namespace {
 
 constexpr int kDefaultWidth = 1920;
 constexpr int kDefaultHeight = 1080;
 constexpr int kDefaultFps = 30;
-constexpr int kJpegQuality = 5;  // MJPEG quantiser scale: small, clean frames
 constexpr int kWritePollMs = 50;
+constexpr int kPausePollMs = 5;
+constexpr int kMuxBufferSize = 64 * 1024;
+constexpr int kCorruptPacketSize = 4096;
 
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
-    return text;
+std::atomic<std::int64_t> g_writer_cpu_ns{0};
+
+std::int64_t ThreadCpuNanoseconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// What selector 28 reports while the stream runs.
+void ReportStreamFormat(SimCamera& camera, int width, int height, AVRational rate) {
+    camera.WithFamily<SimStreamState>([&](SimStreamState& stream) {
+        stream.width = width;
+        stream.height = height;
+        stream.fps = static_cast<std::int16_t>(rate.den > 0 ? rate.num / rate.den : 0);
+    });
+}
+
+std::unique_ptr<SimVideoSource> MakeSource(int width, int height, int fps, const SimVideoSetup& setup) {
+    if (!setup.file.empty()) return MakeFileSource(setup.file);
+    return MakeGeneratedSource(width, height, fps, setup);
+}
+
+AVFormatContext* NewNutOutput(const AVCodecParameters* parameters, AVRational rate) {
+    AVFormatContext* output = nullptr;
+    if (avformat_alloc_output_context2(&output, nullptr, "nut", nullptr) < 0) return nullptr;
+    AVStream* stream = avformat_new_stream(output, nullptr);
+    if (!stream || avcodec_parameters_copy(stream->codecpar, parameters) < 0) {
+        avformat_free_context(output);
+        return nullptr;
+    }
+    stream->time_base = av_inv_q(rate);
+    stream->avg_frame_rate = rate;
+    return output;
+}
+
+// The socket muxer: its buffer is ours and the trailer is of no use to a closed reader.
+void FreeSocketOutput(AVFormatContext** output) {
+    if (!*output) return;
+    if ((*output)->pb) {
+        av_freep(&(*output)->pb->buffer);
+        avio_context_free(&(*output)->pb);
+    }
+    avformat_free_context(*output);
+    *output = nullptr;
+}
+
+void FreeFileOutput(AVFormatContext** output, bool finish) {
+    if (!*output) return;
+    if (finish) av_write_trailer(*output);
+    avio_closep(&(*output)->pb);
+    avformat_free_context(*output);
+    *output = nullptr;
 }
 
 }  // namespace
-
-bool SimVideoEncoder::Open(int width, int height, int fps) {
-    static std::once_flag devices_registered;
-    std::call_once(devices_registered, [] { avdevice_register_all(); });
-    if (!packet || !frame) return false;
-
-    const std::string graph = "testsrc2=size=" + port::VideoSizeText(width, height) + ":rate=" + std::to_string(fps) +
-                              ",format=yuvj420p";
-    int ret = avformat_open_input(&source, graph.c_str(), av_find_input_format("lavfi"), nullptr);
-    if (ret < 0 || source->nb_streams < 1) {
-        LOG(ERROR) << "simulated video: cannot generate " << graph << ": " << AvError(ret);
-        return false;
-    }
-    const AVCodecParameters* parameters = source->streams[0]->codecpar;
-    const AVCodec* raw = avcodec_find_decoder(parameters->codec_id);
-    const AVCodec* mjpeg = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
-    if (!raw || !mjpeg) {
-        LOG(ERROR) << "simulated video: no raw decoder or MJPEG encoder";
-        return false;
-    }
-    decoder = avcodec_alloc_context3(raw);
-    encoder = avcodec_alloc_context3(mjpeg);
-    if (!decoder || !encoder || avcodec_parameters_to_context(decoder, parameters) < 0 ||
-        avcodec_open2(decoder, raw, nullptr) < 0) {
-        LOG(ERROR) << "simulated video: cannot set up the picture decoder";
-        return false;
-    }
-    encoder->width = width;
-    encoder->height = height;
-    encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
-    encoder->time_base = AVRational{1, fps};
-    encoder->flags |= AV_CODEC_FLAG_QSCALE;
-    encoder->global_quality = FF_QP2LAMBDA * kJpegQuality;
-    encoder->thread_count = 0;
-    ret = avcodec_open2(encoder, mjpeg, nullptr);
-    if (ret < 0) {
-        LOG(ERROR) << "simulated video: cannot open the MJPEG encoder: " << AvError(ret);
-        return false;
-    }
-    return true;
-}
-
-bool SimVideoEncoder::NextJpeg() {
-    for (;;) {
-        int ret = avcodec_receive_packet(encoder, packet);
-        if (ret == 0) return true;
-        if (ret != AVERROR(EAGAIN)) return false;
-        ret = avcodec_receive_frame(decoder, frame);
-        if (ret == 0) {
-            frame->pict_type = AV_PICTURE_TYPE_NONE;
-            frame->quality = encoder->global_quality;  // a fixed quantiser is taken per frame
-            ret = avcodec_send_frame(encoder, frame);
-            av_frame_unref(frame);
-            if (ret < 0) return false;
-            continue;
-        }
-        if (ret != AVERROR(EAGAIN)) return false;
-        if (av_read_frame(source, packet) < 0) return false;
-        ret = avcodec_send_packet(decoder, packet);
-        av_packet_unref(packet);
-        if (ret < 0) return false;
-    }
-}
 
 HRESULT SimVideoStream::Start(std::shared_ptr<SimCamera> camera, const port::VideoFormatRequest& format,
                               std::shared_ptr<SimVideoStream>* stream) {
@@ -128,6 +95,8 @@ HRESULT SimVideoStream::Start(std::shared_ptr<SimCamera> camera, const port::Vid
     const int width = format.width > 0 && format.height > 0 ? format.width : kDefaultWidth;
     const int height = format.width > 0 && format.height > 0 ? format.height : kDefaultHeight;
     const int fps = format.fps > 0 ? format.fps : kDefaultFps;
+    SimVideoSetup setup;
+    camera->WithFamily<SimVideoSetup>([&setup](SimVideoSetup& chosen) { setup = chosen; });
 
     bool busy = false;
     camera->UpdateState([&busy](SimCameraState& state) {
@@ -135,19 +104,32 @@ HRESULT SimVideoStream::Start(std::shared_ptr<SimCamera> camera, const port::Vid
         if (!busy) state.status.preview_running = true;
     });
     if (busy) return HRESULT_FROM_WIN32(ERROR_BUSY);
-
-    auto encoder = std::make_unique<SimVideoEncoder>();
-    int fds[2] = {-1, -1};
-    if (!encoder->Open(width, height, fps) || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+    const auto release = [&camera] {
         camera->UpdateState([](SimCameraState& state) { state.status.preview_running = false; });
+    };
+    const auto& refused = setup.refused_sizes;
+    if (std::find(refused.begin(), refused.end(), std::make_pair(width, height)) != refused.end()) {
+        release();
         return E_FAIL;
     }
-    std::shared_ptr<SimVideoStream> started(new SimVideoStream(std::move(camera), std::move(encoder), fps));
+
+    auto source = MakeSource(width, height, fps, setup);
+    int fds[2] = {-1, -1};
+    if (!source || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
+        release();
+        return E_FAIL;
+    }
+    std::shared_ptr<SimVideoStream> started(new SimVideoStream(camera, std::move(setup), std::move(source)));
     started->read_fd_ = fds[0];
     started->write_fd_ = fds[1];
     // The reader polls while it waits, so a stop request reaches it between frames.
     ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
     ::fcntl(fds[1], F_SETFL, ::fcntl(fds[1], F_GETFL) | O_NONBLOCK);
+    if (!started->OpenMuxer()) {
+        release();
+        return E_FAIL;
+    }
+    ReportStreamFormat(*camera, started->source_->width(), started->source_->height(), started->rate_);
     started->thread_ = std::thread([raw = started.get()] { raw->Run(); });
     *stream = std::move(started);
     return S_OK;
@@ -155,15 +137,21 @@ HRESULT SimVideoStream::Start(std::shared_ptr<SimCamera> camera, const port::Vid
 
 port::VideoInput SimVideoStream::InputFor(const std::shared_ptr<SimVideoStream>& stream) {
     port::VideoInput input;
-    input.format = "mjpeg";
+    input.format = "nut";
     input.url = "pipe:" + std::to_string(stream->read_fd());
-    input.options.emplace_back("framerate", std::to_string(stream->fps()));
     input.source = stream;
     return input;
 }
 
-SimVideoStream::SimVideoStream(std::shared_ptr<SimCamera> camera, std::unique_ptr<SimVideoEncoder> encoder, int fps)
-    : camera_(std::move(camera)), generation_(camera_->generation()), encoder_(std::move(encoder)), fps_(fps) {}
+std::int64_t SimVideoStream::WriterCpuNanoseconds() { return g_writer_cpu_ns.load(); }
+
+SimVideoStream::SimVideoStream(std::shared_ptr<SimCamera> camera, SimVideoSetup setup,
+                               std::unique_ptr<SimVideoSource> source)
+    : camera_(std::move(camera)),
+      generation_(camera_->generation()),
+      setup_(std::move(setup)),
+      source_(std::move(source)),
+      rate_(source_->frame_rate()) {}
 
 SimVideoStream::~SimVideoStream() {
     {
@@ -172,29 +160,125 @@ SimVideoStream::~SimVideoStream() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    FreeSocketOutput(&muxer_);
+    FreeFileOutput(&recording_, recording_started_);
     if (write_fd_ >= 0) ::close(write_fd_);
     if (read_fd_ >= 0) ::close(read_fd_);
 }
 
+bool SimVideoStream::OpenMuxer() {
+    muxer_ = NewNutOutput(source_->parameters(), rate_);
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kMuxBufferSize));
+    if (!muxer_ || !buffer) {
+        av_free(buffer);
+        FreeSocketOutput(&muxer_);
+        return false;
+    }
+    muxer_->pb = avio_alloc_context(buffer, kMuxBufferSize, 1, nullptr, nullptr, &SimVideoStream::WriteToSocket,
+                                    nullptr);
+    if (!muxer_->pb) {
+        av_free(buffer);
+        FreeSocketOutput(&muxer_);
+        return false;
+    }
+    muxer_->pb->opaque = this;
+    muxer_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+    if (setup_.record_to.empty()) return true;
+    recording_ = NewNutOutput(source_->parameters(), rate_);
+    if (!recording_ || avio_open(&recording_->pb, setup_.record_to.c_str(), AVIO_FLAG_WRITE) < 0) {
+        LOG(ERROR) << "simulated video: cannot record to " << setup_.record_to;
+        FreeFileOutput(&recording_, false);
+    }
+    return true;
+}
+
+int SimVideoStream::WriteToSocket(void* opaque, std::uint8_t* data, int size) {
+    auto* stream = static_cast<SimVideoStream*>(opaque);
+    return stream->WriteAll(data, static_cast<std::size_t>(size)) ? size : AVERROR(EPIPE);
+}
+
 void SimVideoStream::Run() {
     using Clock = std::chrono::steady_clock;
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / fps_;
-    auto due = Clock::now();
-    while (!stop_ && camera_->Reachable(generation_)) {
-        if (!encoder_->NextJpeg()) {
-            LOG(ERROR) << "simulated video: picture generation failed";
-            break;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) * rate_.den / rate_.num;
+    std::int64_t cpu = ThreadCpuNanoseconds();
+    bool running = avformat_write_header(muxer_, nullptr) >= 0;
+    if (recording_) {
+        recording_started_ = avformat_write_header(recording_, nullptr) >= 0;
+        if (!recording_started_) FreeFileOutput(&recording_, false);
+    }
+    const auto start = Clock::now();
+    std::int64_t slot = 0;
+    for (int frame = 0; running && !stop_ && camera_->Reachable(generation_); ++frame) {
+        if (Paused()) {
+            --frame;
+            WaitUntil(Clock::now() + std::chrono::milliseconds(kPausePollMs));
+        } else {
+            running = ApplySizeChange(frame) && WriteFrame(frame == setup_.corrupt_frame ? -1 - slot : slot);
         }
-        const bool written = WriteAll(encoder_->packet->data, static_cast<std::size_t>(encoder_->packet->size));
-        av_packet_unref(encoder_->packet);
-        if (!written) break;
-        // A reader that fell behind gets the next frame on time, not a burst.
-        due = std::max(due + period, Clock::now() - period);
-        if (!WaitUntil(due)) break;
+        const std::int64_t now_cpu = ThreadCpuNanoseconds();
+        g_writer_cpu_ns += now_cpu - cpu;
+        cpu = now_cpu;
+        // The next capture slot; a writer that fell behind skips the slots it missed.
+        const auto now = Clock::now();
+        slot = std::max<std::int64_t>(slot + 1, (now - start) / period);
+        if (running && !WaitUntil(start + slot * period)) break;
     }
     // The reader sees the end of its input, as when a camera goes away.
     ::shutdown(write_fd_, SHUT_WR);
     camera_->UpdateState([](SimCameraState& state) { state.status.preview_running = false; });
+}
+
+// A negative slot marks the frame to corrupt (its slot is -1 - slot).
+bool SimVideoStream::WriteFrame(std::int64_t slot) {
+    AVPacket* packet = av_packet_alloc();
+    if (!packet) return false;
+    bool made = false;
+    if (slot < 0) {
+        slot = -1 - slot;
+        made = av_new_packet(packet, kCorruptPacketSize) == 0;
+        if (made) std::fill(packet->data, packet->data + packet->size, 0x5A);
+    } else {
+        made = source_->Next(packet);
+    }
+    if (!made) {
+        LOG(ERROR) << "simulated video: picture generation failed";
+        av_packet_free(&packet);
+        return false;
+    }
+    packet->stream_index = 0;
+    packet->pts = packet->dts = slot;
+    packet->duration = 1;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    packet->pos = -1;
+    if (recording_) {
+        AVPacket* copy = av_packet_clone(packet);
+        if (copy) {
+            av_packet_rescale_ts(copy, av_inv_q(rate_), recording_->streams[0]->time_base);
+            av_write_frame(recording_, copy);
+            av_packet_free(&copy);
+        }
+    }
+    av_packet_rescale_ts(packet, av_inv_q(rate_), muxer_->streams[0]->time_base);
+    const bool written = av_write_frame(muxer_, packet) >= 0;
+    av_packet_free(&packet);
+    return written;
+}
+
+bool SimVideoStream::ApplySizeChange(int frame) {
+    if (frame != setup_.resize_after_frames || !setup_.file.empty()) return true;
+    const int fps = rate_.num / std::max(rate_.den, 1);
+    auto resized = MakeGeneratedSource(setup_.resize_width, setup_.resize_height, fps, setup_);
+    if (!resized) return false;
+    // The header keeps the first size, as a camera's stream does when its sensor mode changes.
+    source_ = std::move(resized);
+    ReportStreamFormat(*camera_, setup_.resize_width, setup_.resize_height, rate_);
+    return true;
+}
+
+bool SimVideoStream::Paused() {
+    bool paused = false;
+    camera_->WithFamily<SimVideoSetup>([&paused](SimVideoSetup& setup) { paused = setup.paused; });
+    return paused;
 }
 
 bool SimVideoStream::WriteAll(const std::uint8_t* data, std::size_t size) {

@@ -1,25 +1,31 @@
 #pragma once
 
-// A simulated camera's video: FFmpeg's testsrc2 picture, MJPEG-encoded and
-// written in real time into a socket that FFmpeg reads as "pipe:<fd>". While
-// a stream runs the camera reports its video stream as running (status byte 3),
-// and a second stream is refused as busy, as a real camera's would be. The
-// stream ends (the reader sees the end of the input) when the camera is
-// unplugged or changes its USB personality.
+// A simulated camera's video as a UVC camera delivers it: 4:2:2 JPEGs (or raw
+// NV12) written in real time, each packet stamped with its capture slot, into
+// a socket that FFmpeg reads as the NUT container on "pipe:<fd>". A frame the
+// writer sends late keeps its late slot, so the stream shows a gap as a real
+// camera's timestamps would. While a stream runs the camera reports its video
+// stream as running (status byte 3) and its size and rate on selector 28, and
+// a second stream is refused as busy. The stream ends (the reader sees the end
+// of the input) when the camera is unplugged or changes its USB personality.
+// Tests pick the picture and faults per camera with SimVideoSetup.
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "port/sim/sim_video_source.h"
 #include "port/status.h"
 #include "port/video_input.h"
+
+struct AVFormatContext;
 
 namespace sim {
 
 class SimCamera;
-struct SimVideoEncoder;
 
 class SimVideoStream {
 public:
@@ -33,20 +39,32 @@ public:
     ~SimVideoStream();
 
     int read_fd() const { return read_fd_; }
-    int fps() const { return fps_; }
     // The input FFmpeg opens for this stream; it keeps the stream alive.
     static port::VideoInput InputFor(const std::shared_ptr<SimVideoStream>& stream);
 
+    // CPU time spent by every stream's writer so far, so that a measurement of
+    // the reader can leave the stand-in out.
+    static std::int64_t WriterCpuNanoseconds();
+
 private:
-    SimVideoStream(std::shared_ptr<SimCamera> camera, std::unique_ptr<SimVideoEncoder> encoder, int fps);
+    SimVideoStream(std::shared_ptr<SimCamera> camera, SimVideoSetup setup, std::unique_ptr<SimVideoSource> source);
+    bool OpenMuxer();
     void Run();
+    bool WriteFrame(std::int64_t slot);
+    bool ApplySizeChange(int frame);
     bool WriteAll(const std::uint8_t* data, std::size_t size);
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
+    bool Paused();
+    static int WriteToSocket(void* opaque, std::uint8_t* data, int size);
 
     std::shared_ptr<SimCamera> camera_;
     std::uint64_t generation_;
-    std::unique_ptr<SimVideoEncoder> encoder_;
-    int fps_;
+    SimVideoSetup setup_;
+    std::unique_ptr<SimVideoSource> source_;
+    AVRational rate_;
+    AVFormatContext* muxer_ = nullptr;
+    AVFormatContext* recording_ = nullptr;
+    bool recording_started_ = false;
     int read_fd_ = -1;
     int write_fd_ = -1;
     std::mutex mutex_;

@@ -1,0 +1,203 @@
+// The real previewer on the simulated camera, shown on a surface that only counts: how
+// many packets were read, presented and dropped, the CPU spent per frame beside FFmpeg's
+// command-line tool decoding the same packets, the delay from reading a packet to
+// presenting its picture, and the time to the first picture.
+#include <QAbstractVideoSurface>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QVideoFrame>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_args.h"
+#include "camera/camera_previewer.h"
+#include "camera/camera_zenta.h"
+#include "controller/camera_controller.h"
+#include "measures.h"
+#include "port/sim/sim_backend.h"
+#include "port/sim/sim_video_stream.h"
+#include "settings/app_settings.h"
+
+namespace orlo_bench {
+namespace {
+
+using Webcam::CameraPreviewer;
+
+std::int64_t SteadyMicroseconds() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double CpuMs(const rusage& usage) {
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return CpuMs(usage);
+}
+
+// Counts the camera's pictures and how long each took from its packet's read; a GUI
+// delay stalls the thread it runs on, as a busy user interface would.
+class CountingSurface : public QAbstractVideoSurface {
+public:
+    explicit CountingSurface(int delay_ms) : delay_ms_(delay_ms) {}
+
+    QList<QVideoFrame::PixelFormat> supportedPixelFormats(QAbstractVideoBuffer::HandleType) const override {
+        return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB32};
+    }
+    bool present(const QVideoFrame& frame) override {
+        if (frame.pixelFormat() == QVideoFrame::Format_RGB32) return true;  // the black end picture
+        if (presented_ == 0) first_frame_ms_ = started_.elapsed();
+        ++presented_;
+        latencies_ms_.push_back((SteadyMicroseconds() - frame.startTime()) / 1000.0);
+        if (delay_ms_ > 0) QThread::msleep(static_cast<unsigned long>(delay_ms_));
+        return true;
+    }
+
+    void StartClock() { started_.start(); }
+    long presented() const { return presented_; }
+    qint64 first_frame_ms() const { return first_frame_ms_; }
+    double LatencyPercentile(double fraction) {
+        if (latencies_ms_.empty()) return 0;
+        std::sort(latencies_ms_.begin(), latencies_ms_.end());
+        return latencies_ms_[static_cast<std::size_t>(fraction * (latencies_ms_.size() - 1))];
+    }
+
+private:
+    const int delay_ms_;
+    QElapsedTimer started_;
+    long presented_ = 0;
+    qint64 first_frame_ms_ = -1;
+    std::vector<double> latencies_ms_;
+};
+
+// Packets in the recording of what the camera sent.
+long CountPackets(const std::string& path) {
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return 0;
+    long packets = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (packet && av_read_frame(input, packet) >= 0) {
+        ++packets;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&input);
+    return packets;
+}
+
+// CPU milliseconds of "ffmpeg -f null" decoding the file; negative when it cannot run.
+double FfmpegDecodeCpuMs(const std::string& path) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        execlp("ffmpeg", "ffmpeg", "-v", "error", "-nostdin", "-i", path.c_str(), "-f", "null", "-",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return CpuMs(usage);
+}
+
+// Lets the event loop run for ms.
+void RunEvents(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+}  // namespace
+
+int RunPreview(int argc, char** argv) {
+    BenchArgs args;
+    int width = 1920, height = 1080;
+    if (!args.Parse(argc, argv) || !BenchArgs::ParseSize(args.Get("size", "1920x1080"), &width, &height)) return 2;
+    const int seconds = args.GetInt("seconds", 10);
+    const int fps = args.GetInt("fps", 30);
+    const int gui_delay_ms = args.GetInt("gui-delay-ms", 0);
+    const std::string source = args.Get("source", "sim");
+    if (seconds <= 0 || fps <= 0) {
+        std::fprintf(stderr, "--seconds and --fps must be positive\n");
+        return 2;
+    }
+    // The last stdout line is the result; everything logged goes to stderr.
+    std::FILE* result = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    QTemporaryDir home;
+    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+        qputenv(name, home.path().toLocal8Bit());
+    Webcam::AppSettings::Instance()->setEnableReportData(false);
+
+    sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
+    const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    const std::string recording = home.filePath(QStringLiteral("sent.nut")).toStdString();
+    device->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) {
+        if (source != "sim") video.file = source;
+        video.record_to = recording;
+    });
+    auto camera = std::make_shared<Webcam::CameraZenta>(device->device_path());
+    camera->Init();
+    Webcam::CameraController::Instance()->setCamera(camera);
+    CameraPreviewer* previewer = CameraPreviewer::Instance();
+    emit previewer->newPreviewFormatDetected(
+        std::make_shared<Webcam::PreviewFormat>(QStringLiteral("%1x%2").arg(width).arg(height), width, height, fps),
+        Webcam::FormatOther, false);
+
+    CountingSurface surface(gui_delay_ms);
+    const double cpu_start = ProcessCpuMs();
+    const std::int64_t writer_start = sim::SimVideoStream::WriterCpuNanoseconds();
+    surface.StartClock();
+    previewer->setVideoSurface(&surface);
+    RunEvents(seconds * 1000);
+    previewer->closePreview();
+    QElapsedTimer ending;
+    ending.start();
+    while (previewer->state() != CameraPreviewer::PreviewClosed && ending.elapsed() < 5000) RunEvents(10);
+    const double writer_ms = (sim::SimVideoStream::WriterCpuNanoseconds() - writer_start) / 1e6;
+    const double cpu_ms = ProcessCpuMs() - cpu_start - writer_ms;
+    previewer->setVideoSurface(nullptr);
+    Webcam::CameraController::Instance()->setCamera(nullptr);
+
+    const CameraPreviewer::RenderStats stats = previewer->renderStats();
+    const long packets_sent = CountPackets(recording);
+    const double ffmpeg_ms = FfmpegDecodeCpuMs(recording);
+    const double cpu_per_frame = stats.framesRead > 0 ? cpu_ms / stats.framesRead : 0;
+    const double ffmpeg_per_frame = packets_sent > 0 && ffmpeg_ms >= 0 ? ffmpeg_ms / packets_sent : 0;
+    std::fprintf(result,
+                 "{\"measure\": \"preview\", \"size\": \"%dx%d\", \"fps\": %d, \"seconds\": %d, "
+                 "\"gui_delay_ms\": %d, \"frames_read\": %lld, \"frames_presented\": %ld, \"frames_dropped\": %lld, "
+                 "\"decoder_pix_fmt\": \"%s\", \"cpu_ms_per_frame\": %.3f, \"ffmpeg_cpu_ms_per_frame\": %.3f, "
+                 "\"cpu_ratio\": %.3f, \"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, \"first_frame_ms\": %lld}\n",
+                 width, height, fps, seconds, gui_delay_ms, static_cast<long long>(stats.framesRead),
+                 surface.presented(), static_cast<long long>(stats.framesDropped), stats.decoderPixelFormat.c_str(),
+                 cpu_per_frame, ffmpeg_per_frame, ffmpeg_per_frame > 0 ? cpu_per_frame / ffmpeg_per_frame : 0.0,
+                 surface.LatencyPercentile(0.5), surface.LatencyPercentile(0.95),
+                 static_cast<long long>(surface.first_frame_ms()));
+    std::fclose(result);
+    sim::SimRegistry::Instance().Reset();
+    return stats.framesRead > 0 ? 0 : 1;
+}
+
+}  // namespace orlo_bench

@@ -1,0 +1,180 @@
+// Frame delivery: pictures of the render thread wrapped into video frames, the measured
+// frame rate and the HDR rule, and the hand-off to the surface on the GUI thread.
+#include "camera/camera_previewer.h"
+
+#include "camera/camera_timing.h"
+#include "camera/planar_video_buffer.h"
+#include "controller/camera_controller.h"
+#include "modules/develop/develop_model.h"
+#include "utilities/log/logger.h"
+
+#include <QVideoSurfaceFormat>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Webcam {
+
+namespace {
+
+constexpr std::int64_t kFrameRateWindowMs = 1000;
+constexpr int kBlackWidth = 1920;
+constexpr int kBlackHeight = 1080;
+// Frame metadata: the picture's values use the full 0..255 range (JPEG).
+const QString kFullRangeKey = QStringLiteral("fullRange");
+
+// The frame-rate window: pictures counted and when the window started (0: close at the next picture).
+std::atomic<std::int64_t> g_frame_count{0};
+std::atomic<std::int64_t> g_frame_window_start_ms{0};
+
+QVideoFrame::PixelFormat FramePixelFormat(PictureLayout layout) {
+    switch (layout) {
+        case PictureLayout::NV12: return QVideoFrame::Format_NV12;
+        case PictureLayout::RGB32: return QVideoFrame::Format_RGB32;
+        case PictureLayout::I420: break;
+    }
+    return QVideoFrame::Format_YUV420P;
+}
+
+}  // namespace
+
+void CameraPreviewer::ResetFrameRateWindow(bool clear_count) {
+    if (clear_count) g_frame_count = 0;
+    g_frame_window_start_ms = 0;
+}
+
+CameraPreviewer::RenderStats CameraPreviewer::renderStats() const {
+    RenderStats stats;
+    stats.framesRead = frames_read_;
+    stats.framesDelivered = frames_delivered_;
+    stats.framesDropped = frames_dropped_;
+    std::lock_guard<std::mutex> lock(decoder_format_mutex_);
+    stats.decoderPixelFormat = decoder_pixel_format_;
+    return stats;
+}
+
+void CameraPreviewer::UpdateFrame(int width, int height, int length, const std::uint8_t* data) {
+    if (!data) {
+        LOG(VERBOSE) << "data is null";
+        return;
+    }
+    auto frame = std::make_shared<QVideoFrame>(new PlanarVideoBuffer(picture_layout_, width, height),
+                                               QSize(width, height), FramePixelFormat(picture_layout_));
+    if (!frame->map(QAbstractVideoBuffer::WriteOnly)) return;
+    const int mapped = frame->mappedBytes();
+    int copied = std::max(length, 0);
+    if (mapped < length) {
+        LOG(VERBOSE) << "size error! w: " << width << ", h: " << height << ", mapped_size: " << mapped
+                     << ", pkt_size: " << length;
+        copied = mapped;
+    }
+    std::memcpy(frame->bits(), data, static_cast<std::size_t>(copied));
+    // A short picture shows black where its bytes end.
+    std::memset(frame->bits() + copied, 0, static_cast<std::size_t>(mapped - copied));
+    frame->unmap();
+    PublishFrame(std::move(frame));
+}
+
+// A converted picture: the frame carries its planes where they are, no copy.
+void CameraPreviewer::UpdateFrame(int width, int height, ConvertedPicture picture) {
+    PublishFrame(std::make_shared<QVideoFrame>(new PlanarVideoBuffer(std::move(picture)), QSize(width, height),
+                                               FramePixelFormat(picture_layout_)));
+}
+
+void CameraPreviewer::PublishFrame(std::shared_ptr<QVideoFrame> frame) {
+    frame->setStartTime(picture_read_us_);
+    frame->setMetaData(kFullRangeKey, picture_full_range_);
+    CountFrameRate();
+    UpdateHdr();
+    ++frames_delivered_;
+    DeliverFrame(std::move(frame));
+}
+
+// The value is the count of the last window of a little over a second, not scaled to it.
+void CameraPreviewer::CountFrameRate() {
+    const std::int64_t now = GetCameraTiming().now();
+    ++g_frame_count;
+    if (now - g_frame_window_start_ms <= kFrameRateWindowMs) return;
+    const double rate = static_cast<double>(g_frame_count.exchange(0));
+    g_frame_window_start_ms = now;
+    real_frame_rate_ = rate;
+    RunOnGuiThread([this] { emit realFrameRateChanged(); });
+    Develop* develop = CameraController::Instance()->develop();
+    if (develop && develop->showFPS()) LOG(VERBOSE) << "current frame rate is : " << rate;
+}
+
+// The camera's HDR is off at 4K and at about 60 frames per second.
+void CameraPreviewer::UpdateHdr() {
+    QString name;
+    {
+        std::lock_guard<std::mutex> lock(format_mutex_);
+        if (!ValidIndexLocked(format_index_)) return;
+        name = formats_[format_index_]->name();
+    }
+    const double rate = real_frame_rate_;
+    const bool enable = !(name == QLatin1String("3840x2160") || (rate >= 55 && rate <= 65));
+    if (enable_hdr_.exchange(enable) == enable) return;
+    RunOnGuiThread([this] { emit enableHDRChanged(); });
+}
+
+// At most kMaxFramesInFlight frames wait for the GUI thread; a stalled GUI thread loses
+// the oldest waiting frame rather than piling up pictures.
+void CameraPreviewer::DeliverFrame(std::shared_ptr<QVideoFrame> frame) {
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(frames_mutex_);
+        if (static_cast<int>(frames_waiting_.size()) >= kMaxFramesInFlight) {
+            frames_waiting_.pop_front();
+            ++frames_dropped_;
+        }
+        frames_waiting_.push_back(frame);
+        post = static_cast<int>(frames_waiting_.size()) > frames_posted_;
+        if (post) ++frames_posted_;
+    }
+    if (post) emit updateVideoData(std::move(frame));
+}
+
+// Black in place of the last picture once a run has ended.
+void CameraPreviewer::DeliverBlackPicture() {
+    auto frame = std::make_shared<QVideoFrame>(new PlanarVideoBuffer(PictureLayout::RGB32, kBlackWidth, kBlackHeight),
+                                               QSize(kBlackWidth, kBlackHeight), QVideoFrame::Format_RGB32);
+    if (!frame->map(QAbstractVideoBuffer::WriteOnly)) return;
+    std::memset(frame->bits(), 0, static_cast<std::size_t>(frame->mappedBytes()));
+    frame->unmap();
+    DeliverFrame(std::move(frame));
+}
+
+// Each queued call shows the oldest waiting frame, which is the one it carries unless a
+// newer frame replaced it.
+void CameraPreviewer::onUpdateVideoData(std::shared_ptr<QVideoFrame> frame) {
+    {
+        std::lock_guard<std::mutex> lock(frames_mutex_);
+        if (frames_posted_ > 0 && !frames_waiting_.empty()) {
+            --frames_posted_;
+            frame = frames_waiting_.front();
+            frames_waiting_.pop_front();
+        }
+    }
+    if (!video_surface_ || !frame) return;
+    const QSize size = frame->size();
+    const bool full_range = frame->metaData(kFullRangeKey).toBool();
+    const int format = frame->pixelFormat();
+    if (size.width() == last_frame_width_ && size.height() == last_frame_height_ && format == last_frame_format_ &&
+        full_range == last_frame_full_range_) {
+        video_surface_->present(*frame);
+        return;
+    }
+    last_frame_width_ = size.width();
+    last_frame_height_ = size.height();
+    last_frame_format_ = format;
+    last_frame_full_range_ = full_range;
+    video_surface_->stop();
+    QVideoSurfaceFormat wanted(size, frame->pixelFormat(), QAbstractVideoBuffer::NoHandle);
+    if (format != QVideoFrame::Format_RGB32) {
+        wanted.setYCbCrColorSpace(full_range ? QVideoSurfaceFormat::YCbCr_JPEG : QVideoSurfaceFormat::YCbCr_BT601);
+    }
+    video_surface_->start(video_surface_->nearestFormat(wanted));
+    video_surface_->present(*frame);
+}
+
+}  // namespace Webcam

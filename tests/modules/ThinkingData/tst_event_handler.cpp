@@ -1,0 +1,314 @@
+// The event queue with its retry store, sending through the real analytics client to a
+// loopback service: ordering of events and flushes, what is stored and re-sent, the drain
+// at exit, and the client as the program sets it up.
+#include "modules/ThinkingData/event_handler.h"
+
+#include "analytics_body.h"
+#include "analytics_server.h"
+#include "log_capture.h"
+#include "sql_trace.h"
+#include "wait_until.h"
+
+#include "modules/ThinkingData/analytics_environment.h"
+#include "modules/ThinkingData/system.h"
+#include "settings/app_settings.h"
+#include "utilities/helper/helper.h"
+
+#include "td_client.h"
+
+#include <thinkingdata/thinkingdata.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <regex>
+#include <set>
+
+namespace {
+
+using orlo_test::AnalyticsServer;
+using thinkingdata::PropertiesNode;
+using thinkingdata::ThinkingAnalyticsAPI;
+using Webcam::EventHandler;
+using Webcam::StoredEvent;
+
+const char kProject[] = "00112233445566778899aabbccddeeff";
+
+thinkingdata::PropertiesNode Sequence(int n) {
+    PropertiesNode props;
+    props.SetInt("seq", n);
+    return props;
+}
+
+// The event name and "seq" of a posted body, e.g. "e7#7".
+std::string EventOf(const std::string& body) {
+    static const std::regex kName("\"#event_name\":\"([^\"]*)\"");
+    static const std::regex kSeq("\"seq\":(\\d+)");
+    const std::string json = orlo_test::DecodeBody(body);
+    std::smatch name;
+    std::smatch seq;
+    if (!std::regex_search(json, name, kName)) return "?";
+    return name[1].str() + (std::regex_search(json, seq, kSeq) ? "#" + seq[1].str() : "");
+}
+
+std::vector<std::string> EventsOf(const std::vector<AnalyticsServer::Request>& requests) {
+    std::vector<std::string> events;
+    for (const auto& request : requests) events.push_back(EventOf(request.body));
+    return events;
+}
+
+// The handler as the reporter runs it: on a thread of its own, its loop started by the thread.
+class Worker {
+public:
+    Worker() : handler(std::make_unique<EventHandler>()) {}
+    ~Worker() {
+        if (thread.isRunning()) Stop();
+    }
+    void Start() {
+        handler->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, handler.get(), &EventHandler::run);
+        thread.start();
+    }
+    void Stop() {
+        handler->Stop();
+        handler->WaitFinished();
+        thread.quit();
+        thread.wait();
+    }
+
+    std::unique_ptr<EventHandler> handler;
+    QThread thread;
+};
+
+class EventHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        thinkingdata::internal::ResetClientForTesting();
+        Webcam::ConnectAnalyticsKit();
+        // Each case starts from an empty store at the program's own path.
+        const QString db = Webcam::AppSettings::Instance()->GetEventDbPath();
+        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(db + QLatin1String(suffix));
+        worker_ = std::make_unique<Worker>();
+    }
+    void TearDown() override {
+        worker_.reset();
+        thinkingdata::internal::ResetClientForTesting();
+    }
+
+    void InitClient() {
+        ThinkingAnalyticsAPI::Init(server_.url(), kProject, "");
+        ThinkingAnalyticsAPI::Login(Webcam::Helper::GetHostId().toStdString(), server_.url(), kProject);
+    }
+    EventHandler& handler() { return *worker_->handler; }
+    void Flush() { handler().PostEvent("", PropertiesNode()); }
+    void Store(const std::vector<std::string>& bodies) {
+        for (const std::string& body : bodies) handler().AddRecord(body);
+    }
+
+    AnalyticsServer server_;
+    std::unique_ptr<Worker> worker_;
+};
+
+TEST_F(EventHandlerTest, EventPostedAfterAFlushRequestCancelsTheFlush) {
+    InitClient();
+    Store({"stored-1", "stored-2"});
+    Flush();
+    handler().PostEvent("e", Sequence(1));
+    worker_->Start();
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    worker_->Stop();
+    EXPECT_EQ(EventsOf(server_.Requests()), (std::vector<std::string>{"e#1"}));
+    EXPECT_EQ(handler().RecordCount(), 2);
+}
+
+TEST_F(EventHandlerTest, FlushReadsTenRowsAtATime) {
+    InitClient();
+    const struct {
+        int stored;
+        const char* select;
+    } cases[] = {{10, "SELECT * FROM events;"}, {11, "SELECT * FROM  events limit 10;"}};
+    for (const auto& c : cases) {
+        worker_ = std::make_unique<Worker>();  // a fresh handler on the same store
+        std::vector<std::string> bodies;
+        for (int i = 0; i < c.stored; ++i) bodies.push_back("body-" + std::to_string(i));
+        Store(bodies);
+        orlo_test::SqlTrace trace(handler().store());
+        server_.SetResponder(nullptr);
+        const std::size_t before = server_.Requests().size();
+        worker_->Start();
+        Flush();
+        ASSERT_TRUE(server_.WaitForRequests(before + 10));
+        worker_->Stop();
+        EXPECT_TRUE(trace.Ran(c.select)) << c.stored;
+        EXPECT_EQ(handler().RecordCount(), c.stored - 10);
+        EXPECT_EQ(server_.Requests().size(), before + 10);
+    }
+}
+
+TEST_F(EventHandlerTest, FlushDeletesExactlyTheAcceptedRows) {
+    InitClient();
+    Store({"a", "b", "c"});
+    server_.SetResponder([](const AnalyticsServer::Request& request) {
+        return AnalyticsServer::Reply{request.body == "b" ? 500 : 200, ""};
+    });
+    orlo_test::SqlTrace trace(handler().store());
+    worker_->Start();
+    Flush();
+    ASSERT_TRUE(server_.WaitForRequests(3));
+    worker_->Stop();
+    EXPECT_TRUE(trace.Ran("DELETE FROM events WHERE id in (1, 3)"));
+    const std::vector<StoredEvent> rows = handler().GetRecords();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].id, 2);
+    EXPECT_EQ(rows[0].data, "b");
+}
+
+TEST_F(EventHandlerTest, FlushWithoutAcceptedRowsDeletesNothing) {
+    InitClient();
+    Store({"a", "b"});
+    server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{500, ""}; });
+    orlo_test::SqlTrace trace(handler().store());
+    worker_->Start();
+    Flush();
+    ASSERT_TRUE(server_.WaitForRequests(2));
+    worker_->Stop();
+    EXPECT_FALSE(trace.RanStartingWith("DELETE"));
+    EXPECT_EQ(handler().RecordCount(), 2);
+}
+
+TEST_F(EventHandlerTest, FlushOfAnEmptyStoreStopsAfterTheCount) {
+    InitClient();
+    orlo_test::SqlTrace trace(handler().store());
+    worker_->Start();
+    Flush();
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return trace.Ran("SELECT count(id) FROM events;"); }));
+    worker_->Stop();
+    EXPECT_EQ(trace.statements(), (std::vector<std::string>{"SELECT count(id) FROM events;"}));
+    EXPECT_TRUE(server_.Requests().empty());
+}
+
+TEST_F(EventHandlerTest, RowsThatKeepFailingDoNotHoldBackYoungerRows) {
+    InitClient();
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 10; ++i) bodies.push_back("refused-" + std::to_string(i));
+    bodies.push_back("good-1");
+    bodies.push_back("good-2");
+    Store(bodies);
+    server_.SetResponder([](const AnalyticsServer::Request& request) {
+        return AnalyticsServer::Reply{request.body.rfind("refused", 0) == 0 ? 500 : 200, ""};
+    });
+    worker_->Start();
+    Flush();
+    ASSERT_TRUE(server_.WaitForRequests(10));
+    Flush();
+    ASSERT_TRUE(server_.WaitForRequests(12));
+    worker_->Stop();
+    const auto requests = server_.Requests();
+    EXPECT_EQ(requests[10].body, "good-1");
+    EXPECT_EQ(requests[11].body, "good-2");
+    EXPECT_EQ(handler().RecordCount(), 10);
+}
+
+TEST_F(EventHandlerTest, StopSendsQueuedEventsAndStoresTheRestOnceOffline) {
+    orlo_test::LogCapture log;
+    InitClient();
+    server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{503, ""}; });
+    for (int i = 1; i <= 5; ++i) handler().PostEvent("e", Sequence(i));
+    handler().Stop();
+    EXPECT_FALSE(handler().IsFinished());
+    worker_->Start();
+    worker_->Stop();
+    EXPECT_TRUE(handler().IsFinished());
+
+    // One post shows the service is away; the other four are stored without waiting on it.
+    EXPECT_EQ(server_.Requests().size(), 1u);
+    std::vector<std::string> stored;
+    for (const StoredEvent& row : handler().GetRecords()) stored.push_back(EventOf(row.data));
+    EXPECT_EQ(stored, (std::vector<std::string>{"e#1", "e#2", "e#3", "e#4", "e#5"}));
+    EXPECT_EQ(log.text().count(QStringLiteral("add event data: e")), 5);
+    EXPECT_TRUE(log.text().trimmed().endsWith(QStringLiteral("end event handler thread!")));
+}
+
+TEST_F(EventHandlerTest, StopWithTheServiceUpSendsEverything) {
+    InitClient();
+    for (int i = 1; i <= 3; ++i) handler().PostEvent("e", Sequence(i));
+    worker_->Start();
+    worker_->Stop();
+    EXPECT_EQ(EventsOf(server_.Requests()), (std::vector<std::string>{"e#1", "e#2", "e#3"}));
+    EXPECT_EQ(handler().RecordCount(), 0);
+}
+
+TEST_F(EventHandlerTest, FailedSendWithoutABodyStoresNothing) {
+    orlo_test::LogCapture log;  // no Init: the client does not exist
+    handler().PostEvent("lost", Sequence(1));
+    worker_->Start();
+    worker_->Stop();
+    EXPECT_TRUE(log.contains(QStringLiteral("add event data: lost")));
+    EXPECT_EQ(handler().RecordCount(), 0);
+}
+
+TEST_F(EventHandlerTest, EventsCarryThisMachineAndTagFilesStayInTheEventFolder) {
+    const QString workDir = QDir::currentPath();
+    QTemporaryDir cwd;
+    QDir::setCurrent(cwd.path());
+    InitClient();
+    worker_->Start();
+    handler().PostEvent("e", Sequence(1));
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    worker_->Stop();
+    QDir::setCurrent(workDir);
+
+    const std::string json = orlo_test::DecodeBody(server_.Requests()[0].body);
+    const std::string host = Webcam::Helper::GetHostId().toStdString();
+    for (const std::string& member :
+         {"\"#os\":\"" + Webcam::SystemTool::OSName() + "\"",
+          "\"#os_version\":\"" + Webcam::SystemTool::OSVersion() + "\"", "\"#device_id\":\"" + host + "\"",
+          "\"#account_id\":\"" + host + "\"", "\"#distinct_id\":\"" + host + "\"",
+          std::string("\"#app_version\":\"v1.3.1\"")}) {
+        EXPECT_NE(json.find(member), std::string::npos) << member << " in " << json;
+    }
+    EXPECT_TRUE(QDir(cwd.path()).isEmpty());
+    QFile tag(Webcam::Helper::GetAppLocalDataDir() + QStringLiteral("/event/") + kProject + "_accountId_tag");
+    ASSERT_TRUE(tag.open(QIODevice::ReadOnly));
+    EXPECT_EQ(tag.readAll().toStdString(), host + "\n");
+}
+
+// 25 events while the service goes away for the middle ten and comes back: after the
+// flushes each event has arrived exactly once and the store is empty.
+TEST_F(EventHandlerTest, EveryEventArrivesOnceAcrossAnOutage) {
+    InitClient();
+    worker_->Start();
+    for (int i = 1; i <= 7; ++i) handler().PostEvent("e", Sequence(i));
+    ASSERT_TRUE(server_.WaitForRequests(7));
+
+    server_.Stop();
+    for (int i = 8; i <= 17; ++i) handler().PostEvent("e", Sequence(i));
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return handler().RecordCount() == 10; }, 20000));
+
+    ASSERT_TRUE(server_.Restart());
+    for (int i = 18; i <= 25; ++i) handler().PostEvent("e", Sequence(i));
+    ASSERT_TRUE(server_.WaitForRequests(15));
+    Flush();
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return handler().RecordCount() == 0; }, 20000));
+    Flush();  // nothing left: no further post
+    worker_->Stop();
+
+    const std::vector<std::string> arrived = EventsOf(server_.Requests());
+    ASSERT_EQ(arrived.size(), 25u);
+    std::set<std::string> distinct(arrived.begin(), arrived.end());
+    std::set<std::string> expected;
+    for (int i = 1; i <= 25; ++i) expected.insert("e#" + std::to_string(i));
+    EXPECT_EQ(distinct, expected);
+    // The first seven went straight out, the eight after the outage too, then the ten stored ones.
+    const std::vector<std::string> tail(arrived.begin() + 15, arrived.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"e#8", "e#9", "e#10", "e#11", "e#12", "e#13", "e#14", "e#15", "e#16", "e#17"}));
+    EXPECT_EQ(handler().RecordCount(), 0);
+}
+
+}  // namespace
