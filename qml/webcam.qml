@@ -1,16 +1,17 @@
 import QtQuick 2.14
 import QtQuick.Window 2.14
-import HotkeyManager 1.0
+import "modules/preference" as Preference
 
 // The root of the program's QML: the main window and the toolbar window. The camera
 // controller finds them by their object names.
 Item {
     id: root
 
-    // Keeps the global hotkeys registered from the loading of the QML on; the hotkey page of
-    // the preferences takes it over once that page exists.
-    HotkeyManager {
-        id: hotkeyManager
+    // Its hotkey manager keeps the global hotkeys registered from the loading of the QML on;
+    // the preferences popup shows the page once that popup exists.
+    Preference.HotKeySettings {
+        id: hotKeySettings
+        visible: false
     }
 
     Window {

@@ -7,6 +7,7 @@
 #include "camera/camera_previewer.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
+#include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
 #include "fake_keyboard_backend.h"
 #include "fast_camera_timing.h"
@@ -35,11 +36,6 @@ namespace Webcam {
 class CameraZentaTestPeer {
 public:
     static std::shared_ptr<CameraMonitor> Monitor(CameraZenta& camera) { return camera.Monitor(); }
-};
-
-class CameraPreviewerTestPeer {
-public:
-    static void SetVertical(bool vertical) { CameraPreviewer::Instance()->verticalResolution_ = vertical; }
 };
 
 }  // namespace Webcam
