@@ -219,6 +219,8 @@ Rectangle {
                                 if (!row.initialised)
                                     return
                                 var hotkey = manager.hotkeyGroup[index]
+                                if (text === hotkey.key)
+                                    return
                                 if (manager.hotkeyValid(hotkey.id, text))
                                     manager.updateHotKey(hotkey.id, text)
                                 else

@@ -122,6 +122,17 @@ TEST_F(HotKeySettingsTest, BackspaceClearsTheKeyInTheSettingsAndTheRegistration)
     AppSettings::Instance()->SetHotKey(Hotkey::ZoomOut, "Alt + -");
 }
 
+// A field can only be emptied through the page; a text another hotkey has is refused all
+// the same and the stored key shows again.
+TEST_F(HotKeySettingsTest, RefusedTextShowsTheStoredKeyAgain) {
+    ShowPage();
+    Item("hotkeyField0")->setProperty("text", "Alt + W");
+    EXPECT_EQ(FieldText(Hotkey::AutoTracking), "Alt + T");
+    EXPECT_EQ(AppSettings::Instance()->GetHotKeyTracking(), "Alt + T");
+    ASSERT_TRUE(WaitUntil([&] { return keyboard_->Idle(); }));
+    EXPECT_TRUE(keyboard_->TakeJournal().empty());
+}
+
 TEST_F(HotKeySettingsTest, GlobalSwitchNeedsACameraAndWritesTheSetting) {
     ShowPage();
     QQuickItem* global = Item("globalSwitch");
