@@ -65,15 +65,24 @@ Item {
 }
 )";
 
-// One engine per process: the controller keeps the first one it is given.
+// One engine per process: the controller keeps the first one it is given. It goes when the
+// tests are over, so what the QML holds is not left behind.
+QQmlApplicationEngine* windowsEngine = nullptr;
+
+class WindowsEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete windowsEngine;
+        windowsEngine = nullptr;
+    }
+};
+const auto* const kWindowsEnvironment = ::testing::AddGlobalTestEnvironment(new WindowsEnvironment);
+
 void UseWindows() {
-    static QQmlApplicationEngine* engine = [] {
-        auto* e = new QQmlApplicationEngine();
-        e->loadData(kRoot);
-        CameraController::Instance()->SetEngine(e);
-        return e;
-    }();
-    (void)engine;
+    if (windowsEngine) return;
+    windowsEngine = new QQmlApplicationEngine();
+    windowsEngine->loadData(kRoot);
+    CameraController::Instance()->SetEngine(windowsEngine);
 }
 
 // The hotkey reports posted so far, as (key, name).
@@ -204,7 +213,9 @@ TEST_F(HotkeyManagerTest, DispatchTableInEverySituation) {
 
             const Outcome outcome = kRows[id].outcome[s];
             EXPECT_EQ(log.contains("assert failed!"), outcome == Outcome::Refused);
-            if (outcome == Outcome::NoCamera) EXPECT_TRUE(log.contains("NULLPTR!!!"));
+            if (outcome == Outcome::NoCamera) {
+                EXPECT_TRUE(log.contains("NULLPTR!!!"));
+            }
             const auto expected = outcome == Outcome::Acted
                                       ? std::vector<std::pair<QString, QString>>{{group[id]->key(), kRows[id].report}}
                                       : std::vector<std::pair<QString, QString>>{};
