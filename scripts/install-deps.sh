@@ -33,6 +33,8 @@ PACKAGES=(
   # localedef and its sources: a test builds a locale with a decimal comma
   locales
   xvfb xauth libgl1-mesa-dri
+  # a tray host for the real-display tray tests
+  trayer
 )
 
 missing=()

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> ya existe, ¡compruébelo!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Control PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Arrastre la vista previa para controlar el gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Gire la rueda del ratón para hacer zoom</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Entendido</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,118 @@
     <message>
         <source>Update</source>
         <translation>Actualizar</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Mostrar ventana principal</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Mostrar barra de herramientas</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>El programa se ha minimizado en la bandeja</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Exposición automática</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Velocidad de obturación</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Curva de exposición</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Compensación</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Balance de blancos automático</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brillo</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturación</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Nitidez</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Guardar como parámetros de inicio</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posición predefinida</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Posición </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Enfoque automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Enfoque manual</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Restablecer</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Avanti</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fine</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> esiste già, controlla!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Controllo PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Trascina l&apos;anteprima per controllare il gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Usa la rotella del mouse per lo zoom</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Ho capito</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,118 @@
     <message>
         <source>Update</source>
         <translation>Aggiorna</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Mostra finestra principale</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Mostra barra degli strumenti</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>Il programma è ridotto nell&apos;area di notifica</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Esposizione automatica</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Tempo di posa</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Curva di esposizione</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Compensazione</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Bilanciamento del bianco automatico</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contrasto</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturazione</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Nitidezza</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Salva come parametri di avvio</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posizione preimpostata</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Posizione </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Messa a fuoco automatica</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Messa a fuoco manuale</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Ripristina</translation>
     </message>
 </context>
 <context>

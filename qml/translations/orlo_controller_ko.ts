@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>완료</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation>이(가) 이미 존재합니다. 확인해 주세요!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>PTZ 제어</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>미리보기를 드래그하여 짐벌을 제어하세요</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>줌</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>마우스 휠을 돌려 확대/축소하세요</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>알겠습니다</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,118 @@
     <message>
         <source>Update</source>
         <translation>업데이트</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>환경설정</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>메인 창 표시</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>도구 모음 표시</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>프로그램이 트레이로 최소화되었습니다</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>자동 노출</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>셔터 속도</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>노출 곡선</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>노출 보정</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>자동 화이트 밸런스</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>색온도</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>밝기</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>대비</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>채도</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>선명도</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>시작 매개변수로 저장</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>프리셋 위치</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>위치 </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>자동 초점</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>수동 초점</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>줌</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>초기화</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Próximo</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> já existe, verifique!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Controle PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Arraste a pré-visualização para controlar o gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Role a roda do mouse para aplicar zoom</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Entendi</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,118 @@
     <message>
         <source>Update</source>
         <translation>Atualizar</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Mostrar janela principal</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Mostrar barra de ferramentas</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>O programa foi minimizado para a bandeja</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Exposição automática</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Velocidade do obturador</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Curva de exposição</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Redefinir</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Excluir</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Compensação</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Balanço de branco automático</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatura</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Brilho</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Contraste</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Saturação</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Nitidez</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Salvar como parâmetros de inicialização</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posição predefinida</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Posição </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Foco automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Foco manual</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Redefinir</translation>
     </message>
 </context>
 <context>

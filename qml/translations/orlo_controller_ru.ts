@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation> уже существует, проверьте!</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Управление PTZ</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>Перетаскивайте изображение, чтобы управлять подвесом</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>Прокрутите колесо мыши для масштабирования</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>Понятно</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,118 @@
     <message>
         <source>Update</source>
         <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>Показать главное окно</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>Показать панель инструментов</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>Программа свёрнута в трей</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>Автоэкспозиция</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>Выдержка</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>Кривая экспозиции</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>Экспокоррекция</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>Автобаланс белого</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Цветовая температура</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контрастность</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщенность</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>Резкость</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>Сохранить как параметры запуска</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>Позиция </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Автофокус</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Ручной фокус</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Сбросить</translation>
     </message>
 </context>
 <context>

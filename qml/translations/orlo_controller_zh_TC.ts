@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
+    <name>BeginnerGuide</name>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
     <name>CustomCheckBox</name>
     <message>
         <source>CheckBox</source>
@@ -13,6 +24,29 @@
     <message>
         <source> already exists, please check it!</source>
         <translation>已存在，請檢查！</translation>
+    </message>
+</context>
+<context>
+    <name>DragGuide</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>Drag preview to control the gimbal</source>
+        <translation>拖曳預覽畫面以控制雲台</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>縮放</translation>
+    </message>
+    <message>
+        <source>scroll mouse wheel to zoom</source>
+        <translation>捲動滑鼠滾輪進行縮放</translation>
+    </message>
+    <message>
+        <source>I know it</source>
+        <translation>我知道了</translation>
     </message>
 </context>
 <context>
@@ -82,6 +116,118 @@
     <message>
         <source>Update</source>
         <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>Webcam::SystemTrayIcon</name>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好設定</translation>
+    </message>
+    <message>
+        <source>Show Main Window</source>
+        <translation>顯示主視窗</translation>
+    </message>
+    <message>
+        <source>Show Toolbar</source>
+        <translation>顯示工具列</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>Program is minimized to tray</source>
+        <translation>程式已最小化至系統匣</translation>
+    </message>
+</context>
+<context>
+    <name>ImageAdjust</name>
+    <message>
+        <source>Auto exposure</source>
+        <translation>自動曝光</translation>
+    </message>
+    <message>
+        <source>ISO</source>
+        <translation>ISO</translation>
+    </message>
+    <message>
+        <source>Shutter</source>
+        <translation>快門速度</translation>
+    </message>
+    <message>
+        <source>Exposure Curve</source>
+        <translation>曝光曲線</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Compensation</source>
+        <translation>曝光補償</translation>
+    </message>
+    <message>
+        <source>Auto White Balance</source>
+        <translation>自動白平衡</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>色溫</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>對比度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>飽和度</translation>
+    </message>
+    <message>
+        <source>Sharpness</source>
+        <translation>銳利度</translation>
+    </message>
+    <message>
+        <source>Set to startup param</source>
+        <translation>儲存為開機參數</translation>
+    </message>
+</context>
+<context>
+    <name>PTZControl</name>
+    <message>
+        <source>Preset Position</source>
+        <translation>預置位</translation>
+    </message>
+    <message>
+        <source>Position </source>
+        <translation>位置 </translation>
+    </message>
+</context>
+<context>
+    <name>PTZController</name>
+    <message>
+        <source>Auto Focus</source>
+        <translation>自動對焦</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>手動對焦</translation>
+    </message>
+    <message>
+        <source>zoom</source>
+        <translation>變焦</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>重置</translation>
     </message>
 </context>
 <context>

@@ -4,10 +4,12 @@
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "modules/develop/develop_model.h"
+#include "modules/guide/beginner_guide.h"
 #include "modules/hotkey/hotkey_manager.h"
 #include "modules/network/client_upgrade_task.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "modules/spline/spline_canvas.h"
+#include "modules/systemtray/system_tray_icon.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/qml_helper.h"
 #include "utilities/helper/toast_notifier.h"
@@ -43,6 +45,7 @@ void RegisterQmlTypes() {
     RegisterSingleton<CameraPreviewer, &CameraPreviewer::Instance>("Previewer");
     RegisterSingleton<AppSettings, &AppSettings::Instance>("Settings");
     RegisterSingleton<ClientUpgradeTask, &ClientUpgradeTask::Instance>("AppUpgradeTask");
+    RegisterSingleton<BeginnerGuide, &BeginnerGuide::Instance>("BeginnerGuide");
     RegisterSingleton<ToastNotifier, &ToastNotifier::Instance>("ToastNotifier");
     RegisterSingleton<QmlHelper, &QmlHelper::Instance>("QmlHelper");
     qmlRegisterSingletonType<SplineCanvas>(kModule, 1, 0, "SplineManager", &SplineCanvas::QmlInstance);
@@ -50,6 +53,7 @@ void RegisterQmlTypes() {
     RegisterUncreatable<CameraZenta>("CameraZenta", "CameraZenta cannot be created");
     RegisterUncreatable<FirmwareUpgradeTask>("FWTask", "FirmwareUpgradeTask cannot be created");
     RegisterUncreatable<ClientUpgradeTask>("ClientUpgradeTask", "ClientUpgradeTask cannot be created");
+    qmlRegisterType<SystemTrayIcon>("SystemTrayIcon", 1, 0, "SystemTrayIcon");
     qmlRegisterType<HotkeyManager>("HotkeyManager", 1, 0, "HotkeyManager");
 }
 

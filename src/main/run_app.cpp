@@ -7,6 +7,7 @@
 #include "main/device_filter.h"
 #include "main/display_scaling.h"
 #include "main/qml_registration.h"
+#include "modules/guide/beginner_guide.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"
 #include "settings/app_settings.h"
@@ -68,6 +69,7 @@ void CreateSingletons() {
     AppSettings::Instance();
     ToastNotifier::Instance();
     QmlHelper::Instance();
+    BeginnerGuide::Instance();
     CameraController::Instance();
     ClientUpgradeTask::Instance()->checkNewVersion();
 }
@@ -104,6 +106,7 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     // The application object's language set-up re-translates the singletons that keep
     // texts in code; creating the previewer creates the camera controller. Everything
     // logged before InitLog reaches the console only.
+    Retranslation::Register(Retranslation::Target::BeginnerGuide, [] { BeginnerGuide::Instance()->translate(); });
     Retranslation::Register(Retranslation::Target::Previewer, [] { CameraPreviewer::Instance()->translate(); });
     Retranslation::Register(Retranslation::Target::QmlHelper, [] { QmlHelper::Instance()->translate(); });
     WebcamApplication app(argc, argv);

@@ -4,22 +4,18 @@
 
 #include <gtest/gtest.h>
 
-// After the test framework: Xlib defines macros that clash with it.
-#include "x11_windows.h"
-
 #include <QDeadlineTimer>
 #include <QThread>
 
-#include <X11/Xlib.h>
-
 #include <memory>
+
+// X11 last: Xlib's macros (None, Bool) clash with names in the headers above.
+#include "x11_windows.h"
 
 namespace {
 
 using orlo_test::HelperProcess;
 using orlo_test::ProgramEnv;
-using orlo_test::Size;
-using orlo_test::ViewableWindowsOf;
 
 TEST(MainWindowDisplay, MainWindowAppearsAtItsSize) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
@@ -35,7 +31,7 @@ TEST(MainWindowDisplay, MainWindowAppearsAtItsSize) {
 
     bool found = false;
     for (QDeadlineTimer deadline(10000); !found && !deadline.hasExpired(); QThread::msleep(50)) {
-        for (const Size& size : ViewableWindowsOf(display.get(), program.Pid()))
+        for (const orlo_test::XWindowInfo& size : orlo_test::ViewableTopLevelsOf(display.get(), program.Pid()))
             found = found || (size.width == 1280 && size.height == 718);
     }
     EXPECT_TRUE(found) << "no viewable 1280x718 window of the program";

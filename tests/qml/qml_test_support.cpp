@@ -11,6 +11,7 @@
 #include "modules/spline/spline_manager.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_exposure_selectors.h"
+#include "port/sim/sim_motion_selectors.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
 #include "wait_until.h"
@@ -25,12 +26,17 @@
 #include <QSettings>
 #include <QVariantMap>
 
+// After Qt: Xlib defines names (Bool, Status…) that Qt headers use.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 namespace orlo_test {
 
 namespace {
 
 constexpr std::uint32_t kCurveSelector = 16;
 constexpr std::uint8_t kLastChunkIndex = 252;
+constexpr std::uint32_t kSpeedSelector = 22;
 
 // The settings store's file; QSettings objects on one file share one cache in a process.
 
@@ -40,9 +46,17 @@ QmlTestSupport::QmlTestSupport(QObject* parent) : QObject(parent) {}
 
 QmlTestSupport::~QmlTestSupport() { unplugCamera(); }
 
-void QmlTestSupport::plugCamera() {
+void QmlTestSupport::plugCamera() { PlugDevice(QString()); }
+
+void QmlTestSupport::plugCameraWithFirmware(const QString& version) { PlugDevice(version); }
+
+void QmlTestSupport::PlugDevice(const QString& firmware) {
     unplugCamera();
     device_ = sim::SimRegistry::Instance().AddDefaultCamera();
+    if (!firmware.isEmpty()) {
+        const std::string version = firmware.toStdString();
+        device_->UpdateState([&version](sim::SimCameraState& state) { state.info.firmware_version = version; });
+    }
     camera_ = std::make_shared<Webcam::CameraZenta>(device_->device_path());
     camera_->Init();
     QFile::remove(Webcam::JsonHelper::Instance()->GetCurveFilePath(camera_->displayName()));
@@ -117,6 +131,53 @@ QVariantList QmlTestSupport::savedCurve() const {
         points.append(QVariantMap{{"x", object.value("x:").toDouble()}, {"y", object.value("y:").toDouble()}});
     }
     return points;
+}
+
+QVariantList QmlTestSupport::gimbalCommands() const {
+    QVariantList commands;
+    if (!device_) return commands;
+    for (const auto& request : device_->Requests(sim::SimMatch::Selector(kSpeedSelector, sim::SimOp::Set))) {
+        if (request.data.size() < 4) continue;
+        commands.append(QVariantMap{{"panDirection", request.data[0]},
+                                    {"panSpeed", request.data[1]},
+                                    {"tiltDirection", request.data[2]},
+                                    {"tiltSpeed", request.data[3]}});
+    }
+    return commands;
+}
+
+QVariantMap QmlTestSupport::gimbalMotion() const {
+    QVariantMap motion;
+    if (!device_) return motion;
+    device_->WithFamily<sim::SimMotionState>([&](sim::SimMotionState& m) {
+        motion = {{"panDirection", m.pan_direction},
+                  {"panSpeed", m.pan_speed},
+                  {"tiltDirection", m.tilt_direction},
+                  {"tiltSpeed", m.tilt_speed}};
+    });
+    return motion;
+}
+
+void QmlTestSupport::failNextPictureSets(int count) {
+    if (device_) device_->FailNext(count, E_FAIL, sim::SimMatch{sim::SimChannel::VideoProcAmp, sim::SimOp::Set, {}});
+}
+
+bool QmlTestSupport::realMouseMove(int x, int y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool QmlTestSupport::realMouseButton(bool press) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    XTestFakeButtonEvent(display, 1, press ? True : False, CurrentTime);
+    XFlush(display);
+    XCloseDisplay(display);
+    return true;
 }
 
 void QmlTestSupport::setPreviewState(int state) {

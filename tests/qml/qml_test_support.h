@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,8 @@ public:
 
     // A new simulated camera, initialised, without a stored curve, made current.
     Q_INVOKABLE void plugCamera();
+    // The same with the firmware version the camera reports, e.g. "v1.0.0.0_build1".
+    Q_INVOKABLE void plugCameraWithFirmware(const QString& version);
     // No current camera, no simulated camera.
     Q_INVOKABLE void unplugCamera();
 
@@ -49,6 +52,19 @@ public:
     Q_INVOKABLE QVariantList reportedCurve() const;
     // Points {x, y} of the current camera's curve file; empty when there is none.
     Q_INVOKABLE QVariantList savedCurve() const;
+
+    // The gimbal's speed selector as the camera keeps it: {panDirection, panSpeed,
+    // tiltDirection, tiltSpeed}; directions 255 positive, 1 negative, 0 stopped.
+    Q_INVOKABLE QVariantMap gimbalMotion() const;
+    // Every speed the gimbal was sent since the last clearJournal(), oldest first, each as
+    // gimbalMotion() gives it.
+    Q_INVOKABLE QVariantList gimbalCommands() const;
+    // The camera refuses the next count picture-control writes (brightness, white balance…).
+    Q_INVOKABLE void failNextPictureSets(int count);
+
+    // The real pointer on the X display (XTest), in screen coordinates; false without one.
+    Q_INVOKABLE bool realMouseMove(int x, int y);
+    Q_INVOKABLE bool realMouseButton(bool press);
 
     // The previewer as its render thread and recorder would leave it.
     Q_INVOKABLE void setPreviewState(int state);
@@ -70,6 +86,8 @@ public:
     Q_INVOKABLE int colourCount(const QString& path) const;
 
 private:
+    void PlugDevice(const QString& firmware);
+
     std::shared_ptr<sim::SimCamera> device_;
     std::shared_ptr<Webcam::CameraZenta> camera_;
     std::unique_ptr<DeviceFilter> filter_;

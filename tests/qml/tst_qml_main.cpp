@@ -8,6 +8,7 @@
 #include "settled_controller.h"
 #include "test_env.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QObject>
 #include <QQmlEngine>
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
     // A display test without a display is skipped rather than failed.
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) return 77;
     Setup setup;
+    // A widget application, as in the program: the tray icon's menu is a widget.
+    QApplication app(argc, argv);
     return quick_test_main_with_setup(argc, argv, "orlo_qml", QUICK_TEST_SOURCE_DIR, &setup);
 }
 

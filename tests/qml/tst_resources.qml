@@ -12,7 +12,9 @@ TestCase {
         "custom/CustomSlider.qml", "custom/CustomSwitch.qml", "custom/CustomTabButton.qml",
         "def/DefCombox.qml", "def/DefGestureControl.qml", "def/DefSlider.qml", "def/DefSwitch.qml",
         "modules/toolbar/CustomButton.qml", "modules/main_window/customcontrol/CustomCheckBox.qml",
-        "modules/main_window/customcontrol/CustomText.qml"
+        "modules/main_window/customcontrol/CustomText.qml", "def/DefSplineCanvas.qml", "def/DefControlPanel.qml",
+        "modules/toolbar/PTZController.qml", "modules/main_window/tabs/PTZControl.qml",
+        "modules/main_window/tabs/ImageAdjust.qml"
     ]
 
     function test_everyControlLoadsFromTheResources() {

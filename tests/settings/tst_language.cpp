@@ -30,12 +30,18 @@ const QStringList kLanguages = {"English", "Chinese-Simplified", "Chinese-Tradit
 struct Message {
     const char* context;
     const char* source;
+    // The English text where it differs from the source.
+    const char* english = nullptr;
+    // The same word serves other languages too (a unit, a loan word).
+    bool international = false;
 };
+
+const char kEnglishExists[] = "Already exists, please enter a different name.";
 
 // Every text the catalogues hold so far.
 const Message kMessages[] = {
     {"CustomCheckBox", "CheckBox"},
-    {"CustomContextMenuButton", " already exists, please check it!"},
+    {"CustomContextMenuButton", " already exists, please check it!", kEnglishExists},
     {"QObject", "Disk space is not enough!"},
     {"QObject", "Recording failed!"},
     {"QObject", "Screenshot has been saved to "},
@@ -50,9 +56,27 @@ const Message kMessages[] = {
     {"Webcam::QmlHelper", "Rename"},
     {"Webcam::QmlHelper", "Delete"},
     {"Webcam::QmlHelper", "Update"},
+    {"ImageAdjust", "Auto exposure", "Auto Exposure"},
+    {"ImageAdjust", "ISO", nullptr, true},
+    {"ImageAdjust", "Shutter", "Shutter Speed"},
+    {"ImageAdjust", "Exposure Curve"},
+    {"ImageAdjust", "Reset"},
+    {"ImageAdjust", "Delete"},
+    {"ImageAdjust", "Compensation"},
+    {"ImageAdjust", "Auto White Balance"},
+    {"ImageAdjust", "Temperature"},
+    {"ImageAdjust", "Brightness"},
+    {"ImageAdjust", "Contrast"},
+    {"ImageAdjust", "Saturation", nullptr, true},
+    {"ImageAdjust", "Sharpness"},
+    {"ImageAdjust", "Set to startup param", "Save as preset"},
+    {"PTZControl", "Preset Position"},
+    {"PTZControl", "Position ", nullptr, true},
+    {"PTZController", "Auto Focus", "Autofocus"},
+    {"PTZController", "Manual Focus"},
+    {"PTZController", "zoom", "Zoom"},
+    {"PTZController", "reset", "Reset"},
 };
-
-const char kEnglishExists[] = "Already exists, please enter a different name.";
 
 QString ProgramText() { return QCoreApplication::translate("QObject", "Recording failed!"); }
 QString QtText() { return QCoreApplication::translate("QProgressDialog", "Cancel"); }
@@ -94,12 +118,10 @@ TEST_F(LanguageTest, EveryLanguageHasRealCataloguesAndQtsExceptPortuguese) {
         for (const Message& m : kMessages) {
             const QString text = program.translate(m.context, m.source);
             if (language == "English") {
-                const QString expected = QString::fromUtf8(
-                    QByteArray(m.source) == " already exists, please check it!" ? kEnglishExists : m.source);
-                EXPECT_EQ(text, expected);
+                EXPECT_EQ(text, QString::fromUtf8(m.english ? m.english : m.source));
             } else {
                 EXPECT_FALSE(text.isEmpty()) << m.source;
-                EXPECT_NE(text, QString::fromUtf8(m.source));
+                if (!m.international) EXPECT_NE(text, QString::fromUtf8(m.source)) << m.source;
             }
         }
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-// After the test framework: Xlib defines macros that clash with it.
-#include "x11_windows.h"
+// X11 last: Xlib's macros (None, Bool) clash with names in the headers above.
+#include "../../main/x11_windows.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -49,10 +49,15 @@ void Key(Display* display, KeySym key, bool down) {
     XSync(display, False);
 }
 
-// Exactly one window of the program is viewable, of this size.
-bool OnlyViewable(Display* display, long pid, orlo_test::Size size) {
+struct Size {
+    int width;
+    int height;
+};
+
+// Exactly one top-level window of the program is viewable, of this size.
+bool OnlyViewable(Display* display, long pid, Size size) {
     for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(20)) {
-        const std::vector<orlo_test::Size> shown = orlo_test::ViewableWindowsOf(display, pid);
+        const std::vector<orlo_test::XWindowInfo> shown = orlo_test::ViewableTopLevelsOf(display, pid);
         if (shown.size() == 1 && shown[0].width == size.width && shown[0].height == size.height) return true;
     }
     return false;
@@ -91,7 +96,7 @@ TEST(HotkeyDisplay, AltMSwitchesBetweenMainWindowAndToolbar) {
         held = ProgramHolds(display.get(), XK_m, Mod1Mask);
     ASSERT_TRUE(held) << "the program never registered Alt+M";
 
-    const orlo_test::Size main_window{1280, 718}, toolbar{736, 88};
+    const Size main_window{1280, 718}, toolbar{736, 88};
     EXPECT_TRUE(OnlyViewable(display.get(), program.Pid(), main_window));
     AltM(display.get());
     EXPECT_TRUE(program.WaitFor(QStringLiteral("switch to toolbar"))) << program.Output().toStdString();
