@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Gesteneinstellungen</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Gestenanleitung</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Automatische Verfolgung</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Handfläche</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Verfolgungseinstellungen</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Verfolgungsgeschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Schnell</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Automatische Verfolgung aktivieren</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo beginnt mit der Verfolgung, wenn Sie den Gimbal von Hand auf eine Person ausrichten.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Verfolgung per Einzeltipp aktivieren</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Tippen Sie einmal auf Orlo, um die Verfolgung zu starten oder zu beenden.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>KI-Zoom</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Kopf</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Halbkörper</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Ganzkörper</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Weitere Einstellungen</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Flimmerschutz</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Kamerafokus</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Autofokus</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Manueller Fokus</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Streamer-Modus</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Aktiviert das Hochformat (9:16) und 50/60 fps in Streaming-Software.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Intelligente Anpassung</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Nach dem Einschalten des Videos sucht die Kamera in einem kleinen Bereich nach Gesichtern und stellt den besten Blickwinkel ein</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR wird bei 4K oder 50/60 fps nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Spiegelbild</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Verfolgung</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Draufsicht-Modus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Schreibtischansicht-Modus</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Weitere Einstellungen</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Gesture Settings</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Gesture Guide</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Auto Tracking</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Palm</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Tracking Settings</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Tracking Speed</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Fast</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Enable Auto-tracking</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo will start tracking when you manually adjust the gimbal towards someone.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Enable Single-tap tracking</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Single tap Orlo to start/stop tracking.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI Zoom</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Head</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Half Body</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Whole Body</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Other Settings</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Anti-Flicker</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Camera Focus</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Autofocus</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Manual Focus</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Streamer Mode</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Smart Adjustment</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR does not support 4K or 50/60fps.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Mirror Image</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracking</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Overhead Mode</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>DeskView Mode</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>More Settings</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Ajustes de gestos</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guía de gestos</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Seguimiento automático</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Palma</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Pizarra</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Ajustes de seguimiento</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Velocidad de seguimiento</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rápido</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lento</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Activar seguimiento automático</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo empezará a seguir cuando oriente manualmente el gimbal hacia alguien.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Activar seguimiento con un toque</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Toque Orlo una vez para iniciar o detener el seguimiento.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom con IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Cabeza</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Medio cuerpo</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Cuerpo entero</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Otros ajustes</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Antiparpadeo</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Enfoque de la cámara</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Enfoque automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Enfoque manual</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Modo streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Activa el modo vertical (9:16) y 50/60 fps en el software de streaming.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Ajuste inteligente</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Al activar el vídeo, la cámara buscará rostros en una zona pequeña y se ajustará al mejor ángulo de visión</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR no está disponible en 4K ni a 50/60 fps.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Imagen en espejo</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Número de serie</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Seguimiento</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo cenital</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo vista de escritorio</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Más ajustes</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

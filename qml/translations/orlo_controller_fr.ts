@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Paramètres des gestes</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guide des gestes</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Suivi automatique</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Paume</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Tableau blanc</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Paramètres de suivi</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Vitesse de suivi</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rapide</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lent</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Activer le suivi automatique</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo commence le suivi lorsque vous orientez manuellement la nacelle vers une personne.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Activer le suivi d&apos;une seule touche</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Touchez Orlo une fois pour démarrer ou arrêter le suivi.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Tête</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Mi-corps</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Corps entier</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Autres paramètres</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Anti-scintillement</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Mise au point</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Mise au point automatique</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Mise au point manuelle</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Mode streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Active le mode portrait (9:16) et 50/60 ips dans les logiciels de streaming.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Ajustement intelligent</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Une fois la vidéo activée, la caméra recherche des visages dans une petite zone et s&apos;ajuste au meilleur angle de vue</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>Le HDR n&apos;est pas pris en charge en 4K ni à 50/60 ips.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Image miroir</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Numéro de série</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Suivi</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Mode vue de dessus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Mode vue du bureau</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Plus de paramètres</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

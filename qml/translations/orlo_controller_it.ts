@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Impostazioni gesti</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guida ai gesti</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Tracciamento automatico</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Palmo</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Lavagna</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Impostazioni tracciamento</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Velocità di tracciamento</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Veloce</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lento</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Attiva tracciamento automatico</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo inizierà il tracciamento quando orienti manualmente il gimbal verso qualcuno.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Attiva tracciamento con un tocco</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Tocca Orlo una volta per avviare o fermare il tracciamento.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Testa</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Mezzo busto</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Figura intera</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Altre impostazioni</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Antisfarfallio</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatico</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Messa a fuoco</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Messa a fuoco automatica</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Messa a fuoco manuale</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Modalità streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Attiva la modalità verticale (9:16) e 50/60 fps nei software di streaming.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Regolazione intelligente</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Dopo l&apos;accensione del video, la fotocamera cercherà i volti in una piccola area e si regolerà per l&apos;angolazione migliore</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>L&apos;HDR non è supportato in 4K o a 50/60 fps.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Immagine speculare</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Numero di serie</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracciamento</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modalità dall&apos;alto</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modalità vista scrivania</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Altre impostazioni</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>ジェスチャー設定</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>ジェスチャーガイド</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>自動追跡</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>手のひら</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>ズーム</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>ホワイトボード</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>追跡設定</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>追跡速度</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>速い</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>遅い</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>自動追跡を有効にする</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>ジンバルを手動で人物に向けると、Orlo が追跡を開始します。</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>シングルタップ追跡を有効にする</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Orlo を一度タップすると追跡を開始/停止します。</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI ズーム</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>頭部</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>上半身</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>全身</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>その他の設定</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>フリッカー防止</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>カメラのフォーカス</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>オートフォーカス</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>マニュアルフォーカス</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>ストリーマーモード</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>配信ソフトで縦向きモード (9:16) と 50/60fps を使えるようにします。</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>スマート調整</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>映像がオンになると、カメラは狭い範囲で顔を探し、最適な画角に調整します</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR は 4K または 50/60fps では使用できません。</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>ミラー画像</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>シリアル番号</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追跡</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯瞰モード</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>デスクビューモード</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>その他の設定</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>제스처 설정</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>제스처 가이드</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>자동 추적</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>손바닥</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>줌</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>화이트보드</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>추적 설정</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>추적 속도</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>빠름</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>느림</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>자동 추적 사용</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>짐벌을 손으로 사람 쪽으로 돌리면 Orlo가 추적을 시작합니다.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>한 번 탭 추적 사용</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Orlo를 한 번 탭하면 추적을 시작하거나 멈춥니다.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 줌</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>머리</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>상반신</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>전신</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>기타 설정</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>깜빡임 방지</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>자동</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>카메라 초점</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>자동 초점</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>수동 초점</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>스트리머 모드</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>스트리밍 소프트웨어에서 세로 모드(9:16)와 50/60fps를 사용할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>스마트 조정</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>영상이 켜지면 카메라가 좁은 범위에서 얼굴을 찾아 가장 좋은 화각으로 조정합니다</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR은 4K 또는 50/60fps에서 지원되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>미러 이미지</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>일련번호</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>추적</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>오버헤드 모드</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>데스크뷰 모드</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>추가 설정</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Configurações de gestos</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Guia de gestos</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Rastreamento automático</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Palma</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Quadro branco</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Configurações de rastreamento</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Velocidade de rastreamento</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Rápido</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lento</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Ativar rastreamento automático</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>O Orlo começará a rastrear quando você ajustar manualmente o gimbal em direção a alguém.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Ativar rastreamento com um toque</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Toque no Orlo uma vez para iniciar ou parar o rastreamento.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom com IA</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Cabeça</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>Meio corpo</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>Corpo inteiro</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Outras configurações</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Antioscilação</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Foco da câmera</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Foco automático</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Foco manual</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Modo streamer</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Ativa o modo retrato (9:16) e 50/60 fps em softwares de transmissão.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Ajuste inteligente</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>Depois que o vídeo for ligado, a câmera procurará rostos em uma pequena área e se ajustará ao melhor ângulo de visão</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>O HDR não é compatível com 4K ou 50/60 fps.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Imagem espelhada</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Número de série</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Redefinir</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Rastreamento</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo aéreo</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo visão da mesa</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Mais configurações</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>Настройки жестов</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>Руководство по жестам</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>Автоотслеживание</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>Ладонь</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Доска</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>Настройки отслеживания</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>Скорость отслеживания</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Быстро</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Обычно</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Медленно</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>Включить автоотслеживание</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>Orlo начнёт отслеживание, когда вы вручную повернёте подвес к человеку.</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>Включить отслеживание одним касанием</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>Коснитесь Orlo один раз, чтобы начать или остановить отслеживание.</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>ИИ-масштаб</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>Голова</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>По пояс</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>В полный рост</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>Подавление мерцания</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>Фокус камеры</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>Автофокус</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>Ручной фокус</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>Режим стримера</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>Включает портретный режим (9:16) и 50/60 кадров/с в программах для трансляций.</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>Умная настройка</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>После включения видео камера ищет лица в небольшой области и выбирает наилучший ракурс</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR не поддерживается в режиме 4K или 50/60 кадров/с.</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>Зеркальное изображение</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Отслеживание</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Режим съёмки сверху</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Режим обзора стола</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>Дополнительные настройки</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

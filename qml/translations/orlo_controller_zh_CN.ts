@@ -231,6 +231,169 @@
     </message>
 </context>
 <context>
+    <name>MoreSettings</name>
+    <message>
+        <source>Gesture Settings</source>
+        <translation>手势设置</translation>
+    </message>
+    <message>
+        <source>Gesture Guide</source>
+        <translation>手势指南</translation>
+    </message>
+    <message>
+        <source>Auto Tracking</source>
+        <translation>自动跟踪</translation>
+    </message>
+    <message>
+        <source>Palm</source>
+        <translation>手掌</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>变焦</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>Tracking Settings</source>
+        <translation>跟踪设置</translation>
+    </message>
+    <message>
+        <source>Tracking Speed</source>
+        <translation>跟踪速度</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>快</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>慢</translation>
+    </message>
+    <message>
+        <source>Enable auto-tracking</source>
+        <translation>启用自动跟踪</translation>
+    </message>
+    <message>
+        <source>Orlo will start tracking when you manual adjust the gimbal towards someone.</source>
+        <translation>手动将云台转向某人时，Orlo 将开始跟踪。</translation>
+    </message>
+    <message>
+        <source>Enable single-tap tracking</source>
+        <translation>启用单击跟踪</translation>
+    </message>
+    <message>
+        <source>Single tap orlo to start tracking</source>
+        <translation>单击 Orlo 即可开始/停止跟踪。</translation>
+    </message>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 变焦</translation>
+    </message>
+    <message>
+        <source>Head</source>
+        <translation>头部</translation>
+    </message>
+    <message>
+        <source>Half body</source>
+        <translation>半身</translation>
+    </message>
+    <message>
+        <source>Whole body</source>
+        <translation>全身</translation>
+    </message>
+    <message>
+        <source>Other Settings</source>
+        <translation>其他设置</translation>
+    </message>
+    <message>
+        <source>Anti-Flicker</source>
+        <translation>抗闪烁</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Camera Focus</source>
+        <translation>相机对焦</translation>
+    </message>
+    <message>
+        <source>Auto Focus</source>
+        <translation>自动对焦</translation>
+    </message>
+    <message>
+        <source>Manual Focus</source>
+        <translation>手动对焦</translation>
+    </message>
+    <message>
+        <source>Streamer Mode</source>
+        <translation>主播模式</translation>
+    </message>
+    <message>
+        <source>Enables Portrait Mode (9:16) and 50/60fps in streaming software.</source>
+        <translation>在直播软件中启用竖屏模式 (9:16) 和 50/60fps。</translation>
+    </message>
+    <message>
+        <source>Smart Adjustment</source>
+        <translation>智能调整</translation>
+    </message>
+    <message>
+        <source>After the video is turned on, the camera will search for faces in a small area and adjust for the best viewing angle</source>
+        <translation>视频开启后，相机会在小范围内搜索人脸并调整到最佳视角</translation>
+    </message>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>HDR is not supported in 4K or 50/60fps mode.</source>
+        <translation>HDR 不支持 4K 或 50/60fps 模式。</translation>
+    </message>
+    <message>
+        <source>Mirror Image</source>
+        <translation>镜像</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>序列号</translation>
+    </message>
+    <message>
+        <source>Factory reset</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>跟踪</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍模式</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面视图模式</translation>
+    </message>
+    <message>
+        <source>more settings</source>
+        <translation>更多设置</translation>
+    </message>
+</context>
+<context>
     <name>DefHotKeyEditor</name>
     <message>
         <source>Key in shortcut</source>

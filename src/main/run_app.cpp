@@ -130,6 +130,9 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     engine.load(rootUrl);
     const int code = app.exec();
     ShutDown();
+    // Last: the steps above may still report, and queued events must go before the
+    // application object does.
+    DataReporter::Instance()->Shutdown();
     return code;
 }
 

@@ -10,11 +10,14 @@
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline_manager.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_exposure_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
+#include "port/sim/sim_standard_controls.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
 #include "wait_until.h"
+#include "xtest_click.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,8 +30,6 @@
 #include <QVariantMap>
 
 // After Qt: Xlib defines names (Bool, Status…) that Qt headers use.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace orlo_test {
 
@@ -37,6 +38,8 @@ namespace {
 constexpr std::uint32_t kCurveSelector = 16;
 constexpr std::uint8_t kLastChunkIndex = 252;
 constexpr std::uint32_t kSpeedSelector = 22;
+// The power-line frequency among the picture controls.
+constexpr std::int32_t kPowerLineProperty = 13;
 
 // The settings store's file; QSettings objects on one file share one cache in a process.
 
@@ -63,6 +66,54 @@ void QmlTestSupport::PlugDevice(const QString& firmware) {
     Webcam::CameraController::Instance()->setCamera(camera_);
 }
 
+void QmlTestSupport::plugSecondCamera() {
+    otherDevice_ = sim::SimRegistry::Instance().AddDefaultCamera();
+    otherCamera_ = std::make_shared<Webcam::CameraZenta>(otherDevice_->device_path());
+    otherCamera_->Init();
+}
+
+void QmlTestSupport::switchCamera() {
+    if (!otherCamera_) return;
+    std::swap(device_, otherDevice_);
+    std::swap(camera_, otherCamera_);
+    Webcam::CameraController::Instance()->setCamera(camera_);
+}
+
+void QmlTestSupport::setCameraVideoMode(int mode) {
+    if (!device_) return;
+    device_->WithFamily<sim::SimAiState>([mode](sim::SimAiState& ai) { ai.video_mode = static_cast<std::uint8_t>(mode); });
+}
+
+void QmlTestSupport::setCameraStreaming(bool streaming) {
+    if (!device_) return;
+    device_->UpdateState([streaming](sim::SimCameraState& state) { state.status.streaming = streaming; });
+}
+
+QVariantMap QmlTestSupport::cameraState() const {
+    QVariantMap state;
+    if (!device_) return state;
+    device_->WithFamily<sim::SimAiState>([&state](sim::SimAiState& ai) {
+        state.insert("videoMode", ai.video_mode);
+        state.insert("compositionStyle", ai.composition_style);
+        state.insert("trackingSpeed", ai.tracking_speed);
+    });
+    device_->WithFamily<sim::SimStandardControls>([&state](sim::SimStandardControls& controls) {
+        state.insert("powerLine", controls.video_proc_amp[kPowerLineProperty].value);
+    });
+    return state;
+}
+
+QStringList QmlTestSupport::settingWritesReceived() const {
+    QStringList writes;
+    const sim::SimMatch curve = sim::SimMatch::Selector(kCurveSelector, sim::SimOp::Set);
+    for (const auto& device : {device_, otherDevice_}) {
+        if (!device) continue;
+        for (const auto& request : device->Requests(sim::SimMatch{std::nullopt, sim::SimOp::Set, std::nullopt}))
+            if (!curve.Matches(request)) writes.append(QString::fromStdString(sim::Describe(request)));
+    }
+    return writes;
+}
+
 void QmlTestSupport::unplugCamera() {
     Webcam::CameraController* controller = Webcam::CameraController::Instance();
     if (!plugged_.empty()) {
@@ -74,6 +125,8 @@ void QmlTestSupport::unplugCamera() {
     filter_.reset();
     controller->setCamera(nullptr);
     camera_.reset();
+    otherCamera_.reset();
+    otherDevice_.reset();
     if (device_) sim::SimRegistry::Instance().Reset();
     device_.reset();
 }
@@ -112,6 +165,7 @@ int QmlTestSupport::curvesReceived() const {
 
 void QmlTestSupport::clearJournal() {
     if (device_) device_->ClearJournal();
+    if (otherDevice_) otherDevice_->ClearJournal();
 }
 
 QVariantList QmlTestSupport::reportedCurve() const {
@@ -162,29 +216,17 @@ void QmlTestSupport::failNextPictureSets(int count) {
     if (device_) device_->FailNext(count, E_FAIL, sim::SimMatch{sim::SimChannel::VideoProcAmp, sim::SimOp::Set, {}});
 }
 
-bool QmlTestSupport::realMouseMove(int x, int y) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XFlush(display);
-    XCloseDisplay(display);
-    return true;
-}
+bool QmlTestSupport::realMouseMove(int x, int y) { return orlo_test::XTestMove(x, y); }
 
-bool QmlTestSupport::realMouseButton(bool press) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) return false;
-    XTestFakeButtonEvent(display, 1, press ? True : False, CurrentTime);
-    XFlush(display);
-    XCloseDisplay(display);
-    return true;
-}
+bool QmlTestSupport::realMouseButton(bool press) { return orlo_test::XTestButton(press); }
 
 void QmlTestSupport::setPreviewState(int state) {
     Webcam::CameraPreviewer::Instance()->setState(static_cast<Webcam::CameraPreviewer::PreviewState>(state));
 }
 
 void QmlTestSupport::setRecording(bool recording) { Webcam::CameraPreviewerTestPeer::SetRecording(recording); }
+
+void QmlTestSupport::setVerticalPreview(bool vertical) { Webcam::CameraPreviewerTestPeer::SwitchVertical(vertical); }
 
 QVariantList QmlTestSupport::reports() const {
     QVariantList list;
@@ -206,6 +248,8 @@ QString QmlTestSupport::outputFile(const QString& name) const {
     if (folder.isEmpty()) folder = QDir::homePath();
     return QDir(folder).filePath(name);
 }
+
+bool QmlTestSupport::xtestClick(int screenX, int screenY) { return XTestClick(screenX, screenY); }
 
 int QmlTestSupport::colourCount(const QString& path) const {
     const QImage image(path);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <memory>
@@ -36,6 +37,22 @@ public:
     Q_INVOKABLE void plugCameraWithFirmware(const QString& version);
     // No current camera, no simulated camera.
     Q_INVOKABLE void unplugCamera();
+
+    // A second camera beside the current one, initialised, not current; switchCamera()
+    // makes the other of the two current.
+    Q_INVOKABLE void plugSecondCamera();
+    Q_INVOKABLE void switchCamera();
+    // The current simulated camera changes its video mode on its own; the camera model
+    // hears of it at its next video-mode poll.
+    Q_INVOKABLE void setCameraVideoMode(int mode);
+    // The current simulated camera reports a running stream (another program's).
+    Q_INVOKABLE void setCameraStreaming(bool streaming);
+    // What the current simulated camera holds: videoMode, powerLine (UVC code),
+    // compositionStyle and trackingSpeed.
+    Q_INVOKABLE QVariantMap cameraState() const;
+    // Set requests that reached either simulated camera since the last clearJournal(),
+    // described, oldest first; tone-curve chunks (see curvesReceived()) are left out.
+    Q_INVOKABLE QStringList settingWritesReceived() const;
 
     // Hot-plug as the program sees it: simulated cameras join or leave the device list and
     // the controller hears of it through a device filter, refreshes its list and picks its
@@ -69,6 +86,8 @@ public:
     // The previewer as its render thread and recorder would leave it.
     Q_INVOKABLE void setPreviewState(int state);
     Q_INVOKABLE void setRecording(bool recording);
+    // The preview format turns portrait or landscape.
+    Q_INVOKABLE void setVerticalPreview(bool vertical);
 
     // Usage reports accepted since the last clearReports(), oldest first, each
     // {operation, arguments}.
@@ -82,6 +101,8 @@ public:
     // Where a test leaves a file for people to look at: the folder the test entry names,
     // else the private test root.
     Q_INVOKABLE QString outputFile(const QString& name) const;
+    // A real left click at a point of the X screen (XTest); false without a display.
+    Q_INVOKABLE bool xtestClick(int screenX, int screenY);
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
@@ -92,6 +113,8 @@ private:
     std::shared_ptr<Webcam::CameraZenta> camera_;
     std::unique_ptr<DeviceFilter> filter_;
     std::vector<std::shared_ptr<sim::SimCamera>> plugged_;
+    std::shared_ptr<sim::SimCamera> otherDevice_;
+    std::shared_ptr<Webcam::CameraZenta> otherCamera_;
 };
 
 }  // namespace orlo_test

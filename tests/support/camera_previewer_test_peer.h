@@ -43,6 +43,8 @@ public:
     // The orientation of the current format and the recording flag, as a run and the
     // recorder would leave them.
     static void SetVertical(bool vertical) { CameraPreviewer::Instance()->verticalResolution_ = vertical; }
+    // As a format switch does, with the change signal.
+    static void SwitchVertical(bool vertical) { CameraPreviewer::Instance()->SetVerticalResolution(vertical); }
     static void SetRecording(bool recording) {
         CameraPreviewer* previewer = CameraPreviewer::Instance();
         if (previewer->on_recording_ == recording) return;

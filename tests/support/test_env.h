@@ -20,6 +20,9 @@ inline void SetUpEnvironment(const QString& root) {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(d[0], path.toLocal8Bit());
     }
+    // Usage events of tests that do not watch them are refused at once instead of waiting
+    // on a name lookup.
+    if (qEnvironmentVariableIsEmpty("ORLO_ANALYTICS_ENDPOINT")) qputenv("ORLO_ANALYTICS_ENDPOINT", "http://127.0.0.1:9");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
 }

@@ -5,6 +5,8 @@
 
 #include <thinkingdata/thinkingdata.h>
 
+#include <chrono>
+
 namespace Webcam {
 
 using thinkingdata::ThinkingAnalyticsAPI;
@@ -39,6 +41,11 @@ bool EventHandler::IsFinished() {
 void EventHandler::WaitFinished() {
     std::unique_lock<std::mutex> lock(queue_mutex_);
     queue_condition_.wait(lock, [this] { return finished_; });
+}
+
+bool EventHandler::WaitFinishedFor(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(queue_mutex_);
+    return queue_condition_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return finished_; });
 }
 
 void EventHandler::run() {

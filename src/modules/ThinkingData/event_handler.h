@@ -38,6 +38,8 @@ public:
     bool IsFinished();
     // Blocks until the worker loop has ended.
     void WaitFinished();
+    // As WaitFinished, for at most timeoutMs; true when the loop has ended.
+    bool WaitFinishedFor(int timeoutMs);
 
     void AddRecord(const std::string& data) { store_->AddRecord(data); }
     int RecordCount() { return store_->RecordCount(); }

@@ -312,3 +312,22 @@ TEST_F(EventHandlerTest, EveryEventArrivesOnceAcrossAnOutage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bounded wait at exit gives up on a service that does not answer, and sees the end once
+// the service answers.
+TEST_F(EventHandlerTest, BoundedWaitEndsOnlyWithTheLoop) {
+    InitClient();
+    server_.SetHanging(true);
+    worker_->Start();
+    handler().PostEvent("e", Sequence(1));
+    ASSERT_TRUE(server_.WaitForRequests(1));
+    handler().Stop();
+    EXPECT_FALSE(handler().WaitFinishedFor(50));
+    server_.SetHanging(false);
+    EXPECT_TRUE(handler().WaitFinishedFor(10000));
+    worker_->Stop();
+}
+
+}  // namespace

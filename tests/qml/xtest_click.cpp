@@ -1,0 +1,43 @@
+#include "xtest_click.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <functional>
+
+namespace orlo_test {
+
+namespace {
+
+bool WithXTest(const std::function<void(Display*)>& send) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    const bool available = XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+    if (available) {
+        send(display);
+        XSync(display, False);
+    }
+    XCloseDisplay(display);
+    return available;
+}
+
+}  // namespace
+
+bool XTestMove(int screenX, int screenY) {
+    return WithXTest([=](Display* display) { XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime); });
+}
+
+bool XTestButton(bool press) {
+    return WithXTest([=](Display* display) { XTestFakeButtonEvent(display, 1, press ? True : False, CurrentTime); });
+}
+
+bool XTestClick(int screenX, int screenY) {
+    return WithXTest([=](Display* display) {
+        XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    });
+}
+
+}  // namespace orlo_test
