@@ -4,11 +4,19 @@ import Webcam 1.0 as Webcam
 import SystemTrayIcon 1.0
 import "modules/guide"
 import "modules/others"
+import "modules/preference" as Preference
 
 // The root of the program's QML: the main window, the toolbar window and the tray icon.
 // The camera controller finds the windows by their object names.
 Item {
     id: root
+
+    // Its hotkey manager keeps the global hotkeys registered from the loading of the QML on;
+    // the preferences popup shows the page once that popup exists.
+    Preference.HotKeySettings {
+        id: hotKeySettings
+        visible: false
+    }
 
     function openToolbar() {
         mainWin.hide()

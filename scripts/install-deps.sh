@@ -22,6 +22,8 @@ PACKAGES=(
   fonts-noto-cjk fonts-dejavu-core
   # devices and system
   libusb-1.0-0-dev libudev-dev libx11-dev libxrandr-dev libxtst-dev
+  # global hotkeys: key grabs, raw key events, detectable auto-repeat
+  libxcb1-dev libxcb-xinput-dev libxcb-xkb-dev
   # run by the camera library to eject the camera's disk
   eject
   # storage, network, crypto

@@ -490,4 +490,90 @@
         <translation>Herunterladen</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Tastenkürzel eingeben</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Zum Bearbeiten klicken</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>Globale Aktivierung</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>Wenn aktiviert, wirken die Tastenkürzel systemweit, sonst nur in dieser Anwendung.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Funktion</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Verfolgung</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Draufsicht</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Schreibtischansicht</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Gimbal nach oben</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Gimbal nach unten</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Gimbal nach links</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Gimbal nach rechts</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Gimbal zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Voreinstellungsposition</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Symbolleistenmodus umschalten</translation>
+    </message>
+</context>
 </TS>

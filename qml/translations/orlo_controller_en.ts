@@ -490,4 +490,90 @@
         <translation>Download</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Key in shortcut</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Click to edit</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Hot Key</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>global wakeup</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>If it is enabled, it will listen globally, otherwise it will only listen locally.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Function</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracking</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Overhead Shot</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>DeskView</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Gimbal Up</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Gimbal Down</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Gimbal Left</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Gimbal Right</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Gimbal Reset</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Preset Position</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Switch Toolbar Mode</translation>
+    </message>
+</context>
 </TS>

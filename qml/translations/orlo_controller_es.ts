@@ -490,4 +490,90 @@
         <translation>Descargar</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Introducir atajo</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Haga clic para editar</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Teclas de acceso rápido</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>Activación global</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>Si está activado, los atajos funcionan en todo el sistema; si no, solo en esta aplicación.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Función</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Seguimiento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Pizarra</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Vista cenital</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Vista de escritorio</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Cardán arriba</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Cardán abajo</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Cardán a la izquierda</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Cardán a la derecha</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Restablecer cardán</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Acercar</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Alejar</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posición predefinida</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Cambiar al modo barra de herramientas</translation>
+    </message>
+</context>
 </TS>

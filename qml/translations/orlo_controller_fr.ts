@@ -490,4 +490,90 @@
         <translation>Télécharger</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Saisir le raccourci</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Cliquer pour modifier</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>Activation globale</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>Si activé, les raccourcis fonctionnent dans tout le système ; sinon, uniquement dans cette application.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Fonction</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Suivi</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Tableau blanc</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Vue plongeante</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Vue du bureau</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Nacelle vers le haut</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Nacelle vers le bas</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Nacelle vers la gauche</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Nacelle vers la droite</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Réinitialiser la nacelle</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Position prédéfinie</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Basculer en mode barre d'outils</translation>
+    </message>
+</context>
 </TS>

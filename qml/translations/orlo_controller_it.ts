@@ -490,4 +490,90 @@
         <translation>Scarica</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Inserisci scorciatoia</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Fai clic per modificare</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Tasti di scelta rapida</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>Attivazione globale</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>Se attivato, le scorciatoie funzionano in tutto il sistema, altrimenti solo in questa applicazione.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Funzione</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracciamento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Lavagna</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Ripresa dall'alto</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Vista scrivania</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Gimbal su</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Gimbal giù</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Gimbal a sinistra</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Gimbal a destra</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Ripristina gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Ingrandisci</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Riduci</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posizione preimpostata</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Passa alla modalità barra degli strumenti</translation>
+    </message>
+</context>
 </TS>

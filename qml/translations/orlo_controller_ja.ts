@@ -490,4 +490,90 @@
         <translation>ダウンロード</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>ショートカットを入力</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>クリックして編集</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>ホットキー</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>グローバル起動</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>有効にするとシステム全体で、無効の場合はこのアプリ内でのみ反応します。</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>機能</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追跡</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>ホワイトボード</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯瞰撮影</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>デスクビュー</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>ジンバル上</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>ジンバル下</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>ジンバル左</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>ジンバル右</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>ジンバルリセット</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>ズームイン</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>ズームアウト</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>プリセット位置</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>デバイス</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>ツールバーモード切替</translation>
+    </message>
+</context>
 </TS>

@@ -490,4 +490,90 @@
         <translation>다운로드</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>단축키 입력</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>클릭하여 편집</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>전역 활성화</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>활성화하면 시스템 전체에서, 그렇지 않으면 이 앱에서만 작동합니다.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>기능</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>추적</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>화이트보드</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>오버헤드 촬영</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>데스크 뷰</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>짐벌 위로</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>짐벌 아래로</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>짐벌 왼쪽</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>짐벌 오른쪽</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>짐벌 초기화</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>확대</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>축소</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>프리셋 위치</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>장치</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>도구 모음 모드 전환</translation>
+    </message>
+</context>
 </TS>

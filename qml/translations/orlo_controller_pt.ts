@@ -490,4 +490,90 @@
         <translation>Baixar</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Inserir atalho</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Clique para editar</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Teclas de atalho</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>Ativação global</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>Se ativado, os atalhos funcionam em todo o sistema; caso contrário, apenas nesta aplicação.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Função</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Rastreamento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Quadro branco</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Vista superior</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Vista da mesa</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Gimbal para cima</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Gimbal para baixo</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Gimbal para a esquerda</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Gimbal para a direita</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Repor gimbal</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Aproximar</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Afastar</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Posição predefinida</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Dispositivo</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Alternar modo barra de ferramentas</translation>
+    </message>
+</context>
 </TS>

@@ -490,4 +490,90 @@
         <translation>Скачать</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>Введите сочетание клавиш</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>Нажмите, чтобы изменить</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>Глобальная активация</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>Если включено, сочетания работают во всей системе, иначе только в этом приложении.</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>Функция</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Слежение</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Доска</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Съёмка сверху</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Вид стола</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>Подвес вверх</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>Подвес вниз</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>Подвес влево</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>Подвес вправо</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>Сброс подвеса</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>Режим панели инструментов</translation>
+    </message>
+</context>
 </TS>

@@ -490,4 +490,90 @@
         <translation>下载</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>输入快捷键</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>点击编辑</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>全局唤醒</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>启用后将全局监听，否则仅在本应用内监听。</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追踪</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面视图</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>云台上</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>云台下</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>云台左</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>云台右</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>云台复位</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>预置位</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>切换工具栏模式</translation>
+    </message>
+</context>
 </TS>

@@ -490,4 +490,90 @@
         <translation>下載</translation>
     </message>
 </context>
+<context>
+    <name>DefHotKeyEditor</name>
+    <message>
+        <source>Key in shortcut</source>
+        <translation>輸入快速鍵</translation>
+    </message>
+    <message>
+        <source>Click to edit</source>
+        <translation>點擊編輯</translation>
+    </message>
+</context>
+<context>
+    <name>HotKeySettings</name>
+    <message>
+        <source>Hot Key</source>
+        <translation>快速鍵</translation>
+    </message>
+    <message>
+        <source>global wakeup</source>
+        <translation>全域喚醒</translation>
+    </message>
+    <message>
+        <source>If it is enabled, it will listen globally, otherwise it will only listen locally.</source>
+        <translation>啟用後將全域監聽，否則僅在本應用程式內監聽。</translation>
+    </message>
+    <message>
+        <source>Function</source>
+        <translation>功能</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追蹤</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面檢視</translation>
+    </message>
+    <message>
+        <source>Gimbal Up</source>
+        <translation>雲台上</translation>
+    </message>
+    <message>
+        <source>Gimbal Down</source>
+        <translation>雲台下</translation>
+    </message>
+    <message>
+        <source>Gimbal Left</source>
+        <translation>雲台左</translation>
+    </message>
+    <message>
+        <source>Gimbal Right</source>
+        <translation>雲台右</translation>
+    </message>
+    <message>
+        <source>Gimbal Reset</source>
+        <translation>雲台重設</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Preset Position</source>
+        <translation>預設位置</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>Switch Toolbar Mode</source>
+        <translation>切換工具列模式</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 #include "modules/develop/develop_model.h"
 #include "modules/guide/beginner_guide.h"
 #include "modules/guide/guide_player.h"
+#include "modules/hotkey/hotkey_manager.h"
 #include "modules/network/client_upgrade_task.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "modules/spline/spline_canvas.h"
@@ -55,6 +56,7 @@ void RegisterQmlTypes() {
     RegisterUncreatable<ClientUpgradeTask>("ClientUpgradeTask", "ClientUpgradeTask cannot be created");
     qmlRegisterType<SystemTrayIcon>("SystemTrayIcon", 1, 0, "SystemTrayIcon");
     qmlRegisterType<GuidePlayer>("GuidePlayer", 1, 0, "GuidePlayer");
+    qmlRegisterType<HotkeyManager>("HotkeyManager", 1, 0, "HotkeyManager");
 }
 
 }  // namespace Webcam

@@ -317,6 +317,9 @@ TEST_F(SingleInstanceTest, MainProgramSurvivesAFileSizeLimit) {
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+    // Qt's own QML cache files are cut short by the limit too, and Qt does not survive
+    // loading such a file; the subject here is the program's settings write.
+    env.insert(QStringLiteral("QML_DISABLE_DISK_CACHE"), QStringLiteral("1"));
     HelperProcess limited(QStringLiteral("prlimit"), env);
     ASSERT_TRUE(limited.Start({"--fsize=4096", QStringLiteral(MAIN_PROGRAM)}));
     ASSERT_TRUE(limited.WaitFor("APP START! VERSION: v1.3.1")) << limited.Output().toStdString();

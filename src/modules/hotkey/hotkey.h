@@ -1,12 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+
+#include <mutex>
 
 namespace Webcam {
 
-// One global hotkey of the program; its type is the hotkey's id everywhere.
+// One global hotkey of the program; its type is the hotkey's id everywhere. The key text
+// is read by the keyboard monitor's thread while the GUI thread may change it, so it is
+// kept under a lock of its own.
 class Hotkey : public QObject {
     Q_OBJECT
+    Q_PROPERTY(Type id READ id CONSTANT)
+    Q_PROPERTY(QString key READ key CONSTANT)
+
 public:
     enum Type {
         AutoTracking = 0,
@@ -35,7 +43,17 @@ public:
 
     static constexpr int kCount = UiModeSwitch + 1;
 
-    using QObject::QObject;
+    Hotkey(Type id, const QString& key, QObject* parent = nullptr);
+
+    Type id() const { return id_; }
+    QString key() const;
+    // Assigns the text only when it differs.
+    void SetKey(const QString& key);
+
+private:
+    const Type id_;
+    mutable std::mutex mutex_;
+    QString key_;
 };
 
 }  // namespace Webcam
