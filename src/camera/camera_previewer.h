@@ -89,6 +89,9 @@ public:
     static Texts texts();
     // Blocks until the screenshots taken so far are written (and their results posted).
     static void WaitForSnapshotWrites();
+    // Stops a running recording as a quit does and waits, at most timeout_ms, until its
+    // file is finished; true when no recording is left running.
+    bool FinishRecording(int timeout_ms);
     // The name of the choice without a microphone, translated once at start.
     static QString noAudioDeviceName();
 

@@ -11,9 +11,12 @@
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -123,6 +126,26 @@ void CameraPreviewer::record(bool click_record_btn) {
     recorder_->SetFilePath(path);
     recorder_->SetStatus(RecordStarting);
     DataReporter::Instance()->ReportRecordingEvent(true, selected_audio_device_.toStdString(), "", 0, 0);
+}
+
+bool CameraPreviewer::FinishRecording(int timeout_ms) {
+    if (!recorder_ || recorder_->GetStatus() != RecordRunning) return true;
+    record(false);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const RecoderStatus status = recorder_->GetStatus();
+        if (status == RecordFinished || status == RecordFailed) {
+            // The recorder's last state change is queued here; its finish report goes too.
+            QCoreApplication::processEvents();
+            return true;
+        }
+        if (waited.elapsed() >= timeout_ms) break;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    LOG(WARNING) << "recording not finished after " << timeout_ms << " ms";
+    return false;
 }
 
 void CameraPreviewer::onUpdateRecorderState(RecoderStatus status) {

@@ -48,7 +48,11 @@ void PrepareQt() {
 
 // Ends the work that uses the cameras, the singletons or the engine while they all still
 // exist; the same on every way out, a second copy's included.
+constexpr int kFinishRecordingTimeoutMs = 10000;
+
 void ShutDown() {
+    // A recording in progress is finished first, so its file is complete.
+    CameraPreviewer::Instance()->FinishRecording(kFinishRecordingTimeoutMs);
     CameraPreviewer::Instance()->closePreview();
     CameraController::Instance()->Shutdown();
 }

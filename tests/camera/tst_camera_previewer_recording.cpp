@@ -342,6 +342,22 @@ TEST_F(PreviewerRecordingTest, TheEndingReasonTellsHowTheRecordingStopped) {
 
 // A second click before the decode loop opened the file changes nothing; a
 // start the preview never took up fails when its run ends.
+// What the program does at exit: a running recording is stopped as a quit and its file
+// finished before anything else goes.
+TEST_F(PreviewerRecordingTest, FinishingAtExitStopsTheRecordingAndWaitsForItsFile) {
+    EXPECT_TRUE(previewer_->FinishRecording(100)) << "nothing to finish";
+    NewCamera();
+    LogCapture log;
+    previewer_->record();
+    ASSERT_EQ(StartAsTheDecodeLoop(), 0);
+    Feed(0, 15);
+    ASSERT_TRUE(previewer_->FinishRecording(10000));
+    EXPECT_EQ(recorder()->GetStatus(), RecordFinished);
+    EXPECT_FALSE(previewer_->onRecording());
+    EXPECT_GT(QFileInfo(recorder()->GetFilePath()).size(), 0);
+    EXPECT_TRUE(log.contains("record finished, ending reason: app_closed")) << log.text().toStdString();
+}
+
 TEST_F(PreviewerRecordingTest, AStartIsBusyUntilTheDecodeLoopTakesItUp) {
     std::shared_ptr<sim::SimCamera> device;
     NewCamera({}, true, &device);
