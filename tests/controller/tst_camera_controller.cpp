@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -36,6 +37,7 @@ namespace {
 using Webcam::CameraController;
 using Webcam::CameraPreviewer;
 using Webcam::CameraZenta;
+using Webcam::PreviewFormat;
 using Webcam::DataReporter;
 using orlo_test::ProcessEvents;
 using orlo_test::WaitUntil;
@@ -404,6 +406,16 @@ TEST_F(CameraControllerWindowTest, NonUltraHdFormatLimitsTheZoom) {
         [](sim::SimStandardControls& controls) { controls.camera_control[port::kCameraControlZoom].max = 800; });
     ASSERT_TRUE(WaitIdle(1));
     QSignalSpy zoom(controller_->camera(), &CameraZenta::zoomChanged);
+    auto* previewer = CameraPreviewer::Instance();
+    const std::vector<PreviewFormat*> formats = previewer->supportFormat();
+    const auto uhd = std::find_if(formats.begin(), formats.end(),
+                                  [](PreviewFormat* f) { return f->width() == 3840 && f->height() == 2160; });
+    ASSERT_NE(uhd, formats.end());
+    const int chosen = previewer->curFormatIndex();
+    previewer->setCurFormatIndex(static_cast<int>(uhd - formats.begin()));
+    controller_->onResolutionChanged();
+    EXPECT_EQ(zoom.count(), 0) << "4K keeps the camera's whole zoom range";
+    previewer->setCurFormatIndex(chosen);
     controller_->onResolutionChanged();
     EXPECT_EQ(zoom.count(), 1) << "the maximum becomes 400";
     controller_->onResolutionChanged();
