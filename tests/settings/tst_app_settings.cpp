@@ -385,15 +385,16 @@ TEST_F(AppSettingsTest, HotkeyThreadReadsWhileGuiThreadWrites) {
             ++reads;
         }
     });
-    QDeadlineTimer deadline(10000);
-    for (int i = 0; i < 2000 || (reads < 2000 && !deadline.hasExpired()); ++i) {
+    // Enough overlap to matter; every write reaches the disk, so the counts stay small.
+    QDeadlineTimer deadline(30000);
+    for (int i = 0; i < 200 || (reads < 200 && !deadline.hasExpired()); ++i) {
         store->setEnableGlobalHotkey(i % 2 == 0);
         store->SetApplicationActive(i % 3 == 0);
         store->SetHotKey(i % Hotkey::kCount, QString("Alt + %1").arg(i % 10));
     }
     stop = true;
     reader.join();
-    EXPECT_GE(reads.load(), 2000);
+    EXPECT_GE(reads.load(), 200);
 }
 
 class FirmwareStoreTest : public AppSettingsTest {

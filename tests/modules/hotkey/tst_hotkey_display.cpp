@@ -97,13 +97,19 @@ TEST(HotkeyDisplay, AltMSwitchesBetweenMainWindowAndToolbar) {
     ASSERT_TRUE(held) << "the program never registered Alt+M";
 
     const Size main_window{1280, 718}, toolbar{736, 88};
-    EXPECT_TRUE(OnlyViewable(display.get(), program.Pid(), main_window));
+    // The window manager maps a window a moment after the program logs its switch.
+    auto shows = [&](const Size& size) {
+        for (QDeadlineTimer deadline(5000); !deadline.hasExpired(); QThread::msleep(20))
+            if (OnlyViewable(display.get(), program.Pid(), size)) return true;
+        return false;
+    };
+    EXPECT_TRUE(shows(main_window));
     AltM(display.get());
     EXPECT_TRUE(program.WaitFor(QStringLiteral("switch to toolbar"))) << program.Output().toStdString();
-    EXPECT_TRUE(OnlyViewable(display.get(), program.Pid(), toolbar));
+    EXPECT_TRUE(shows(toolbar));
     AltM(display.get());
     EXPECT_TRUE(program.WaitForCount(QStringLiteral("switch to main_window"), 2)) << program.Output().toStdString();
-    EXPECT_TRUE(OnlyViewable(display.get(), program.Pid(), main_window));
+    EXPECT_TRUE(shows(main_window));
 
     ASSERT_TRUE(program.Terminate());
     EXPECT_EQ(program.ExitCode(), 0);
