@@ -17,7 +17,8 @@ Item {
         "slider_add", "slider_add1", "slider_reduce1", "check", "help", "reset", "del",
         "ptz_circle", "ball", "mf", "af", "toolbar_rocker", "zoom",
         "palm_guide", "l_guide", "v_guide", "head", "half_body", "whole_body",
-        "tracking_h", "whiteboard_h", "overheadShot_h", "deskview_h", "moreSettings"
+        "tracking_h", "whiteboard_h", "overheadShot_h", "deskview_h", "moreSettings",
+        "images/more/ota/download_circle.svg", "images/more/ota/download_arrow.svg", "warning"
     ]
 
     Repeater {

@@ -31,6 +31,10 @@ void QmlHelper::translate() {
     emit updateStrChanged();
 }
 
+QString QmlHelper::toLocalFile(const QUrl& url) const {
+    return url.toLocalFile();
+}
+
 void QmlHelper::reportGestureGuideVisibleChangeEvent(bool visible) {
     DataReporter::Instance()->ReportGestureTutorialEvent(visible);
 }

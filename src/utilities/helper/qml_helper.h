@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 namespace Webcam {
 
@@ -25,6 +26,10 @@ public:
     Q_INVOKABLE void quitApp(QString reason);
     // Reads the three words again in the current language.
     Q_INVOKABLE void translate();
+
+    // The path of a file chosen in a file dialog: percent escapes decoded, a network share
+    // kept as "//host/share/...". Text surgery on the URL would get both wrong.
+    Q_INVOKABLE QString toLocalFile(const QUrl& url) const;
 
     Q_INVOKABLE void reportGestureGuideVisibleChangeEvent(bool visible);
     Q_INVOKABLE void reportShowAboutCollectionWinEvent(bool is_about_win);

@@ -1,0 +1,137 @@
+import QtQuick 2.14
+import QtTest 1.14
+import Webcam 1.0 as Webcam
+import OrloTest 1.0
+import "../../qml/modules/others" as Others
+
+// The developer window against the program's developer model and settings file.
+Item {
+    id: scene
+    width: 500
+    height: 400
+
+    Component {
+        id: windowComponent
+        Others.DevelopSettings {}
+    }
+
+    TestCase {
+        name: "DevelopSettings"
+        when: windowShown
+
+        property var win
+
+        function init() {
+            win = createTemporaryObject(windowComponent, scene)
+            win.show()
+            tryCompare(win, "visible", true)
+            waitForRendering(win.contentItem)
+        }
+
+        function cleanup() {
+            TestSupport.unplugCamera()
+        }
+
+        function switchNamed(name) {
+            var item = findChild(win.contentItem, name)
+            verify(item, "no switch " + name)
+            return item
+        }
+
+        // A user's click on the switch at the row's right end.
+        function toggle(name) {
+            var item = switchNamed(name)
+            mouseClick(item, item.width - 10, item.height / 2)
+            return item
+        }
+
+        function test_pickedFileBecomesALocalPath_data() {
+            return [
+                {tag: "escaped local file", url: "file:///home/u/My%20Firmware/fw.bin",
+                 path: "/home/u/My Firmware/fw.bin"},
+                {tag: "network share", url: "file://server/share/fw.bin", path: "//server/share/fw.bin"}
+            ]
+        }
+
+        function test_pickedFileBecomesALocalPath(data) {
+            win.acceptFile(data.url)
+            compare(win.pathField.text, data.path)
+        }
+
+        function test_fileDialogOffersFirmwareFiles() {
+            compare(win.fileDialog.title, "Please choose a file")
+            compare(win.fileDialog.nameFilters, ["Firmware Bin File (*.bin)"])
+            compare(win.selectButton.text, "Select")
+            compare(win.upgradeButton.text, "Upgrade")
+        }
+
+        // Switches kept in the settings file write their keys; the switch follows the model.
+        function test_storedSwitchesWriteTheirKeys_data() {
+            return [
+                {tag: "test server", name: "useTestServer", key: "develop/use_test_server"},
+                {tag: "usage reports", name: "reportData", key: "enable_data_report"}
+            ]
+        }
+
+        function test_storedSwitchesWriteTheirKeys(data) {
+            var item = switchNamed(data.name)
+            var before = item.checked
+            toggle(data.name)
+            compare(item.checked, !before)
+            compare(String(TestSupport.setting(data.key)), String(!before))
+            toggle(data.name)
+            compare(item.checked, before)
+            compare(String(TestSupport.setting(data.key)), String(before))
+        }
+
+        function test_testServerStoredEarlierShowsOnAndTurnsOff() {
+            TestSupport.setSetting("develop/use_test_server", true)
+            var fresh = createTemporaryObject(windowComponent, scene)
+            var item = findChild(fresh.contentItem, "useTestServer")
+            verify(item.checked)
+            // Off: written, although the model signals no change (its last value in this run
+            // was off already); the switch reads the stored value back.
+            fresh.show()
+            waitForRendering(fresh.contentItem)
+            mouseClick(item, item.width - 10, item.height / 2)
+            compare(String(TestSupport.setting("develop/use_test_server")), "false")
+            compare(item.checked, false)
+        }
+
+        function test_frameRateSwitch() {
+            var item = toggle("showFPS")
+            verify(Webcam.Controller.develop.showFPS)
+            verify(item.checked)
+            toggle("showFPS")
+            verify(!Webcam.Controller.develop.showFPS)
+        }
+
+        function test_withoutDeveloperObjectSwitchesStayOff() {
+            win.develop = null
+            var names = ["showFPS", "showUI", "useTestServer", "printParams", "trackingRectInCamera",
+                         "trackingRectInApp"]
+            for (var i = 0; i < names.length; ++i) {
+                var item = toggle(names[i])
+                compare(item.checked, false, names[i])
+            }
+        }
+
+        function test_cameraSwitchesNeedACamera() {
+            var hdr = switchNamed("hdr")
+            var denoise = switchNamed("audioDenoise")
+            verify(!hdr.visible)
+            verify(!denoise.enabled)
+            compare(denoise.labelName, "Microphone noise reduction")
+            TestSupport.plugCamera()
+            verify(hdr.visible && hdr.enabled && denoise.enabled)
+            var camera = Webcam.Controller.camera
+            var hdrBefore = camera.hdrChecked
+            toggle("hdr")
+            compare(camera.hdrChecked, !hdrBefore)
+            compare(hdr.checked, !hdrBefore)
+            var denoiseBefore = camera.audioDenoise
+            toggle("audioDenoise")
+            compare(camera.audioDenoise, !denoiseBefore)
+        }
+    }
+}
