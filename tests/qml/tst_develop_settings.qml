@@ -3,6 +3,7 @@ import QtTest 1.14
 import Webcam 1.0 as Webcam
 import OrloTest 1.0
 import "../../qml/modules/others" as Others
+import "harness" as Harness
 
 // The developer window against the program's developer model and settings file.
 Item {
@@ -13,6 +14,11 @@ Item {
     Component {
         id: windowComponent
         Others.DevelopSettings {}
+    }
+
+    Component {
+        id: developComponent
+        Harness.FakeDevelop {}
     }
 
     TestCase {
@@ -132,6 +138,41 @@ Item {
             var denoiseBefore = camera.audioDenoise
             toggle("audioDenoise")
             compare(camera.audioDenoise, !denoiseBefore)
+        }
+
+        function test_switchesWithoutStoredValueReachTheModel() {
+            var develop = createTemporaryObject(developComponent, scene)
+            win.develop = develop
+            var inCamera = toggle("trackingRectInCamera")
+            compare(develop.trackingRectCalls, [true])
+            verify(inCamera.checked)
+            toggle("trackingRectInApp")
+            verify(develop.showTrackingRectInApp)
+            toggle("showUI")
+            verify(develop.showUI)
+            toggle("printParams")
+            verify(develop.printParamsFromCamera)
+            verify(switchNamed("printParams").checked)
+            // The model changing on its own shows at once.
+            develop.showTrackingRectInApp = false
+            verify(!switchNamed("trackingRectInApp").checked)
+        }
+
+        function test_storageModeAndManualUpgradeAskTheModel() {
+            var develop = createTemporaryObject(developComponent, scene)
+            win.develop = develop
+            mouseClick(win.storageButton)
+            compare(develop.storageModeCalls, 1)
+            win.acceptFile("file:///home/u/My%20Firmware/fw.bin")
+            // The upgrade row sits below the fold.
+            win.scroller.contentY = win.scroller.contentHeight - win.scroller.height
+            verify(win.upgradeButton.mapToItem(win.contentItem, 0, 0).y + win.upgradeButton.height <= win.height)
+            mouseClick(win.upgradeButton)
+            compare(develop.upgradePaths, ["/home/u/My Firmware/fw.bin"])
+            tryCompare(win.upgradeWindow, "visible", true)
+            compare(win.upgradeWindow.modality, Qt.ApplicationModal)
+            win.upgradeWindow.close()
+            tryCompare(win.upgradeWindow, "visible", false)
         }
     }
 }

@@ -16,6 +16,7 @@ Window {
     readonly property var camera: Webcam.Controller.camera
     // The in-camera tracking boxes have no property to read back: the switch remembers.
     property bool trackingRectInCamera: false
+    property alias scroller: scroller
     property alias switchRepeater: switchRepeater
     property alias storageButton: storageButton
     property alias pathField: pathField
