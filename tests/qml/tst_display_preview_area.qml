@@ -67,14 +67,18 @@ Rectangle {
             return image
         }
 
-        // Two grabs of a moving picture differ.
+        // A later grab of a moving picture differs from an earlier one; a busy machine may
+        // take a while to deliver the next picture.
         function verifyMoving(name) {
             tryCompare(Webcam.Previewer, "state", Webcam.Previewer.Previewing, 20000)
             tryVerify(function() { return !item("mask").visible }, 3000)
             var first = grab(name + "_1.png")
-            wait(400)
-            var second = grab(name + "_2.png")
-            verify(!first.equals(second), "the picture does not move")
+            var moved = false
+            for (var attempt = 0; attempt < 40 && !moved; ++attempt) {
+                wait(250)
+                moved = !first.equals(grab(name + "_2.png"))
+            }
+            verify(moved, "the picture does not move")
         }
 
         // Bright pixels on the middle line of the area: the text over the mask.
@@ -105,8 +109,9 @@ Rectangle {
             tryCompare(Webcam.Previewer, "state", Webcam.Previewer.Previewing, 20000)
             Webcam.Previewer.closePreviewByUser()
             tryCompare(Webcam.Previewer, "state", Webcam.Previewer.PreviewClosed, 10000)
+            // The state is stored at once; the area hears of it through the event loop.
+            tryCompare(item("mask"), "visible", true, 3000)
             var text = item("previewText")
-            verify(item("mask").visible)
             verify(text.visible)
             compare(text.text, "Preview off")
             var closed = grab("qml_preview_closed.png")
@@ -120,7 +125,7 @@ Rectangle {
 
             clickReal(item("switchPreview"))
             tryCompare(Webcam.Previewer, "state", Webcam.Previewer.PreviewClosed, 10000)
-            verify(item("previewText").visible)
+            tryCompare(item("previewText"), "visible", true, 3000)
         }
     }
 }

@@ -3,6 +3,7 @@ import QtTest 1.14
 import Webcam 1.0 as Webcam
 import OrloTest 1.0
 import "harness"
+import "../../qml/modules/main_window"
 
 // The main window's preview area over the real previewer, controller and a simulated
 // camera. The window mode is the tray's, so no area holds the video surface and the
@@ -16,6 +17,16 @@ Item {
         id: host
         anchors.fill: parent
         source: "../../qml/modules/main_window/Previewer.qml"
+    }
+
+    Component {
+        id: boxesComponent
+        DetectedBoxes {
+            width: 800
+            height: 600
+            // A 16:9 picture letterboxed in a 4:3 output.
+            contentRect: Qt.rect(0, 75, 800, 450)
+        }
     }
 
     TestCase {
@@ -176,6 +187,25 @@ Item {
             verify(item("mask").visible)
         }
 
+        function test_boxGeometryOnALetterboxedPicture() {
+            var boxes = createTemporaryObject(boxesComponent, scene, {
+                boxes: [{ x: 0.25, y: 0.5, w: 0.25, h: 0.25 }, { x: 0, y: 0, w: 1, h: 1 }, { x: 0.5, y: 0, w: 0.1, h: 0.1 }]
+            })
+            var first = findChild(boxes, "box0")
+            compare([first.x, first.y, first.width, first.height], [200, 300, 200, 112.5])
+            var whole = findChild(boxes, "box1")
+            compare([whole.x, whole.y, whole.width, whole.height], [0, 75, 800, 450])
+            compare(first.border.width, 4)
+            verify(Qt.colorEqual(first.border.color, "white"), "person box colour in the normal mode")
+
+            boxes.developer = true
+            compare(first.border.width, 1)
+            verify(Qt.colorEqual(first.border.color, Qt.rgba(1, 1, 1, 1)))
+            var third = findChild(boxes, "box2")
+            verify(Qt.colorEqual(third.border.color, Qt.rgba(1 - 50 / 255, 1, 1 - 50 / 255, 1)),
+                   "third developer box " + third.border.color)
+        }
+
         function test_personBoxClickTracksItsCentre() {
             TestSupport.setPreviewState(occupied)
             TestSupport.setCameraPersons([{ x: 0.1, y: 0.2, w: 0.2, h: 0.3 }, { x: 0.5, y: 0.25, w: 0.25, h: 0.5 }])
@@ -317,8 +347,46 @@ Item {
             compare(combo.currentIndex, pick)
         }
 
-        function test_developerReadouts() {
-            verify(!item("developerReadouts").visible)
+        // Shown only with the developer setting and the developer panel's switch; the mode
+        // names are the panel's own, untranslated.
+        function test_developerReadouts_data() {
+            return [
+                { tag: "normal", mode: 0, name: "Normal" },
+                { tag: "auto composition", mode: 1, name: "Auto Compostion" },
+                { tag: "overhead", mode: 5, name: "Overhead Shot" },
+                { tag: "desk view", mode: 6, name: "UnKnown" }
+            ]
+        }
+
+        function test_developerReadouts(data) {
+            var readouts = item("developerReadouts")
+            var develop = Webcam.Controller.develop
+            TestSupport.setSetting("enable_develop", false)
+            develop.showUI = true
+            verify(!readouts.visible, "without the developer setting")
+            develop.showUI = false
+            TestSupport.setSetting("enable_develop", true)
+            develop.showUI = true
+            verify(readouts.visible)
+            putInMode(data.mode)
+            compare(findChild(readouts, "readout1").text, data.name)
+            compare(findChild(readouts, "readout0").text, Math.round(Webcam.Previewer.realFrameRate) + " FPS")
+            develop.showUI = false
+            verify(!readouts.visible)
+            TestSupport.setSetting("enable_develop", false)
+        }
+
+        function test_dragGuide() {
+            TestSupport.setPreviewState(previewing)
+            var guide = item("dragGuide")
+            verify(!guide.visible)
+            Webcam.Controller.showDragGuideToUser()
+            verify(guide.visible)
+            verify(!item("dragLayer").enabled)
+            mouseClick(findChild(guide, "gotItButton"))
+            verify(!guide.visible)
+            verify(item("dragLayer").enabled)
+            TestSupport.setSetting("enable_drag_guide", false)
         }
 
         function test_guideModules() {

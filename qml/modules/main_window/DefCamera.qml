@@ -525,8 +525,9 @@ Rectangle {
         anchors.bottom: leftRow.top
         anchors.bottomMargin: 10
         spacing: 10
-        visible: !!Webcam.Controller && Webcam.Controller.enableDev && !!Webcam.Controller.develop
-                 && Webcam.Controller.develop.showUI
+        // The switch first: the developer setting is constant and gives no change signal.
+        visible: !!Webcam.Controller && !!Webcam.Controller.develop && Webcam.Controller.develop.showUI
+                 && Webcam.Controller.enableDev
 
         Repeater {
             model: [
@@ -539,6 +540,7 @@ Rectangle {
                 radius: 10
                 color: "black"
                 Text {
+                    objectName: "readout" + index
                     anchors.centerIn: parent
                     text: modelData
                     color: "white"
