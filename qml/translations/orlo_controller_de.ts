@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vorschau aus</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Die Kamera wird von einer anderen Anwendung verwendet.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo nicht erkannt</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Vorschau ein</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Vorschau aus</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Verfolgung</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Draufsicht-Modus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Schreibtischansicht-Modus</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Video aufnehmen</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Die Kamera wird von einer anderen Anwendung verwendet</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vorschau aus</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>KI-Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Wenn Sie Orlo mit anderer Software verwenden, schalten Sie bitte die Vorschau im Orlo Controller aus.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Preview off</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>The camera is being used by another application.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo not detected</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Preview On</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Preview Off</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracking</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Overhead Mode</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>DeskView Mode</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Record Video</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>The camera being used by other application</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Preview off</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>When using Orlo with other software, please turn off the preview in Orlo Controller. </translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vista previa desactivada</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Otra aplicación está usando la cámara.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>No se detecta Zentavix Orlo</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Activar vista previa</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Desactivar vista previa</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Seguimiento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Pizarra</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de pantalla</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo cenital</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo vista de escritorio</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Grabar vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Otra aplicación está usando la cámara</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vista previa desactivada</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom con IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Si usa Orlo con otro software, desactive la vista previa en Orlo Controller.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

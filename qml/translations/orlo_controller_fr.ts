@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Aperçu désactivé</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La caméra est utilisée par une autre application.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo non détectée</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Activer l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Désactiver l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Suivi</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Tableau blanc</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Capture d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Mode vue de dessus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Mode vue du bureau</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Enregistrer une vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La caméra est utilisée par une autre application</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Aperçu désactivé</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Si vous utilisez Orlo avec un autre logiciel, désactivez l&apos;aperçu dans Orlo Controller.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Anteprima disattivata</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La videocamera è in uso da un&apos;altra applicazione.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo non rilevata</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Attiva anteprima</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Disattiva anteprima</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracciamento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Lavagna</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Istantanea</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modalità dall&apos;alto</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modalità vista scrivania</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Registra video</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La videocamera è in uso da un&apos;altra applicazione</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Anteprima disattivata</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Se usi Orlo con un altro software, disattiva l&apos;anteprima in Orlo Controller.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>プレビューオフ</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>カメラは他のアプリケーションで使用中です。</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo が検出されません</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>プレビューオン</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>プレビューオフ</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追跡</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>ホワイトボード</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯瞰モード</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>デスクビューモード</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>ビデオを録画</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>カメラは他のアプリケーションで使用中です</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>プレビューオフ</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI ズーム</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>他のソフトウェアで Orlo を使用するときは、Orlo Controller のプレビューをオフにしてください。</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>미리보기 꺼짐</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>다른 애플리케이션에서 카메라를 사용 중입니다.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo가 감지되지 않음</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>미리보기 켜기</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>미리보기 끄기</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>추적</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>화이트보드</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>오버헤드 모드</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>데스크뷰 모드</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>동영상 녹화</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>다른 애플리케이션에서 카메라를 사용 중</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>미리보기 꺼짐</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 줌</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>다른 소프트웨어에서 Orlo를 사용할 때는 Orlo Controller의 미리보기를 꺼 주세요.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

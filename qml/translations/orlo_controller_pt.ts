@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Pré-visualização desligada</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>A câmera está sendo usada por outro aplicativo.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo não detectada</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Ligar pré-visualização</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Desligar pré-visualização</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Rastreamento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Quadro branco</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de tela</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo aéreo</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo visão da mesa</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Gravar vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>A câmera está sendo usada por outro aplicativo</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Pré-visualização desligada</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom com IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Ao usar a Orlo com outro software, desligue a pré-visualização no Orlo Controller.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Просмотр выключен</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Камера используется другим приложением.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo не обнаружена</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Включить просмотр</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Выключить просмотр</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Отслеживание</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Доска</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Снимок экрана</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Режим съёмки сверху</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Режим обзора стола</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Записать видео</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Камера используется другим приложением</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Просмотр выключен</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>ИИ-масштаб</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>При работе Orlo с другими программами выключите просмотр в Orlo Controller.</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>预览已关闭</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>摄像头正被其他应用程序使用。</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>未检测到 Zentavix Orlo</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>打开预览</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>关闭预览</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>跟踪</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍模式</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面视图模式</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>录制视频</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>摄像头正被其他应用程序使用</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>预览已关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 变焦</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>在其他软件中使用 Orlo 时，请关闭 Orlo Controller 中的预览。</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -577,6 +577,78 @@
     </message>
 </context>
 <context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>預覽已關閉</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>攝影機正被其他應用程式使用。</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>未偵測到 Zentavix Orlo</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>開啟預覽</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>關閉預覽</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追蹤</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截圖</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍模式</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面檢視模式</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>錄製影片</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>攝影機正被其他應用程式使用</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>預覽已關閉</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 變焦</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>在其他軟體中使用 Orlo 時，請關閉 Orlo Controller 中的預覽。</translation>
+    </message>
+</context>
+<context>
     <name>DefOtaItem</name>
     <message>
         <source>Firmware Version</source>

@@ -84,6 +84,26 @@ void QmlTestSupport::setCameraVideoMode(int mode) {
     device_->WithFamily<sim::SimAiState>([mode](sim::SimAiState& ai) { ai.video_mode = static_cast<std::uint8_t>(mode); });
 }
 
+void QmlTestSupport::setCameraPersons(const QVariantList& persons) {
+    if (!device_) return;
+    std::vector<sim::SimPerson> people;
+    for (const QVariant& entry : persons) {
+        const QVariantMap box = entry.toMap();
+        people.push_back({box.value("x").toFloat(), box.value("y").toFloat(), box.value("w").toFloat(),
+                          box.value("h").toFloat()});
+    }
+    device_->WithFamily<sim::SimAiState>([&people](sim::SimAiState& ai) { ai.persons = people; });
+}
+
+QVariantMap QmlTestSupport::trackTarget() const {
+    QVariantMap point;
+    if (!device_) return point;
+    device_->WithFamily<sim::SimAiState>([&point](sim::SimAiState& ai) {
+        if (ai.target) point = {{"x", ai.target->x}, {"y", ai.target->y}};
+    });
+    return point;
+}
+
 void QmlTestSupport::setCameraStreaming(bool streaming) {
     if (!device_) return;
     device_->UpdateState([streaming](sim::SimCameraState& state) { state.status.streaming = streaming; });

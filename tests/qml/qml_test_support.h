@@ -45,6 +45,11 @@ public:
     // The current simulated camera changes its video mode on its own; the camera model
     // hears of it at its next video-mode poll.
     Q_INVOKABLE void setCameraVideoMode(int mode);
+    // Whom the current simulated camera sees: each {x, y, w, h} in fractions of the picture.
+    Q_INVOKABLE void setCameraPersons(const QVariantList& persons);
+    // The last point the host asked the current simulated camera to track, {x, y}; empty
+    // when none was asked for.
+    Q_INVOKABLE QVariantMap trackTarget() const;
     // The current simulated camera reports a running stream (another program's).
     Q_INVOKABLE void setCameraStreaming(bool streaming);
     // What the current simulated camera holds: videoMode, powerLine (UVC code),

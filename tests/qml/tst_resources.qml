@@ -14,7 +14,10 @@ TestCase {
         "modules/toolbar/CustomButton.qml", "modules/main_window/customcontrol/CustomCheckBox.qml",
         "modules/main_window/customcontrol/CustomText.qml", "def/DefSplineCanvas.qml", "def/DefControlPanel.qml",
         "modules/toolbar/PTZController.qml", "modules/main_window/tabs/PTZControl.qml",
-        "modules/main_window/tabs/ImageAdjust.qml", "def/DefProgress.qml", "def/DefDownloadButton.qml",
+        "modules/main_window/tabs/ImageAdjust.qml", "def/DefFormatCombo.qml", "modules/others/BalloonToolTips.qml",
+        "modules/main_window/DefCamera.qml", "modules/main_window/Previewer.qml",
+        "modules/toolbar/TrackingPreviewer.qml", "modules/toolbar/Previewer2.qml",
+        "def/DefProgress.qml", "def/DefDownloadButton.qml",
         "def/DefOtaItem.qml", "modules/others/FirmwareUpdateProgress.qml", "modules/others/DevelopSettings.qml"
     ]
 
