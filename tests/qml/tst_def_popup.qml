@@ -171,6 +171,23 @@ Item {
                     "Switching to the Toolbar will end the recording, are you sure you wish to continue?")
         }
 
+        // A folder chosen in the dialog is shown and stored as a local path.
+        function test_chosenFolderIsStored() {
+            open("software settings")
+            var folder = TestSupport.outputFile("")
+            var rows = [{ selector: "captureSelector", key: "preference/capture_path", property: "capturePath" },
+                        { selector: "recordingSelector", key: "preference/recording_path", property: "recordingPath" }]
+            for (var i = 0; i < rows.length; ++i) {
+                var selector = named(rows[i].selector)
+                selector.fileDialogOpened = true
+                selector.acceptFolder(Webcam.QmlHelper.localPathToUrl(folder))
+                compare(selector.txt, folder)
+                verify(!selector.fileDialogOpened)
+                compare(TestSupport.setting(rows[i].key), folder)
+                compare(Webcam.Settings[rows[i].property], folder)
+            }
+        }
+
         function test_recordingErrorShowsTheGivenText() {
             popup.setRecordErrText("Disk full")
             open("recordingError")
