@@ -169,7 +169,6 @@ Item {
             function onCameraChanged() { mainWin.updateToolbarEnabled() }
         }
 
-        onVisibilityChanged: updateToolbarEnabled()
         // ---- end of frame ----
 
         BeginnerGuide {

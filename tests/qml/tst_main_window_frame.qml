@@ -255,14 +255,16 @@ Item {
                 var tab = named(rows[i].container, "tab2")
                 waitForRendering(tab)
                 mouseMove(tab, tab.width / 2, tab.height / 2)
-                if (rows[i].tip)
-                    tryCompare(tab.ToolTip.toolTip, "visible", true, 3000)
-                else {
+                if (rows[i].tip) {
+                    tryCompare(tab.tip, "visible", true, 3000)
+                    compare(tab.tip.text, "More Settings")
+                    compare(tab.tip.y, tab.height)
+                } else {
                     wait(900)
-                    verify(!tab.ToolTip.visible)
+                    verify(!tab.tip.visible)
                 }
                 mouseMove(scene, 5, 700)
-                tryVerify(function() { return !tab.ToolTip.visible })
+                tryCompare(tab.tip, "visible", false)
             }
 
             mouseClick(named(wide, "tab2"))

@@ -48,13 +48,19 @@ Rectangle {
                     txtColorPress: Theme.textLabel
                     txtColorActive: Theme.textLabel
 
-                    // A label that does not fit shows itself whole on hover.
+                    // A label that does not fit shows itself whole, under the tab, on hover.
                     property bool tipWanted: false
-                    ToolTip.visible: tipWanted && tab.txt.truncated
-                    ToolTip.delay: 750
-                    ToolTip.text: modelData
+                    property alias tip: tip
                     onEntered: tipWanted = true
                     onExited: tipWanted = false
+
+                    ToolTip {
+                        id: tip
+                        y: tab.height
+                        visible: tab.tipWanted && tab.txt.truncated
+                        delay: 750
+                        text: modelData
+                    }
                 }
             }
         }
