@@ -19,8 +19,11 @@
 #include "wait_until.h"
 #include "xtest_click.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QQmlEngine>
+#include <QUrl>
 #include <QImage>
 #include <QSet>
 #include <QJsonArray>
@@ -47,7 +50,10 @@ constexpr std::int32_t kPowerLineProperty = 13;
 
 QmlTestSupport::QmlTestSupport(QObject* parent) : QObject(parent) {}
 
-QmlTestSupport::~QmlTestSupport() { unplugCamera(); }
+QmlTestSupport::~QmlTestSupport() {
+    releaseOpenedUrls();
+    unplugCamera();
+}
 
 void QmlTestSupport::plugCamera() { PlugDevice(QString()); }
 
@@ -270,6 +276,26 @@ QString QmlTestSupport::outputFile(const QString& name) const {
 }
 
 bool QmlTestSupport::xtestClick(int screenX, int screenY) { return XTestClick(screenX, screenY); }
+
+namespace {
+const char* const kCaughtSchemes[] = {"http", "https", "file"};
+}
+
+void QmlTestSupport::catchOpenedUrls() {
+    openedUrls_.clear();
+    for (const char* scheme : kCaughtSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "onUrlOpened");
+}
+
+void QmlTestSupport::releaseOpenedUrls() {
+    for (const char* scheme : kCaughtSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void QmlTestSupport::onUrlOpened(const QUrl& url) { openedUrls_.append(url.toString()); }
+
+void QmlTestSupport::retranslate() {
+    if (QQmlEngine* engine = qmlEngine(this)) engine->retranslate();
+}
 
 int QmlTestSupport::colourCount(const QString& path) const {
     const QImage image(path);

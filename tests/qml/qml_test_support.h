@@ -111,6 +111,17 @@ public:
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
+    // Addresses the program hands to the desktop (browser, file manager) are caught here
+    // from catchOpenedUrls() until releaseOpenedUrls(); openedUrls() lists them, oldest first.
+    Q_INVOKABLE void catchOpenedUrls();
+    Q_INVOKABLE void releaseOpenedUrls();
+    Q_INVOKABLE QStringList openedUrls() const { return openedUrls_; }
+    // The engine reads every translated text again, as a language switch in the program does.
+    Q_INVOKABLE void retranslate();
+
+public slots:
+    void onUrlOpened(const QUrl& url);
+
 private:
     void PlugDevice(const QString& firmware);
 
@@ -120,6 +131,7 @@ private:
     std::vector<std::shared_ptr<sim::SimCamera>> plugged_;
     std::shared_ptr<sim::SimCamera> otherDevice_;
     std::shared_ptr<Webcam::CameraZenta> otherCamera_;
+    QStringList openedUrls_;
 };
 
 }  // namespace orlo_test

@@ -17,8 +17,12 @@ TestCase {
         "modules/main_window/tabs/ImageAdjust.qml", "def/DefFormatCombo.qml", "modules/others/BalloonToolTips.qml",
         "modules/main_window/DefCamera.qml", "modules/main_window/Previewer.qml",
         "modules/toolbar/TrackingPreviewer.qml", "modules/toolbar/Previewer2.qml",
-        "def/DefProgress.qml", "def/DefDownloadButton.qml",
-        "def/DefOtaItem.qml", "modules/others/FirmwareUpdateProgress.qml", "modules/others/DevelopSettings.qml"
+        "def/DefCameraCombo.qml", "def/DefSoftwareSettingList.qml",
+        "def/DefMessageBox.qml", "def/DefLanguageCombox.qml", "def/DefTextEditorSelector.qml",
+        "modules/main_window/TopBar.qml", "modules/main_window/TopBarWin.qml",
+        "modules/preference/SoftwareSettings.qml", "modules/others/DevelopSettings.qml",
+        "def/DefProgress.qml", "def/DefDownloadButton.qml", "def/DefOtaItem.qml",
+        "modules/others/FirmwareUpdateProgress.qml"
     ]
 
     function test_everyControlLoadsFromTheResources() {

@@ -81,7 +81,7 @@ Window {
 
     // A picked file's URL as the path the upgrade is given.
     function acceptFile(url) {
-        pathField.text = Webcam.QmlHelper.toLocalFile(url)
+        pathField.text = Webcam.QmlHelper.urlToLocalPath(url)
     }
 
     function startUpgrade() {

@@ -2,6 +2,10 @@
 
 #include "camera/camera_previewer.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "settings/config_values.h"
+#include "utilities/log/logger.h"
+
+#include <QDesktopServices>
 
 #include <mutex>
 
@@ -31,8 +35,13 @@ void QmlHelper::translate() {
     emit updateStrChanged();
 }
 
-QString QmlHelper::toLocalFile(const QUrl& url) const {
-    return url.toLocalFile();
+QString QmlHelper::urlToLocalPath(const QUrl& url) const { return url.toLocalFile(); }
+
+QUrl QmlHelper::localPathToUrl(const QString& path) const { return QUrl::fromLocalFile(path); }
+
+void QmlHelper::openSupportPage() {
+    const QUrl url(ConfigValues::SupportPageUrl());
+    if (!QDesktopServices::openUrl(url)) LOG(WARNING) << "cannot open the support page: " << url.toString();
 }
 
 void QmlHelper::reportGestureGuideVisibleChangeEvent(bool visible) {

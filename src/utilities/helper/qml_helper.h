@@ -27,9 +27,13 @@ public:
     // Reads the three words again in the current language.
     Q_INVOKABLE void translate();
 
-    // The path of a file chosen in a file dialog: percent escapes decoded, a network share
-    // kept as "//host/share/...". Text surgery on the URL would get both wrong.
-    Q_INVOKABLE QString toLocalFile(const QUrl& url) const;
+    // A folder dialog's URL as a local path, decoded; a URL naming a host gives the
+    // network form "//host/path".
+    Q_INVOKABLE QString urlToLocalPath(const QUrl& url) const;
+    // A stored path as the URL a folder dialog starts from.
+    Q_INVOKABLE QUrl localPathToUrl(const QString& path) const;
+    // Opens the support page in the user's browser.
+    Q_INVOKABLE void openSupportPage();
 
     Q_INVOKABLE void reportGestureGuideVisibleChangeEvent(bool visible);
     Q_INVOKABLE void reportShowAboutCollectionWinEvent(bool is_about_win);
