@@ -120,6 +120,8 @@ Item {
                 var item = toggle(names[i])
                 compare(item.checked, false, names[i])
             }
+            win.startUpgrade()
+            verify(!win.upgradeWindow.visible)
         }
 
         function test_cameraSwitchesNeedACamera() {

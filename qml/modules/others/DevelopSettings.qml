@@ -85,6 +85,8 @@ Window {
     }
 
     function startUpgrade() {
+        if (!develop)
+            return
         upgradeWindow.show()
         callDevelop("startUpgrade", pathField.text)
     }
