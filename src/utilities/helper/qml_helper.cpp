@@ -3,6 +3,10 @@
 #include "camera/camera_previewer.h"
 #include "modules/ThinkingData/data_reporter.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
 #include <mutex>
 
 namespace Webcam {
@@ -41,6 +45,12 @@ void QmlHelper::reportShowAboutCollectionWinEvent(bool is_about_win) {
 
 void QmlHelper::reportWhetherAllowDataCollectionEvent(bool is_about_win, bool allow) {
     DataReporter::Instance()->ReportAboutCollectionClickEvent(is_about_win, allow);
+}
+
+QRect QmlHelper::availableScreenArea(QObject* window) const {
+    const auto* w = qobject_cast<QWindow*>(window);
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 }  // namespace Webcam
