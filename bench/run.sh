@@ -75,9 +75,28 @@ measure_record() {
       "silence chunks $(field "$json" audio_silence_chunks)"
 }
 
+measure_screenshot() {
+  local size=$1 shots=${ORLO_BENCH_SHOTS:-10} json start end reference
+  json=$(QT_QPA_PLATFORM=offscreen "$bench" screenshot --shots "$shots" --size "$size" --capture-dir "$work/shots-$size" | tail -n 1)
+  echo "$json"
+  # Reference: FFmpeg turning one picture of that size into a best-quality JPEG file.
+  ffmpeg -v error -y -f lavfi -i "testsrc2=size=$size:rate=1" -frames:v 1 -pix_fmt yuv420p -f rawvideo "$work/shot.yuv"
+  start=$(now)
+  ffmpeg -v error -y -f rawvideo -pix_fmt yuv420p -s "$size" -i "$work/shot.yuv" -frames:v 1 -q:v 1 "$work/shot.jpg"
+  end=$(now)
+  reference=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", (b - a) * 1000 }')
+  row "screenshot $size click->file ms" "$(field "$json" click_to_file_ms_p50)" "$reference" \
+      "$(ratio "$(field "$json" click_to_file_ms_p50)" "$reference")" \
+      "ffmpeg one JPEG -q:v 1; p95 $(field "$json" click_to_file_frames_p95) frames, goal <= 2"
+  row "screenshot $size gap ms" "$(field "$json" preview_gap_ms_max)" "$(field "$json" preview_gap_ms_max_without_shots)" \
+      "$(ratio "$(field "$json" preview_gap_ms_max)" "$(field "$json" preview_gap_ms_max_without_shots)")" \
+      "longest preview gap near shots / away from shots; goal <= 1 frame"
+}
+
 measure_mux
 measure_preview 1920x1080
 measure_preview 3840x2160
+measure_screenshot 1920x1080
 measure_record
 
 echo

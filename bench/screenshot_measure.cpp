@@ -131,13 +131,19 @@ int RunScreenshot(int argc, char** argv) {
     previewer->setVideoSurface(nullptr);
     Webcam::CameraController::Instance()->setCamera(nullptr);
 
-    // The longest gap between two pictures within half a second of a click.
+    // The longest gap between two pictures within half a second of a click, and the longest
+    // one away from every shot: what the preview does anyway on this machine.
     double gap_max = 0;
+    double baseline_gap_max = 0;
     for (std::size_t i = 1; i < surface.times_ms.size(); ++i) {
         const double at = surface.times_ms[i];
+        const double gap = at - surface.times_ms[i - 1];
         const bool near_shot = std::any_of(clicks_ms.begin(), clicks_ms.end(),
                                            [&](double click) { return at >= click && at <= click + 500; });
-        if (near_shot) gap_max = std::max(gap_max, at - surface.times_ms[i - 1]);
+        if (near_shot)
+            gap_max = std::max(gap_max, gap);
+        else
+            baseline_gap_max = std::max(baseline_gap_max, gap);
     }
     const double frame_ms = 1000.0 / fps;
     std::string files;
@@ -148,9 +154,10 @@ int RunScreenshot(int argc, char** argv) {
     std::fprintf(result,
                  "{\"measure\": \"screenshot\", \"size\": \"%dx%d\", \"fps\": %d, \"shots\": %d, \"failed\": %d, "
                  "\"files\": [%s], \"click_to_file_ms_p50\": %.2f, \"click_to_file_ms_p95\": %.2f, "
-                 "\"click_to_file_frames_p95\": %.2f, \"preview_gap_ms_max\": %.2f}\n",
+                 "\"click_to_file_frames_p95\": %.2f, \"preview_gap_ms_max\": %.2f, "
+                 "\"preview_gap_ms_max_without_shots\": %.2f}\n",
                  width, height, fps, shots, failed, files.c_str(), Percentile(click_to_file_ms, 0.5),
-                 Percentile(click_to_file_ms, 0.95), Percentile(click_to_file_ms, 0.95) / frame_ms, gap_max);
+                 Percentile(click_to_file_ms, 0.95), Percentile(click_to_file_ms, 0.95) / frame_ms, gap_max, baseline_gap_max);
     std::fclose(result);
     sim::SimRegistry::Instance().Reset();
     return failed == 0 ? 0 : 1;

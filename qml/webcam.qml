@@ -6,9 +6,9 @@ import SystemTrayIcon 1.0
 import "theme"
 import "others/qml/helper.js" as Helper
 import "modules/guide"
+import "modules/main_window"
 import "modules/others"
 import "modules/preference" as Preference
-import "modules/main_window" as MainWindow
 import "modules/toolbar" as Toolbar
 
 // The root of the program's QML: the main window, the toolbar window and the tray icon.
@@ -16,12 +16,9 @@ import "modules/toolbar" as Toolbar
 Item {
     id: root
 
-    // Its hotkey manager keeps the global hotkeys registered from the loading of the QML on;
-    // the preferences popup shows the page once that popup exists.
-    Preference.HotKeySettings {
-        id: hotKeySettings
-        visible: false
-    }
+    // Whether the main window goes without the system frame, with its own window buttons;
+    // main sets it from a build option.
+    property bool frameless: typeof framelessMainWindow !== "undefined" && framelessMainWindow === true
 
     function openToolbar() {
         if (Webcam.Previewer && Webcam.Previewer.onRecording) {
@@ -166,18 +163,82 @@ Item {
             root.requestCloseMainWin()
         }
 
-        // ---- Preview area with the toast (the title strip goes above, the settings
-        // column beside it) ----
-        ColumnLayout {
+        // ---- Frame: title strip, preview area and settings column ----
+        flags: root.frameless ? (Qt.Window | Qt.FramelessWindowHint | Qt.WindowMinimizeButtonHint) : Qt.Window
+
+        function toggleMaximized(restoreFullScreen) {
+            var full = restoreFullScreen && mainWin.visibility === Window.FullScreen
+            if (mainWin.visibility === Window.Maximized || full)
+                mainWin.showNormal()
+            else
+                mainWin.showMaximized()
+        }
+
+        function updateToolbarEnabled() {
+            if (loaderTopBar.item)
+                loaderTopBar.item.toolbarEnabled = mainWin.visibility !== Window.FullScreen
+                        && Webcam.Controller !== null && Webcam.Controller.camera !== null
+        }
+
+        Column {
             anchors.fill: parent
-            spacing: 0
+
+            Item {
+                id: titleStrip
+                width: parent.width
+                height: 36
+                // Above the row below it, whose panels may reach up under the strip.
+                z: 1
+
+                // Under the bar: without a system frame a press on the strip moves the window
+                // (by the window manager where it can) and a double click maximises or restores.
+                MouseArea {
+                    property point pressPoint
+                    // "system" once the window manager moves the window, "manual" without one.
+                    property string moveMode: ""
+                    anchors.fill: parent
+                    enabled: root.frameless
+                    onPressed: {
+                        pressPoint = Qt.point(mouse.x, mouse.y)
+                        moveMode = ""
+                    }
+                    onPositionChanged: {
+                        if (moveMode === "")
+                            moveMode = mainWin.startSystemMove() ? "system" : "manual"
+                        if (moveMode === "manual") {
+                            mainWin.x += mouse.x - pressPoint.x
+                            mainWin.y += mouse.y - pressPoint.y
+                        }
+                    }
+                    onDoubleClicked: {
+                        if (loaderTopBar.item)
+                            loaderTopBar.item.maxClicked()
+                    }
+                }
+
+                Loader {
+                    id: loaderTopBar
+                    anchors.fill: parent
+                    onLoaded: {
+                        if (root.frameless)
+                            item.isMaximum = Qt.binding(function() {
+                                return mainWin.visibility === Window.Maximized || mainWin.visibility === Window.FullScreen
+                            })
+                        mainWin.updateToolbarEnabled()
+                    }
+                }
+
+                Component.onCompleted: loaderTopBar.source = root.frameless
+                                       ? "qrc:/qml/qml/modules/main_window/TopBarWin.qml"
+                                       : "qrc:/qml/qml/modules/main_window/TopBar.qml"
+            }
 
             RowLayout {
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                width: parent.width
+                height: parent.height - titleStrip.height
                 spacing: 0
 
-                MainWindow.Previewer {
+                Previewer {
                     id: previewer
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -208,8 +269,34 @@ Item {
                         }
                     }
                 }
+
+                Settings {
+                    id: settings
+                    objectName: "settings"
+                    Layout.preferredWidth: 320
+                    Layout.maximumWidth: 320
+                    Layout.fillHeight: true
+                }
             }
         }
+
+        Connections {
+            target: loaderTopBar.item
+            ignoreUnknownSignals: true
+            function onShowToolbar() { root.openToolbar() }
+            function onMinimizeToTrayIcon() { mainWin.hide() }
+            function onMinClicked() { mainWin.showMinimized() }
+            function onMaxClicked() { mainWin.toggleMaximized(true) }
+            function onCloseClicked() { mainWin.close() }
+            function onTitleDoubleClicked() { mainWin.toggleMaximized(false) }
+        }
+
+        Connections {
+            target: Webcam.Controller
+            function onCameraChanged() { mainWin.updateToolbarEnabled() }
+        }
+
+        // ---- end of frame ----
 
         BtnGuide {
             id: btnGuide

@@ -576,4 +576,246 @@
         <translation>Symbolleistenmodus umschalten</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vorschau aus</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Die Kamera wird von einer anderen Anwendung verwendet.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo nicht erkannt</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Vorschau ein</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Vorschau aus</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Verfolgung</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Draufsicht-Modus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Schreibtischansicht-Modus</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Video aufnehmen</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Die Kamera wird von einer anderen Anwendung verwendet</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vorschau aus</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>KI-Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Wenn Sie Orlo mit anderer Software verwenden, schalten Sie bitte die Vorschau im Orlo Controller aus.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Protokollordner</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Kamera-Protokollordner</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Entwickler</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Gimbal-Steuerung</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Bildeinstellungen</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>Weitere Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>Nicht mehr erinnern</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>Möchten Sie die ursprünglichen Einstellungen wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>Dieser Modus wird für Videokonferenzsoftware nicht empfohlen. Das Format 9:16 und 50/60 fps müssen in Ihrer Live-Streaming-Software aktiviert werden.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>Beim Wechsel zur Symbolleiste wird die Aufnahme beendet. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>Beim Beenden der Anwendung wird die Aufnahme beendet. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>Beim Schließen des Hauptfensters wird die Aufnahme beendet. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Für diese Funktion ist die Firmware 1.1.2 oder neuer erforderlich. Die neueste Version erhalten Sie unter „Weitere Einstellungen“.</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>Whiteboard-Modus konnte nicht gestartet werden. Das Whiteboard muss höchstens 3 m (10 ft) von Orlo entfernt sein.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>DeskView fehlgeschlagen. Neigen Sie Orlo etwas weiter nach vorn und versuchen Sie den DeskView-Modus erneut.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Bereit. Orlo wird neu gestartet und als schreibgeschütztes USB-Laufwerk verbunden.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Bitte kopieren Sie den Inhalt des Ordners LOG auf dem Laufwerk „ZENTAVIX“ und senden Sie ihn an den Zentavix-Kundendienst, damit wir Ihnen helfen können.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Für diese Funktion ist die Firmware 1.1.4 oder neuer erforderlich. Die neueste Version erhalten Sie unter „Weitere Einstellungen“.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Für diese Funktion ist die Firmware 1.3.1 oder neuer erforderlich. Die neueste Version erhalten Sie unter „Weitere Einstellungen“.</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>Möchten Sie uns helfen, die Benutzerfreundlichkeit zu verbessern?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Senden Sie uns anonyme Nutzungsdaten ohne persönliche Informationen, damit wir die Software und die Benutzerfreundlichkeit verbessern können.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Zustimmen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Speicherort für Screenshots</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Audiogerät</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Speicherort für Videos</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Speicherort auswählen</translation>
+    </message>
+</context>
 </TS>

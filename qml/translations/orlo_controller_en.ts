@@ -576,4 +576,246 @@
         <translation>Switch Toolbar Mode</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Preview off</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>The camera is being used by another application.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo not detected</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Preview On</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Preview Off</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracking</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Whiteboard</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Screenshot</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Overhead Mode</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>DeskView Mode</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Record Video</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>The camera being used by other application</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Preview off</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>When using Orlo with other software, please turn off the preview in Orlo Controller. </translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Hotkey</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Log Directory</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Camera Log Directory</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Develop</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Gimbal Control</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Image Settings</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>More Settings</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>Don&apos;t remind me again</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>Do you want to reset to original settings?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>Switching to the Toolbar will end the recording, are you sure you wish to continue?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>Exiting the app will end the recording, are you sure you wish to continue?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>Closing the Main Window will end the recording, are you sure you wish to continue?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Firmware version 1.1.2 or above is needed to use this function. Please go to More Settings to download the latest version</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>Failed to enter Whiteboard Mode. Please ensure the whiteboard is within 3m (10ft) of Orlo</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>DeskView failed. Tilt Orlo forward a bit more then try DeskView Mode again</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Ready. Reboot Orlo to enter read-only USB flash drive mode.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Please copy the contents of the log folder in the disk named &quot;&apos;ZENTAVIX&apos;&quot; and send it to Zentavix customer service to help solve the problem.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Firmware version 1.1.4 or above is needed to use this function. Please go to More Settings to download the latest version </translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Firmware version 1.3.1 or above is needed to use this function. Please go to More Settings to download the latest version </translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>Are you willing to help us improve our user experience?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Provide us with anonymous usage data and analytics that contain no personal information in order to improve our software and user experience.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Screenshot Save Location</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Audio Device</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Video Save Location</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Screenshot Save Location</translation>
+    </message>
+</context>
 </TS>

@@ -576,4 +576,246 @@
         <translation>Cambiar al modo barra de herramientas</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vista previa desactivada</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Otra aplicación está usando la cámara.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>No se detecta Zentavix Orlo</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Activar vista previa</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Desactivar vista previa</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Seguimiento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Pizarra</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de pantalla</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo cenital</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo vista de escritorio</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Grabar vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Otra aplicación está usando la cámara</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Vista previa desactivada</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom con IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Si usa Orlo con otro software, desactive la vista previa en Orlo Controller.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Teclas de acceso rápido</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Carpeta de registros</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Carpeta de registros de la cámara</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Desarrollador</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Control del gimbal</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Ajustes de imagen</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>Más ajustes</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>No volver a recordar</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>¿Desea restablecer la configuración original?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Restablecer</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>No se recomienda usar este modo con software de videoconferencia. La orientación 9:16 y los 50/60 fps deben activarse en el software de transmisión en directo que desee.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>Al cambiar a la barra de herramientas se detendrá la grabación. ¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>Al salir de la aplicación se detendrá la grabación. ¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>Al cerrar la ventana principal se detendrá la grabación. ¿Desea continuar?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Esta función requiere la versión de firmware 1.1.2 o superior. Descargue la versión más reciente en «Más ajustes».</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>No se pudo entrar en el modo Pizarra. Asegúrese de que la pizarra esté a menos de 3 m (10 ft) de Orlo.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>Error de DeskView. Incline Orlo un poco más hacia delante y vuelva a probar el modo DeskView.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Listo. Reinicie Orlo para entrar en el modo de unidad USB de solo lectura.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Copie el contenido de la carpeta LOG del disco llamado «ZENTAVIX» y envíelo al servicio de atención al cliente de Zentavix para que le ayude a resolver el problema.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Esta función requiere la versión de firmware 1.1.4 o superior. Descargue la versión más reciente en «Más ajustes».</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Esta función requiere la versión de firmware 1.3.1 o superior. Descargue la versión más reciente en «Más ajustes».</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>¿Quiere ayudarnos a mejorar la experiencia de usuario?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Envíenos datos de uso anónimos, sin información personal, para que podamos mejorar el software y la experiencia de usuario.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Ubicación de las capturas</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Dispositivo de audio</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Ubicación de los vídeos</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Seleccionar ubicación</translation>
+    </message>
+</context>
 </TS>

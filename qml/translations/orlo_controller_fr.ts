@@ -576,4 +576,246 @@
         <translation>Basculer en mode barre d'outils</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Aperçu désactivé</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La caméra est utilisée par une autre application.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo non détectée</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Activer l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Désactiver l&apos;aperçu</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Suivi</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Tableau blanc</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Capture d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Mode vue de dessus</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Mode vue du bureau</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Enregistrer une vidéo</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La caméra est utilisée par une autre application</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Aperçu désactivé</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Si vous utilisez Orlo avec un autre logiciel, désactivez l&apos;aperçu dans Orlo Controller.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Raccourcis clavier</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Dossier des journaux</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Dossier des journaux de la caméra</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Développeur</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Contrôle du cardan</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Réglages de l&apos;image</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>Plus de réglages</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>Ne plus me le rappeler</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>Voulez-vous rétablir les réglages d&apos;origine ?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Réinitialiser</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>Ce mode n&apos;est pas recommandé avec les logiciels de visioconférence. L&apos;orientation 9:16 et les 50/60 ips doivent être activés dans votre logiciel de diffusion en direct.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>Passer à la barre d&apos;outils arrêtera l&apos;enregistrement. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>Quitter l&apos;application arrêtera l&apos;enregistrement. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>Fermer la fenêtre principale arrêtera l&apos;enregistrement. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Cette fonction nécessite le micrologiciel 1.1.2 ou ultérieur. Téléchargez la dernière version dans « Plus de réglages ».</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>Impossible de passer en mode Tableau blanc. Vérifiez que le tableau est à moins de 3 m (10 ft) d&apos;Orlo.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>Échec de DeskView. Inclinez Orlo un peu plus vers l&apos;avant, puis réessayez le mode DeskView.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Prêt. Redémarrez Orlo pour passer en mode clé USB en lecture seule.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Copiez le contenu du dossier LOG du disque nommé « ZENTAVIX » et envoyez-le au service client Zentavix pour qu&apos;il vous aide à résoudre le problème.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Cette fonction nécessite le micrologiciel 1.1.4 ou ultérieur. Téléchargez la dernière version dans « Plus de réglages ».</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Cette fonction nécessite le micrologiciel 1.3.1 ou ultérieur. Téléchargez la dernière version dans « Plus de réglages ».</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>Souhaitez-vous nous aider à améliorer l&apos;expérience utilisateur ?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Transmettez-nous des données d&apos;utilisation anonymes, sans aucune information personnelle, afin que nous puissions améliorer le logiciel et l&apos;expérience utilisateur.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Emplacement des captures d&apos;écran</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Périphérique audio</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Emplacement des vidéos</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Choisir l&apos;emplacement</translation>
+    </message>
+</context>
 </TS>

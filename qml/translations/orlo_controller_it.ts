@@ -576,4 +576,246 @@
         <translation>Passa alla modalità barra degli strumenti</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Anteprima disattivata</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La videocamera è in uso da un&apos;altra applicazione.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo non rilevata</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Attiva anteprima</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Disattiva anteprima</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Tracciamento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Lavagna</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Istantanea</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modalità dall&apos;alto</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modalità vista scrivania</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Registra video</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>La videocamera è in uso da un&apos;altra applicazione</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Anteprima disattivata</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Se usi Orlo con un altro software, disattiva l&apos;anteprima in Orlo Controller.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Tasti di scelta rapida</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Informazioni</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Guida</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Cartella dei log</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Cartella dei log della fotocamera</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Sviluppatore</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Controllo gimbal</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Impostazioni immagine</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>Altre impostazioni</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>Non ricordarmelo più</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>Ripristinare le impostazioni originali?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Ripristina</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>Questa modalità non è consigliata con i software di videoconferenza. L&apos;orientamento 9:16 e i 50/60 fps devono essere attivati nel software di live streaming che preferisci.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>Passando alla barra degli strumenti la registrazione verrà interrotta. Continuare?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>Uscendo dall&apos;applicazione la registrazione verrà interrotta. Continuare?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>Chiudendo la finestra principale la registrazione verrà interrotta. Continuare?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Questa funzione richiede il firmware 1.1.2 o successivo. Scarica la versione più recente in «Altre impostazioni».</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>Impossibile attivare la modalità Lavagna. Assicurati che la lavagna sia entro 3 m (10 ft) da Orlo.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>DeskView non riuscito. Inclina Orlo un po&apos; più in avanti e riprova la modalità DeskView.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Pronto. Riavvia Orlo per attivare la modalità unità USB di sola lettura.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Copia il contenuto della cartella LOG nel disco denominato «ZENTAVIX» e invialo all&apos;assistenza clienti Zentavix per aiutarti a risolvere il problema.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Questa funzione richiede il firmware 1.1.4 o successivo. Scarica la versione più recente in «Altre impostazioni».</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Questa funzione richiede il firmware 1.3.1 o successivo. Scarica la versione più recente in «Altre impostazioni».</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>Vuoi aiutarci a migliorare l&apos;esperienza utente?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Inviaci dati di utilizzo anonimi, senza informazioni personali, per aiutarci a migliorare il software e l&apos;esperienza utente.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Accetto</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Percorso delle istantanee</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Dispositivo audio</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Percorso dei video</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Seleziona destinazione</translation>
+    </message>
+</context>
 </TS>

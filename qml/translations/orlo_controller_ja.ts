@@ -576,4 +576,246 @@
         <translation>ツールバーモード切替</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>プレビューオフ</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>カメラは他のアプリケーションで使用中です。</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo が検出されません</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>プレビューオン</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>プレビューオフ</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追跡</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>ホワイトボード</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>スクリーンショット</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯瞰モード</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>デスクビューモード</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>ビデオを録画</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>カメラは他のアプリケーションで使用中です</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>プレビューオフ</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI ズーム</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>他のソフトウェアで Orlo を使用するときは、Orlo Controller のプレビューをオフにしてください。</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>ホットキー</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>ヘルプ</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>ログフォルダー</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>カメラのログフォルダー</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>開発者</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>ジンバル制御</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>画像設定</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>その他の設定</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>今後表示しない</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>初期設定に戻しますか？</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>リセット</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>このモードはビデオ会議ソフトウェアでの使用には推奨されません。9:16 の向きと 50/60fps は、お使いのライブ配信ソフトウェアで有効にしてください。</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>ツールバーに切り替えると録画が終了します。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>アプリを終了すると録画が終了します。続行しますか？</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>メインウィンドウを閉じると録画が終了します。続行しますか？</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>この機能を使用するには、ファームウェア 1.1.2 以上が必要です。「その他の設定」で最新バージョンを入手してください。</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>ホワイトボードモードに入れませんでした。ホワイトボードが Orlo から 3m（10ft）以内にあることを確認してください。</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>DeskView に失敗しました。Orlo をもう少し前に傾けてから、もう一度 DeskView モードをお試しください。</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>準備ができました。Orlo を再起動して読み取り専用 USB ドライブモードに入ります。</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>「ZENTAVIX」という名前のディスクにある LOG フォルダーの内容をコピーし、Zentavix カスタマーサービスに送ってください。問題の解決に役立てます。</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>この機能を使用するには、ファームウェア 1.1.4 以上が必要です。「その他の設定」で最新バージョンを入手してください。</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>この機能を使用するには、ファームウェア 1.3.1 以上が必要です。「その他の設定」で最新バージョンを入手してください。</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>ユーザー体験の改善にご協力いただけますか？</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>個人情報を含まない匿名の使用状況データを提供していただくと、ソフトウェアとユーザー体験の改善に役立ちます。</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>同意する</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>環境設定</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>言語</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>スクリーンショットの保存先</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>オーディオデバイス</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>ビデオの保存先</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>保存先を選択</translation>
+    </message>
+</context>
 </TS>

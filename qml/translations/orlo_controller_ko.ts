@@ -576,4 +576,246 @@
         <translation>도구 모음 모드 전환</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>미리보기 꺼짐</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>다른 애플리케이션에서 카메라를 사용 중입니다.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo가 감지되지 않음</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>미리보기 켜기</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>미리보기 끄기</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>추적</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>화이트보드</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>스크린샷</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>오버헤드 모드</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>데스크뷰 모드</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>동영상 녹화</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>다른 애플리케이션에서 카메라를 사용 중</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>미리보기 꺼짐</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 줌</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>다른 소프트웨어에서 Orlo를 사용할 때는 Orlo Controller의 미리보기를 꺼 주세요.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>환경설정</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>단축키</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>로그 폴더</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>카메라 로그 폴더</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>개발자</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>짐벌 제어</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>이미지 설정</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>추가 설정</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>다시 알리지 않음</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>초기 설정으로 복원하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>초기화</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>이 모드는 화상 회의 소프트웨어에서 사용하는 것을 권장하지 않습니다. 9:16 방향과 50/60fps는 사용하는 라이브 스트리밍 소프트웨어에서 활성화해야 합니다.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>도구 모음으로 전환하면 녹화가 종료됩니다. 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>앱을 종료하면 녹화가 종료됩니다. 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>기본 창을 닫으면 녹화가 종료됩니다. 계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>이 기능을 사용하려면 펌웨어 1.1.2 이상이 필요합니다. &apos;추가 설정&apos;에서 최신 버전을 받으세요.</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>화이트보드 모드로 전환하지 못했습니다. 화이트보드가 Orlo에서 3m(10ft) 이내에 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>DeskView에 실패했습니다. Orlo를 조금 더 앞으로 기울인 후 DeskView 모드를 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>준비되었습니다. Orlo를 재부팅하여 읽기 전용 USB 드라이브 모드로 전환합니다.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>&apos;ZENTAVIX&apos;라는 이름의 디스크에 있는 LOG 폴더의 내용을 복사하여 Zentavix 고객 서비스에 보내 주시면 문제 해결에 도움이 됩니다.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>이 기능을 사용하려면 펌웨어 1.1.4 이상이 필요합니다. &apos;추가 설정&apos;에서 최신 버전을 받으세요.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>이 기능을 사용하려면 펌웨어 1.3.1 이상이 필요합니다. &apos;추가 설정&apos;에서 최신 버전을 받으세요.</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>사용자 경험 개선에 도움을 주시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>개인 정보가 포함되지 않은 익명 사용 데이터를 제공해 주시면 소프트웨어와 사용자 경험을 개선하는 데 도움이 됩니다.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>동의</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>환경설정</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>언어</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>스크린샷 저장 위치</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>오디오 장치</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>동영상 저장 위치</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>저장 위치 선택</translation>
+    </message>
+</context>
 </TS>

@@ -576,4 +576,246 @@
         <translation>Alternar modo barra de ferramentas</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Pré-visualização desligada</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>A câmera está sendo usada por outro aplicativo.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo não detectada</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Ligar pré-visualização</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Desligar pré-visualização</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Rastreamento</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Quadro branco</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Captura de tela</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Modo aéreo</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Modo visão da mesa</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Gravar vídeo</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>A câmera está sendo usada por outro aplicativo</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Pré-visualização desligada</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>Zoom com IA</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>Ao usar a Orlo com outro software, desligue a pré-visualização no Orlo Controller.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Teclas de atalho</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Sobre</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Pasta de registros</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Pasta de registros da câmera</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Desenvolvedor</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Controle do gimbal</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Configurações de imagem</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>Mais configurações</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>Não lembrar novamente</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>Deseja restaurar as configurações originais?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Redefinir</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>Este modo não é recomendado para uso com software de videoconferência. A orientação 9:16 e 50/60 fps devem ser ativados no software de transmissão ao vivo de sua preferência.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>Mudar para a barra de ferramentas encerrará a gravação. Deseja continuar?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>Sair do aplicativo encerrará a gravação. Deseja continuar?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>Fechar a janela principal encerrará a gravação. Deseja continuar?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Esta função requer o firmware 1.1.2 ou superior. Baixe a versão mais recente em &quot;Mais configurações&quot;.</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>Não foi possível entrar no modo Quadro branco. Verifique se o quadro está a até 3 m (10 ft) da Orlo.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>Falha no DeskView. Incline a Orlo um pouco mais para a frente e tente o modo DeskView novamente.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Pronto. Reinicie a Orlo para entrar no modo de unidade USB somente leitura.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Copie o conteúdo da pasta LOG no disco chamado &quot;ZENTAVIX&quot; e envie-o ao atendimento ao cliente da Zentavix para ajudar a resolver o problema.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Esta função requer o firmware 1.1.4 ou superior. Baixe a versão mais recente em &quot;Mais configurações&quot;.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Esta função requer o firmware 1.3.1 ou superior. Baixe a versão mais recente em &quot;Mais configurações&quot;.</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>Você gostaria de nos ajudar a melhorar a experiência do usuário?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Envie-nos dados de uso anônimos, sem nenhuma informação pessoal, para que possamos melhorar o software e a experiência do usuário.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Concordo</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Idioma</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Local das capturas de tela</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Dispositivo de áudio</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Local dos vídeos</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Selecionar local</translation>
+    </message>
+</context>
 </TS>

@@ -576,4 +576,246 @@
         <translation>Режим панели инструментов</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Просмотр выключен</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Камера используется другим приложением.</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>Zentavix Orlo не обнаружена</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>Включить просмотр</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>Выключить просмотр</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>Отслеживание</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>Доска</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Снимок экрана</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>Режим съёмки сверху</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>Режим обзора стола</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>Записать видео</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>Камера используется другим приложением</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>Просмотр выключен</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>ИИ-масштаб</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>При работе Orlo с другими программами выключите просмотр в Orlo Controller.</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Справка</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>Папка журналов</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>Папка журналов камеры</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Разработчик</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Управление подвесом</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>Настройки изображения</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>Другие настройки</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>Больше не напоминать</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>Восстановить исходные настройки?</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>Этот режим не рекомендуется для программ видеоконференций. Ориентацию 9:16 и 50/60 кадров/с нужно включить в выбранной программе для прямых трансляций.</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>При переходе на панель инструментов запись будет остановлена. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>При выходе из приложения запись будет остановлена. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>При закрытии главного окна запись будет остановлена. Продолжить?</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Для этой функции нужна прошивка 1.1.2 или новее. Загрузите последнюю версию на странице «Другие настройки».</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>Не удалось включить режим доски. Убедитесь, что доска находится не дальше 3 м (10 футов) от Orlo.</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>Не удалось включить DeskView. Наклоните Orlo немного вперёд и снова включите режим DeskView.</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>Готово. Перезагрузите Orlo, чтобы включить режим USB-накопителя только для чтения.</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>Скопируйте содержимое папки LOG на диске «ZENTAVIX» и отправьте его в службу поддержки Zentavix, чтобы мы помогли решить проблему.</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Для этой функции нужна прошивка 1.1.4 или новее. Загрузите последнюю версию на странице «Другие настройки».</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>Для этой функции нужна прошивка 1.3.1 или новее. Загрузите последнюю версию на странице «Другие настройки».</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>Хотите помочь нам сделать программу удобнее?</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>Отправляйте нам анонимные данные об использовании без личной информации, чтобы мы могли улучшить программу.</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>Согласен</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>Папка для снимков экрана</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>Аудиоустройство</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>Папка для видео</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>Выберите папку</translation>
+    </message>
+</context>
 </TS>

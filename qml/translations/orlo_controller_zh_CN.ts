@@ -576,4 +576,246 @@
         <translation>切换工具栏模式</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>预览已关闭</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>摄像头正被其他应用程序使用。</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>未检测到 Zentavix Orlo</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>打开预览</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>关闭预览</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>跟踪</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截图</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍模式</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面视图模式</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>录制视频</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>摄像头正被其他应用程序使用</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>预览已关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 变焦</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>在其他软件中使用 Orlo 时，请关闭 Orlo Controller 中的预览。</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>快捷键</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>日志目录</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>相机日志目录</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>开发者</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>图像设置</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>更多设置</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>不再提醒</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>确定要恢复初始设置吗？</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>恢复出厂设置</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>不建议在视频会议软件中使用此模式。9:16 画面比例和 50/60fps 需要在您使用的直播软件中开启。</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>切换到工具栏将结束录制，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>退出应用将结束录制，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>关闭主窗口将结束录制，确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>此功能需要将固件升级到 1.1.2.x 或以上版本才能使用，请在“更多设置”页面获取最新固件。</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>进入白板模式失败。请确保白板在 Orlo 3 米（10 英尺）范围内。</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>桌面视图失败。请将 Orlo 再向前倾斜一些，然后重试桌面视图模式。</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>准备就绪。重启 Orlo 以进入只读 U 盘模式。</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>请复制名为“ZENTAVIX”的磁盘中 LOG 文件夹的内容，并发送给 Zentavix 客服人员，以便帮助您解决问题。</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>此功能需要将固件升级到 1.1.4.x 或以上版本才能使用，请在“更多设置”页面获取最新固件。</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>此功能需要将固件升级到 1.3.1.x 或以上版本才能使用，请在“更多设置”页面获取最新固件。</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>您愿意帮助我们改善用户体验吗？</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>向我们提供不包含任何个人信息的软件使用数据，以便我们改善用户体验。</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好设置</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>截图保存位置</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>音频设备</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>视频保存位置</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>选择保存位置</translation>
+    </message>
+</context>
 </TS>

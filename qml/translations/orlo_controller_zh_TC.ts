@@ -576,4 +576,246 @@
         <translation>切換工具列模式</translation>
     </message>
 </context>
+<context>
+    <name>DefCamera</name>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>預覽已關閉</translation>
+    </message>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>攝影機正被其他應用程式使用。</translation>
+    </message>
+    <message>
+        <source>Not detected Zentavix orlo</source>
+        <translation>未偵測到 Zentavix Orlo</translation>
+    </message>
+    <message>
+        <source>Preview On</source>
+        <translation>開啟預覽</translation>
+    </message>
+    <message>
+        <source>Preview Off</source>
+        <translation>關閉預覽</translation>
+    </message>
+    <message>
+        <source>Tracking</source>
+        <translation>追蹤</translation>
+    </message>
+    <message>
+        <source>Whiteboard</source>
+        <translation>白板</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>截圖</translation>
+    </message>
+    <message>
+        <source>Overhead Shot</source>
+        <translation>俯拍模式</translation>
+    </message>
+    <message>
+        <source>DeskView</source>
+        <translation>桌面檢視模式</translation>
+    </message>
+    <message>
+        <source>record</source>
+        <translation>錄製影片</translation>
+    </message>
+</context>
+<context>
+    <name>Previewer2</name>
+    <message>
+        <source>Preview is occupied by other application!</source>
+        <translation>攝影機正被其他應用程式使用</translation>
+    </message>
+    <message>
+        <source>Preview is closed!</source>
+        <translation>預覽已關閉</translation>
+    </message>
+</context>
+<context>
+    <name>TrackingPreviewer</name>
+    <message>
+        <source>AI Zoom</source>
+        <translation>AI 變焦</translation>
+    </message>
+</context>
+<context>
+    <name>BalloonToolTips</name>
+    <message>
+        <source>please turn off the preview when using other software</source>
+        <translation>在其他軟體中使用 Orlo 時，請關閉 Orlo Controller 中的預覽。</translation>
+    </message>
+</context>
+<context>
+    <name>DefSoftwareSettingList</name>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好設定</translation>
+    </message>
+    <message>
+        <source>Hot Key</source>
+        <translation>快速鍵</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>說明</translation>
+    </message>
+    <message>
+        <source>Log Directory</source>
+        <translation>日誌目錄</translation>
+    </message>
+    <message>
+        <source>Camera Log Directory</source>
+        <translation>相機日誌目錄</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>開發者</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>PTZ Control</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>Adjust Image</source>
+        <translation>影像設定</translation>
+    </message>
+    <message>
+        <source>More Settings</source>
+        <translation>更多設定</translation>
+    </message>
+</context>
+<context>
+    <name>DefMessageBox</name>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Do not remind again</source>
+        <translation>不再提醒</translation>
+    </message>
+</context>
+<context>
+    <name>DefPopup</name>
+    <message>
+        <source>Do you want to restore the initial Settings?</source>
+        <translation>確定要恢復初始設定嗎？</translation>
+    </message>
+    <message>
+        <source>Factory Reset</source>
+        <translation>恢復原廠設定</translation>
+    </message>
+    <message>
+        <source>This mode is not recommended for use with video conferencing software. 9:16 orientation and 50/60fps must be activated from your desired live streaming software.</source>
+        <translation>不建議在視訊會議軟體中使用此模式。9:16 畫面比例和 50/60fps 需要在您使用的直播軟體中開啟。</translation>
+    </message>
+    <message>
+        <source>Switching to Toolbar will quit recording, are you sure to continue?</source>
+        <translation>切換到工具列將結束錄製，確定要繼續嗎？</translation>
+    </message>
+    <message>
+        <source>Exiting the application will quit recording, are you sure to continue?</source>
+        <translation>結束應用程式將結束錄製，確定要繼續嗎？</translation>
+    </message>
+    <message>
+        <source>Closing Main Window will quit recording, are you sure to continue?</source>
+        <translation>關閉主視窗將結束錄製，確定要繼續嗎？</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.2.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>此功能需要將韌體升級到 1.1.2.x 或以上版本才能使用，請在「更多設定」頁面取得最新韌體。</translation>
+    </message>
+    <message>
+        <source>Failed to enter Whiteboard mode!</source>
+        <translation>進入白板模式失敗。請確認白板在 Orlo 3 公尺（10 英尺）範圍內。</translation>
+    </message>
+    <message>
+        <source>DeskView dewarp failed.</source>
+        <translation>桌面檢視失敗。請將 Orlo 再向前傾斜一些，然後重試桌面檢視模式。</translation>
+    </message>
+    <message>
+        <source>Ready to reboot Orlo to enter read only USB flash drive mode</source>
+        <translation>準備就緒。重新啟動 Orlo 以進入唯讀隨身碟模式。</translation>
+    </message>
+    <message>
+        <source>Please copy the contents of the LOG folder in the disk named &apos;ZENTAVIX&apos; and send it to the Zentavix customer service staff to help you solve the problem</source>
+        <translation>請複製名為「ZENTAVIX」的磁碟中 LOG 資料夾的內容，並傳送給 Zentavix 客服人員，以協助您解決問題。</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.1.4.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>此功能需要將韌體升級到 1.1.4.x 或以上版本才能使用，請在「更多設定」頁面取得最新韌體。</translation>
+    </message>
+    <message>
+        <source>This function needs to be upgraded to firmware 1.3.1.x or above to use, please get the latest firmware version on the &apos;More Settings&apos; page</source>
+        <translation>此功能需要將韌體升級到 1.3.1.x 或以上版本才能使用，請在「更多設定」頁面取得最新韌體。</translation>
+    </message>
+    <message>
+        <source>Are you willing to help us improve our user experience?</source>
+        <translation>您願意協助我們改善使用者體驗嗎？</translation>
+    </message>
+    <message>
+        <source>Provide us with software usage data that does not contain any personal information, so that we can improve user experience</source>
+        <translation>向我們提供不含任何個人資訊的軟體使用資料，以便我們改善使用者體驗。</translation>
+    </message>
+    <message>
+        <source>Agree</source>
+        <translation>同意</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareSettings</name>
+    <message>
+        <source>Preferences</source>
+        <translation>偏好設定</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Screenshot Save Path</source>
+        <translation>截圖儲存位置</translation>
+    </message>
+    <message>
+        <source>Audio Device</source>
+        <translation>音訊裝置</translation>
+    </message>
+    <message>
+        <source>Video storage directory</source>
+        <translation>影片儲存位置</translation>
+    </message>
+</context>
+<context>
+    <name>DefTextEditorSelector</name>
+    <message>
+        <source>Select Save Destination</source>
+        <translation>選擇儲存位置</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,5 @@
-// Screenshots: the request from the GUI thread, the picture taken on the render thread and
-// the JPEG written by a worker, so the preview goes on while the file is encoded.
+// Screenshots: the request from the GUI thread, the picture copied on the render thread and
+// converted and written as a JPEG by a worker, so the preview goes on meanwhile.
 #include "camera/camera_previewer.h"
 
 #include "camera/screenshot_writer.h"
@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QRunnable>
 #include <QThreadPool>
+
+#include <memory>
 
 namespace Webcam {
 
@@ -68,20 +70,21 @@ void CameraPreviewer::SnapshotIfAsked(int width, int height, const ConvertedPict
     TakeSnapshot(planes, raw);
 }
 
-// The conversion runs here, while the picture is still the render thread's; encoding and
-// writing go to the worker.
+// Only the copy runs here, while the picture is still the render thread's; conversion,
+// encoding and writing go to the worker.
 void CameraPreviewer::TakeSnapshot(const SnapshotPlanes& planes, bool raw) {
     const QDateTime time = QDateTime::currentDateTime();
-    QImage image = ScreenshotWriter::Convert(planes);
-    if (image.isNull()) {
-        LOG(WARNING) << "screenshot: the picture cannot be converted";
-        RunOnGuiThread([this] { emit captureFinished(false); });
-        if (!raw) DataReporter::Instance()->ReportCaptureEvent(0, false);
-        return;
-    }
+    auto copy = std::make_shared<SnapshotCopy>(ScreenshotWriter::Copy(planes));
     const QString folder = AppSettings::Instance()->capturePath();
     const int divisor = raw ? kRawSizeDivisor : kDecodedSizeDivisor;
-    CaptureWorkers()->start(QRunnable::create([this, image = std::move(image), folder, time, divisor] {
+    CaptureWorkers()->start(QRunnable::create([this, copy, folder, time, divisor, raw] {
+        const QImage image = ScreenshotWriter::Convert(copy->planes);
+        if (image.isNull()) {
+            LOG(WARNING) << "screenshot: the picture cannot be converted";
+            RunOnGuiThread([this] { emit captureFinished(false); });
+            if (!raw) DataReporter::Instance()->ReportCaptureEvent(0, false);
+            return;
+        }
         const SnapshotResult result = ScreenshotWriter::Save(image, folder, time);
         FinishSnapshot(result.saved, folder, result.saved ? static_cast<int>(result.size / divisor) : 0);
     }));

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <libyuv/convert_argb.h>
+#include <libyuv/planar_functions.h>
 
 #include <mutex>
 
@@ -38,19 +39,40 @@ bool ScreenshotWriter::PackedPlanes(PictureLayout layout, int width, int height,
     return true;
 }
 
+SnapshotCopy ScreenshotWriter::Copy(const SnapshotPlanes& planes) {
+    SnapshotCopy copy;
+    const int chroma_planes = planes.layout == PictureLayout::I420 ? 2 : 1;
+    if (planes.width <= 0 || planes.height <= 0 || planes.layout == PictureLayout::RGB32) return copy;
+    for (int i = 0; i <= chroma_planes; ++i)
+        if (!planes.data[i]) return copy;
+    const PlaneLayout packed = LayoutOf(planes.layout, planes.width, planes.height);
+    if (packed.size <= 0 || packed.planes != chroma_planes + 1) return copy;
+    copy.storage.resize(static_cast<std::size_t>(packed.size));
+    copy.planes = planes;
+    for (int i = 0; i < packed.planes; ++i) {
+        const int rows = i == 0 ? planes.height : (planes.height + 1) / 2;
+        std::uint8_t* target = copy.storage.data() + packed.offset[i];
+        libyuv::CopyPlane(planes.data[i], planes.stride[i], target, packed.stride[i], packed.stride[i], rows);
+        copy.planes.data[i] = target;
+        copy.planes.stride[i] = packed.stride[i];
+    }
+    return copy;
+}
+
 QImage ScreenshotWriter::Convert(const SnapshotPlanes& planes) {
     if (planes.width <= 0 || planes.height <= 0 || !planes.data[0] || !planes.data[1]) return {};
-    // libyuv's RGB24 is blue, green, red in memory.
-    QImage image(planes.width, planes.height, QImage::Format_BGR888);
+    // Red, green, blue in memory: the order the JPEG writer takes without a further pass.
+    // libyuv writes it with the chroma planes swapped and the mirrored matrix.
+    QImage image(planes.width, planes.height, QImage::Format_RGB888);
     if (image.isNull()) return {};
-    const libyuv::YuvConstants* matrix = planes.full_range ? &libyuv::kYuvJPEGConstants : &libyuv::kYuvI601Constants;
+    const libyuv::YuvConstants* matrix = planes.full_range ? &libyuv::kYvuJPEGConstants : &libyuv::kYvuI601Constants;
     int ret = -1;
     if (planes.layout == PictureLayout::NV12) {
-        ret = libyuv::NV12ToRGB24Matrix(planes.data[0], planes.stride[0], planes.data[1], planes.stride[1],
+        ret = libyuv::NV21ToRGB24Matrix(planes.data[0], planes.stride[0], planes.data[1], planes.stride[1],
                                         image.bits(), image.bytesPerLine(), matrix, planes.width, planes.height);
     } else if (planes.layout == PictureLayout::I420 && planes.data[2]) {
-        ret = libyuv::I420ToRGB24Matrix(planes.data[0], planes.stride[0], planes.data[1], planes.stride[1],
-                                        planes.data[2], planes.stride[2], image.bits(), image.bytesPerLine(), matrix,
+        ret = libyuv::I420ToRGB24Matrix(planes.data[0], planes.stride[0], planes.data[2], planes.stride[2],
+                                        planes.data[1], planes.stride[1], image.bits(), image.bytesPerLine(), matrix,
                                         planes.width, planes.height);
     }
     return ret == 0 ? image : QImage();

@@ -1,7 +1,7 @@
 #pragma once
 
-// A screenshot's picture and file: the colour conversion of one preview picture, done on
-// the render thread, and the JPEG file written from it.
+// A screenshot's picture and file: a copy of one preview picture, taken on the render
+// thread, and its colour conversion and JPEG file, made by a worker.
 
 #include "camera/picture_buffer.h"
 
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 namespace Webcam {
 
@@ -23,6 +24,12 @@ struct SnapshotPlanes {
     bool full_range = false;
 };
 
+// A picture's planes copied out of the render thread's buffers, packed tightly.
+struct SnapshotCopy {
+    std::vector<std::uint8_t> storage;
+    SnapshotPlanes planes;  // points into storage; no data when the copy failed
+};
+
 struct SnapshotResult {
     bool saved = false;
     QString path;
@@ -34,6 +41,9 @@ public:
     // The planes of a tightly packed picture of that layout; none when length is short of one picture.
     static bool PackedPlanes(PictureLayout layout, int width, int height, bool full_range, const std::uint8_t* data,
                              std::int64_t length, SnapshotPlanes* planes);
+    // A copy the render thread can hand away; cheaper than the conversion, so the preview
+    // is held up as little as possible.
+    static SnapshotCopy Copy(const SnapshotPlanes& planes);
     // The picture in 24-bit RGB; null when it cannot be converted.
     static QImage Convert(const SnapshotPlanes& planes);
     // "yyyyMMdd-hhmmss.JPG" in folder, or with "-2", "-3"… when an earlier shot of the same

@@ -29,6 +29,13 @@ namespace {
 
 constexpr int kShowUiTimeoutMs = 5000;
 
+// Whether the main window draws its own title bar with the window buttons (a build option).
+#ifdef ORLO_FRAMELESS_MAIN_WINDOW
+constexpr bool kFramelessMainWindow = true;
+#else
+constexpr bool kFramelessMainWindow = false;
+#endif
+
 void InitLog() {
     LogFile::Instance().Open(Helper::GetLogFilePath(QDate::currentDate()).toLocal8Bit().toStdString());
 }
@@ -132,6 +139,7 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     QQmlApplicationEngine engine;
     const QString appDir = QCoreApplication::applicationDirPath();
     engine.rootContext()->setContextProperty(QStringLiteral("appDir"), appDir);
+    engine.rootContext()->setContextProperty(QStringLiteral("framelessMainWindow"), kFramelessMainWindow);
     CameraController::Instance()->SetEngine(&engine);
     AppSettings::Instance()->SetEngine(&engine);
     RegisterQmlTypes();

@@ -8,6 +8,9 @@
 #if !defined(ORLO_UPGRADE_API_BASE) || !defined(ORLO_UPGRADE_API_TEST_BASE) || !defined(ORLO_PRIVACY_POLICY_URL)
 #error "the upgrade service and privacy-policy addresses must be defined by the build"
 #endif
+#if !defined(ORLO_SUPPORT_PAGE_URL)
+#error "the support page address must be defined by the build"
+#endif
 
 namespace Webcam {
 
@@ -38,5 +41,7 @@ QString ConfigValues::UpgradeApiTestBase() {
 }
 
 QString ConfigValues::PrivacyPolicyUrl() { return Value("ORLO_PRIVACY_POLICY_URL", ORLO_PRIVACY_POLICY_URL); }
+
+QString ConfigValues::SupportPageUrl() { return Value("ORLO_SUPPORT_PAGE_URL", ORLO_SUPPORT_PAGE_URL); }
 
 }  // namespace Webcam

@@ -24,6 +24,8 @@ public:
     static QString UpgradeApiTestBase();
     // ORLO_PRIVACY_POLICY_URL: the privacy-policy page opened from the About popup.
     static QString PrivacyPolicyUrl();
+    // ORLO_SUPPORT_PAGE_URL: the support page opened by "Help" in the settings menu.
+    static QString SupportPageUrl();
 };
 
 }  // namespace Webcam

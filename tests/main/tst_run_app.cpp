@@ -27,6 +27,30 @@ TEST(RunAppProcess, RootWithoutAnObjectEndsWithMinusOne) {
     EXPECT_TRUE(program.Output().contains("APP START! VERSION: v1.3.1"));
 }
 
+// The root learns from main which title bar the build chose: the system frame by default.
+TEST(RunAppProcess, RootIsToldWhetherTheMainWindowIsFrameless) {
+    ProgramEnv env;
+    const QString root = env.FilePath(QStringLiteral("frame.qml"));
+    QFile file(root);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("import QtQuick 2.14\nItem {\n"
+               "    Component.onCompleted: {\n"
+               "        console.log(\"frameless main window: \" + framelessMainWindow)\n"
+               "        Qt.callLater(Qt.quit)\n"
+               "    }\n"
+               "}\n");
+    file.close();
+
+    HelperProcess program(QStringLiteral(RUN_APP_HELPER), env.env());
+    ASSERT_TRUE(program.Start({root}));
+    ASSERT_TRUE(program.Finish(30000)) << program.Output().toStdString();
+#ifdef ORLO_FRAMELESS_MAIN_WINDOW
+    EXPECT_TRUE(program.Output().contains("frameless main window: true")) << program.Output().toStdString();
+#else
+    EXPECT_TRUE(program.Output().contains("frameless main window: false")) << program.Output().toStdString();
+#endif
+}
+
 TEST(RunAppProcess, SecondCopyHandsOverAndTheFirstShowsItsWindow) {
     ProgramEnv env;
     HelperProcess first(QStringLiteral(MAIN_PROGRAM), env.env());

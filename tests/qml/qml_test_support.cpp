@@ -25,9 +25,12 @@
 
 #include <QAbstractVideoSurface>
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
 #include <QFile>
+#include <QQmlEngine>
+#include <QUrl>
 #include <QImage>
 #include <QSet>
 #include <QJsonArray>
@@ -67,7 +70,10 @@ public:
 
 QmlTestSupport::QmlTestSupport(QObject* parent) : QObject(parent) {}
 
-QmlTestSupport::~QmlTestSupport() { unplugCamera(); }
+QmlTestSupport::~QmlTestSupport() {
+    releaseOpenedUrls();
+    unplugCamera();
+}
 
 void QmlTestSupport::plugCamera() { PlugDevice(QString()); }
 
@@ -102,6 +108,26 @@ void QmlTestSupport::switchCamera() {
 void QmlTestSupport::setCameraVideoMode(int mode) {
     if (!device_) return;
     device_->WithFamily<sim::SimAiState>([mode](sim::SimAiState& ai) { ai.video_mode = static_cast<std::uint8_t>(mode); });
+}
+
+void QmlTestSupport::setCameraPersons(const QVariantList& persons) {
+    if (!device_) return;
+    std::vector<sim::SimPerson> people;
+    for (const QVariant& entry : persons) {
+        const QVariantMap box = entry.toMap();
+        people.push_back({box.value("x").toFloat(), box.value("y").toFloat(), box.value("w").toFloat(),
+                          box.value("h").toFloat()});
+    }
+    device_->WithFamily<sim::SimAiState>([&people](sim::SimAiState& ai) { ai.persons = people; });
+}
+
+QVariantMap QmlTestSupport::trackTarget() const {
+    QVariantMap point;
+    if (!device_) return point;
+    device_->WithFamily<sim::SimAiState>([&point](sim::SimAiState& ai) {
+        if (ai.target) point = {{"x", ai.target->x}, {"y", ai.target->y}};
+    });
+    return point;
 }
 
 void QmlTestSupport::setCameraStreaming(bool streaming) {
@@ -250,16 +276,18 @@ bool QmlTestSupport::startPreview() {
     sim::SimRegistry::Instance().clock().Reset(sim::SimClock::Mode::RealTime);
     auto* previewer = Webcam::CameraPreviewer::Instance();
     Webcam::CameraPreviewerTestPeer::Rebuild(*previewer, nullptr, Webcam::Format1280x720);
-    auto surface = std::make_unique<CountingSurface>();
-    CountingSurface* counting = surface.get();
-    previewer->setVideoSurface(counting);
-    surface_ = std::move(surface);
-    return WaitUntil([counting] { return counting->presents > 0; }, 20000);
+    // A preview area on screen has handed over its own surface; without one, the test's.
+    if (!previewer->videoSurface()) {
+        auto surface = std::make_unique<CountingSurface>();
+        previewer->setVideoSurface(surface.get());
+        surface_ = std::move(surface);
+    }
+    return WaitUntil([previewer] { return previewer->state() == Webcam::CameraPreviewer::Previewing; }, 20000);
 }
 
 void QmlTestSupport::stopPreview() {
     auto* previewer = Webcam::CameraPreviewer::Instance();
-    previewer->setVideoSurface(nullptr);
+    if (surface_ && previewer->videoSurface() == surface_.get()) previewer->setVideoSurface(nullptr);
     previewer->closePreview();
     WaitUntil([previewer] { return !Webcam::CameraPreviewerTestPeer::HasRun(*previewer); }, 10000);
     surface_.reset();
@@ -318,6 +346,26 @@ QString QmlTestSupport::outputFile(const QString& name) const {
 }
 
 bool QmlTestSupport::xtestClick(int screenX, int screenY) { return XTestClick(screenX, screenY); }
+
+namespace {
+const char* const kCaughtSchemes[] = {"http", "https", "file"};
+}
+
+void QmlTestSupport::catchOpenedUrls() {
+    openedUrls_.clear();
+    for (const char* scheme : kCaughtSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "onUrlOpened");
+}
+
+void QmlTestSupport::releaseOpenedUrls() {
+    for (const char* scheme : kCaughtSchemes) QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void QmlTestSupport::onUrlOpened(const QUrl& url) { openedUrls_.append(url.toString()); }
+
+void QmlTestSupport::retranslate() {
+    if (QQmlEngine* engine = qmlEngine(this)) engine->retranslate();
+}
 
 int QmlTestSupport::colourCount(const QString& path) const {
     const QImage image(path);

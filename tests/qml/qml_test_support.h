@@ -45,6 +45,11 @@ public:
     // The current simulated camera changes its video mode on its own; the camera model
     // hears of it at its next video-mode poll.
     Q_INVOKABLE void setCameraVideoMode(int mode);
+    // Whom the current simulated camera sees: each {x, y, w, h} in fractions of the picture.
+    Q_INVOKABLE void setCameraPersons(const QVariantList& persons);
+    // The last point the host asked the current simulated camera to track, {x, y}; empty
+    // when none was asked for.
+    Q_INVOKABLE QVariantMap trackTarget() const;
     // The current simulated camera reports a running stream (another program's).
     Q_INVOKABLE void setCameraStreaming(bool streaming);
     // What the current simulated camera holds: videoMode, powerLine (UVC code),
@@ -89,8 +94,8 @@ public:
     // The preview format turns portrait or landscape.
     Q_INVOKABLE void setVerticalPreview(bool vertical);
 
-    // A real preview of the current camera on the real-time clock, into a surface of the
-    // test's own (offscreen QML draws no video); false when no picture arrived.
+    // A real preview of the current camera on the real-time clock, into the surface a
+    // preview area handed over or else one of the test's own; false when it does not run.
     Q_INVOKABLE bool startPreview();
     // No surface, no preview run left.
     Q_INVOKABLE void stopPreview();
@@ -127,6 +132,17 @@ public:
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
+    // Addresses the program hands to the desktop (browser, file manager) are caught here
+    // from catchOpenedUrls() until releaseOpenedUrls(); openedUrls() lists them, oldest first.
+    Q_INVOKABLE void catchOpenedUrls();
+    Q_INVOKABLE void releaseOpenedUrls();
+    Q_INVOKABLE QStringList openedUrls() const { return openedUrls_; }
+    // The engine reads every translated text again, as a language switch in the program does.
+    Q_INVOKABLE void retranslate();
+
+public slots:
+    void onUrlOpened(const QUrl& url);
+
 private:
     void PlugDevice(const QString& firmware);
 
@@ -139,6 +155,7 @@ private:
     std::unique_ptr<QObject> surface_;
     int quitRequests_ = 0;
     int recorderStatusAtQuit_ = -1;
+    QStringList openedUrls_;
 };
 
 }  // namespace orlo_test

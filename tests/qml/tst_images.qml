@@ -17,7 +17,12 @@ Item {
         "slider_add", "slider_add1", "slider_reduce1", "check", "help", "reset", "del",
         "ptz_circle", "ball", "mf", "af", "toolbar_rocker", "zoom",
         "palm_guide", "l_guide", "v_guide", "head", "half_body", "whole_body",
-        "tracking_h", "whiteboard_h", "overheadShot_h", "deskview_h", "moreSettings"
+        "tracking_h", "whiteboard_h", "overheadShot_h", "deskview_h", "moreSettings",
+        "tracking_n", "tracking_dis", "whiteboard_n", "whiteboard_dis", "overheadShot_n", "overheadShot_dis",
+        "deskview_n", "deskview_dis", "openPreview_n", "openPreview_h", "openPreview_hover", "openPreview_dis",
+        "capture_n", "capture_h", "capture_dis", "recording_n", "recording_h", "recording_dis", "recording_w",
+        "person", "open_hdr", "close_hdr", "no_orlo_detected", "close1",
+        "images/preview/combo_arrow.svg", "images/preview/combo_arrow_expend.svg"
     ]
 
     Repeater {

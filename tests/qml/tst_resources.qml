@@ -14,7 +14,13 @@ TestCase {
         "modules/toolbar/CustomButton.qml", "modules/main_window/customcontrol/CustomCheckBox.qml",
         "modules/main_window/customcontrol/CustomText.qml", "def/DefSplineCanvas.qml", "def/DefControlPanel.qml",
         "modules/toolbar/PTZController.qml", "modules/main_window/tabs/PTZControl.qml",
-        "modules/main_window/tabs/ImageAdjust.qml"
+        "modules/main_window/tabs/ImageAdjust.qml", "def/DefFormatCombo.qml", "modules/others/BalloonToolTips.qml",
+        "modules/main_window/DefCamera.qml", "modules/main_window/Previewer.qml",
+        "modules/toolbar/TrackingPreviewer.qml", "modules/toolbar/Previewer2.qml",
+        "def/DefCameraCombo.qml", "def/DefSoftwareSettingList.qml",
+        "def/DefMessageBox.qml", "def/DefLanguageCombox.qml", "def/DefTextEditorSelector.qml",
+        "modules/main_window/TopBar.qml", "modules/main_window/TopBarWin.qml",
+        "modules/preference/SoftwareSettings.qml", "modules/others/DevelopSettings.qml"
     ]
 
     function test_everyControlLoadsFromTheResources() {

@@ -24,6 +24,7 @@ TEST(ConfigValuesTest, BuiltInValuesHaveTheirFormAndTheEnvironmentOverrides) {
         {"ORLO_UPGRADE_API_BASE", ConfigValues::UpgradeApiBase},
         {"ORLO_UPGRADE_API_TEST_BASE", ConfigValues::UpgradeApiTestBase},
         {"ORLO_PRIVACY_POLICY_URL", ConfigValues::PrivacyPolicyUrl},
+        {"ORLO_SUPPORT_PAGE_URL", ConfigValues::SupportPageUrl},
     };
     for (const auto& value : values) {
         qunsetenv(value.variable);
@@ -41,7 +42,8 @@ TEST(ConfigValuesTest, BuiltInValuesHaveTheirFormAndTheEnvironmentOverrides) {
     EXPECT_TRUE(ConfigValues::ExtraCaFile().isEmpty());
     // The built-in addresses name no real host, and the request paths go right after the bases.
     for (const QString& address :
-         {ConfigValues::UpgradeApiBase(), ConfigValues::UpgradeApiTestBase(), ConfigValues::PrivacyPolicyUrl()}) {
+         {ConfigValues::UpgradeApiBase(), ConfigValues::UpgradeApiTestBase(), ConfigValues::PrivacyPolicyUrl(),
+          ConfigValues::SupportPageUrl()}) {
         const QUrl url(address, QUrl::StrictMode);
         EXPECT_TRUE(url.isValid()) << address.toStdString();
         EXPECT_EQ(url.scheme(), QStringLiteral("https")) << address.toStdString();

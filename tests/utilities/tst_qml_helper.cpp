@@ -1,5 +1,5 @@
-// The QML helper's quit bookkeeping, its menu words and report forwarders, and the toast
-// notifier's silent setter.
+// The QML helper's quit bookkeeping, its menu words and report forwarders, folder URLs and
+// the support page, and the toast notifier's silent setter.
 #include "utilities/helper/qml_helper.h"
 
 #include "camera/camera_previewer.h"
@@ -9,10 +9,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QDesktopServices>
+#include <QList>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
+
+// Stands in for the user's browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 namespace {
 
@@ -101,6 +115,45 @@ TEST_F(QmlHelperTest, ForwardersHonourConsentExceptTheConsentAnswer) {
     EXPECT_EQ(Reports(), QStringList({"ReportAboutCollectionClickEvent(true, false)"}));
 }
 
+TEST(QmlHelperUrlTest, FolderUrlsBecomeDecodedLocalPaths) {
+    const struct {
+        const char* url;
+        QString path;
+    } cases[] = {
+        {"file:///home/u/My%20Videos", QStringLiteral("/home/u/My Videos")},
+        // A folder on a network share keeps its host in the network form.
+        {"file://srv/share/v", QStringLiteral("//srv/share/v")},
+        {"file:///home/u/Vid%C3%A9os/%E5%BD%95%E5%83%8F", QStringLiteral("/home/u/Vidéos/录像")},
+        {"file:///home/u/100%25", QStringLiteral("/home/u/100%")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(QmlHelper::Instance()->urlToLocalPath(QUrl(QString::fromUtf8(c.url))), c.path);
+    }
+    // The dialog starts where the stored path is, whatever characters it holds.
+    for (const QString& path : {QStringLiteral("/home/u/My Videos"), QStringLiteral("/home/u/Vidéos/录像"),
+                                QStringLiteral("/home/u/a#b?c"), QStringLiteral("//srv/share/v")}) {
+        SCOPED_TRACE(path.toStdString());
+        const QUrl url = QmlHelper::Instance()->localPathToUrl(path);
+        EXPECT_TRUE(url.isLocalFile());
+        EXPECT_EQ(QmlHelper::Instance()->urlToLocalPath(url), path);
+    }
+}
+
+TEST(QmlHelperUrlTest, SupportPageOpensTheConfiguredAddress) {
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    qunsetenv("ORLO_SUPPORT_PAGE_URL");
+    QmlHelper::Instance()->openSupportPage();
+    qputenv("ORLO_SUPPORT_PAGE_URL", "https://help.example.invalid/orlo");
+    QmlHelper::Instance()->openSupportPage();
+    qunsetenv("ORLO_SUPPORT_PAGE_URL");
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(browser.opened.size(), 2);
+    EXPECT_TRUE(browser.opened.at(0).host().endsWith(QStringLiteral(".invalid")));
+    EXPECT_EQ(browser.opened.at(1), QUrl(QStringLiteral("https://help.example.invalid/orlo")));
+}
+
 TEST(ToastNotifierTest, SettingTheTextEmitsNothing) {
     Webcam::ToastNotifier* notifier = Webcam::ToastNotifier::Instance();
     QSignalSpy changed(notifier, &Webcam::ToastNotifier::toastDescChanged);
@@ -111,3 +164,5 @@ TEST(ToastNotifierTest, SettingTheTextEmitsNothing) {
 }
 
 }  // namespace
+
+#include "tst_qml_helper.moc"

@@ -1,20 +1,26 @@
 import QtQuick 2.14
 import Webcam 1.0 as Webcam
 
-// The main window's preview element.
+// The main window's preview element. The beginner guide shows the mode buttons while it
+// points at them, whether or not a camera is selected, and then hands them back.
 Rectangle {
     id: root
     objectName: "Previewer"
 
-    property bool guideBtnVisible: false
+    readonly property alias area: defCamera
 
     function setGuideModulesVisible(btnVisible) {
-        guideBtnVisible = btnVisible
+        defCamera.guideBtnVisible = btnVisible
     }
 
     function rebindingOfGuideModules() {
-        guideBtnVisible = Qt.binding(function() { return Webcam.Controller && Webcam.Controller.camera !== null })
+        defCamera.guideBtnVisible = Qt.binding(function() { return !!Webcam.Controller.camera })
     }
 
-    color: "#F2F3F5"
+    color: "grey"
+
+    DefCamera {
+        id: defCamera
+        anchors.fill: parent
+    }
 }

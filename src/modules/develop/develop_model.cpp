@@ -27,6 +27,12 @@ void Develop::setShowFPS(bool show) {
     emit showFPSChanged();
 }
 
+void Develop::setShowUI(bool show) {
+    if (show == showUI_) return;
+    showUI_ = show;
+    emit showUIChanged();
+}
+
 bool Develop::useTestServer() const { return AppSettings::Instance()->useTestServer(); }
 
 void Develop::setUseTestServer(bool use) {

@@ -8,6 +8,7 @@ namespace Webcam {
 class Develop : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool showFPS READ showFPS WRITE setShowFPS NOTIFY showFPSChanged)
+    Q_PROPERTY(bool showUI READ showUI WRITE setShowUI NOTIFY showUIChanged)
     Q_PROPERTY(bool printParamsFromCamera READ printParamsFromCamera NOTIFY printParamsFromCameraChanged)
     Q_PROPERTY(bool useTestServer READ useTestServer WRITE setUseTestServer NOTIFY useTestServerChanged)
 
@@ -19,6 +20,9 @@ public:
     // Whether the previewer logs its measured frame rate (this run only).
     bool showFPS() const { return showFPS_; }
     void setShowFPS(bool show);
+    // Whether the preview shows its developer read-outs (this run only).
+    bool showUI() const { return showUI_; }
+    void setShowUI(bool show);
     // Whether the upgrade service's test instance is asked (setting "develop/use_test_server").
     bool useTestServer() const;
 
@@ -29,6 +33,7 @@ public slots:
 
 signals:
     void showFPSChanged();
+    void showUIChanged();
     void printParamsFromCameraChanged();
     void useTestServerChanged();
 
@@ -36,6 +41,7 @@ private:
     Develop();
 
     bool showFPS_ = false;
+    bool showUI_ = false;
     bool useTestServer_ = false;
 };
 

@@ -2,6 +2,10 @@
 
 #include "camera/camera_previewer.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "settings/config_values.h"
+#include "utilities/log/logger.h"
+
+#include <QDesktopServices>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -33,6 +37,15 @@ void QmlHelper::translate() {
     emit renameStrChanged();
     emit deleteStrChanged();
     emit updateStrChanged();
+}
+
+QString QmlHelper::urlToLocalPath(const QUrl& url) const { return url.toLocalFile(); }
+
+QUrl QmlHelper::localPathToUrl(const QString& path) const { return QUrl::fromLocalFile(path); }
+
+void QmlHelper::openSupportPage() {
+    const QUrl url(ConfigValues::SupportPageUrl());
+    if (!QDesktopServices::openUrl(url)) LOG(WARNING) << "cannot open the support page: " << url.toString();
 }
 
 void QmlHelper::reportGestureGuideVisibleChangeEvent(bool visible) {

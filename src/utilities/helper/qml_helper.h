@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QUrl>
 
 namespace Webcam {
 
@@ -26,6 +27,14 @@ public:
     Q_INVOKABLE void quitApp(QString reason);
     // Reads the three words again in the current language.
     Q_INVOKABLE void translate();
+
+    // A folder dialog's URL as a local path, decoded; a URL naming a host gives the
+    // network form "//host/path".
+    Q_INVOKABLE QString urlToLocalPath(const QUrl& url) const;
+    // A stored path as the URL a folder dialog starts from.
+    Q_INVOKABLE QUrl localPathToUrl(const QString& path) const;
+    // Opens the support page in the user's browser.
+    Q_INVOKABLE void openSupportPage();
 
     Q_INVOKABLE void reportGestureGuideVisibleChangeEvent(bool visible);
     Q_INVOKABLE void reportShowAboutCollectionWinEvent(bool is_about_win);
