@@ -1,13 +1,15 @@
-// The program on an X display of its own with a tray host and the simulated camera: the
-// switch to the toolbar shows the bar at the bottom centre and hides the main window, the
-// bar's show-main button brings the main window back, a close request leaves the program
-// in the tray, and a second start shows the main window again.
+// The program on an X display of its own with a tray host and the simulated camera: a real
+// click on the title bar's toolbar switch shows the bar at the bottom centre and hides the
+// main window, the bar's show-main button brings the main window back, a close request
+// leaves the program in the tray, a second start shows the main window again, and closing
+// the bar, the last window shown, does not end the program.
 #include "../app/helper_process.h"
 #include "program_env.h"
 
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QSet>
 #include <QThread>
 
@@ -112,26 +114,35 @@ protected:
         env_.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env_.env().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
         env_.env().remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // No beginner guide over the window the test clicks.
+        QFile ini(env_.FilePath(QStringLiteral("data/Zentavix/Zentavix Orlo Controller/startup.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nenable_beginner_guide=false\n[update]\ncur_client_version=v0.0.0\n");
     }
 
     TrayHost host_;
     ProgramEnv env_;
 };
 
-TEST_F(ToolbarDisplayTest, ToolbarSwitchTrayAndSecondStart) {
+TEST_F(ToolbarDisplayTest, TitleBarSwitchBarTrayAndSecondStart) {
     Display* display = host_.display();
     HelperProcess program(QStringLiteral(MAIN_PROGRAM), env_.env());
     ASSERT_TRUE(program.Start({}));
     ASSERT_TRUE(program.WaitFor(QStringLiteral("switch to main_window"), 30000)) << program.Output().toStdString();
     const long pid = program.Pid();
-    ASSERT_TRUE(WaitForWindow([&] { return TopLevel(display, pid, IsMainWindow); }));
+    auto shown = WaitForWindow([&] { return TopLevel(display, pid, IsMainWindow); });
+    ASSERT_TRUE(shown);
     auto icon = WaitForWindow([&] { return EmbeddedIcon(display, pid); });
     ASSERT_TRUE(icon) << "the icon is not embedded in the tray";
+    // Drawn: title bar, preview area and settings column.
+    QDeadlineTimer drawn(10000);
+    while (DistinctColours(display, *shown) < 4 && !drawn.hasExpired()) QThread::msleep(100);
+    EXPECT_GE(DistinctColours(display, *shown), 4) << "the main window is blank";
 
-    // The tray's "Show Toolbar" takes the program's own way to the toolbar, the one the
-    // title bar's switch takes.
-    ShowToolbarFromTray(display, pid, *icon);
-    ASSERT_FALSE(HasFailure());
+    // The title bar's toolbar switch: 28 x 28, 40 px from the right edge, in the middle of
+    // the 36 px bar.
+    QThread::msleep(500);
+    Click(display, shown->x + shown->width - 54, shown->y + 18, Button1);
     auto bar = WaitForWindow([&] { return TopLevel(display, pid, IsToolbarWindow); });
     ASSERT_TRUE(bar) << "no toolbar window";
     EXPECT_TRUE(program.WaitFor(QStringLiteral("switch to toolbar"))) << program.Output().toStdString();
