@@ -187,8 +187,6 @@ Item {
                 id: titleStrip
                 width: parent.width
                 height: 36
-                // Above the row below it, whose panels may reach up under the strip.
-                z: 1
 
                 // Under the bar: without a system frame a press on the strip moves the window
                 // (by the window manager where it can) and a double click maximises or restores.
