@@ -35,39 +35,39 @@ var states = {
 //   triangleX    the pointers' x within the popup
 //   below        the popup opens below the bar
 function compute(state, bar, area, settings) {
-    var spec = states[state]
-    if (!spec)
+    var entry = states[state]
+    if (!entry)
         return { visible: false, width: 0, height: 0, x: null, y: null, radius: null,
                  transparent: false, upperTriangle: false, lowerTriangle: false,
                  triangleX: 0, below: false }
 
-    var width = spec.width
-    var height = spec.height
+    var width = entry.width
+    var height = entry.height
     if (state === "moreSettingsState" && settings) {
         width = settings.width
         height = settings.height + 20
     }
     var result = { visible: width * height !== 0, width: width, height: height,
-                   radius: spec.radius, transparent: !!spec.guide,
+                   radius: entry.radius, transparent: !!entry.guide,
                    triangleX: (width - triangleWidth) / 2, below: false }
 
     // The joystick sits beside the bar, centred on it, without pointers or clamping.
     if (state === "ptzControlState") {
-        result.x = bar.x + spec.anchor
+        result.x = bar.x + entry.anchor
         result.y = bar.y - (height - barHeight) / 2
         result.upperTriangle = false
         result.lowerTriangle = false
         return result
     }
 
-    result.x = bar.x + spec.anchor - width / 2
+    result.x = bar.x + entry.anchor - width / 2
     result.y = bar.y - height - gap
     if (result.y < area.y - topTolerance) {
         result.y = bar.y + barHeight + gap
         result.below = true
     }
-    result.upperTriangle = !spec.guide && result.below
-    result.lowerTriangle = !spec.guide && !result.below
+    result.upperTriangle = !entry.guide && result.below
+    result.lowerTriangle = !entry.guide && !result.below
 
     // Kept inside the screen; the pointers move the other way so they still point at
     // the button.
