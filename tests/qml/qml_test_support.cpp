@@ -312,6 +312,10 @@ void QmlTestSupport::showToast(const QString& text) {
     emit notifier->toastDescChanged();
 }
 
+void QmlTestSupport::retranslateEngine() {
+    if (QQmlEngine* engine = qmlEngine(this)) engine->retranslate();
+}
+
 QStringList QmlTestSupport::trayMenuTexts(QObject* tray) const {
     QStringList texts;
     auto* icon = qobject_cast<Webcam::SystemTrayIcon*>(tray);

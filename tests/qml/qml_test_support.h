@@ -110,6 +110,9 @@ public:
 
     // A toast as its producers show one: the text, then the change signal.
     Q_INVOKABLE void showToast(const QString& text);
+    // Re-reads every qsTr of the test's engine, as the settings do with the program's
+    // engine on a change of language.
+    Q_INVOKABLE void retranslateEngine();
     // The tray icon's menu entries as shown.
     Q_INVOKABLE QStringList trayMenuTexts(QObject* tray) const;
     // The previewer's "video saved" text in the current translation.

@@ -325,17 +325,40 @@ Item {
             TestSupport.setSetting("enable_beginner_guide", false)
         }
 
+        // The root re-translates the tray and the previewer; the engine's re-translation
+        // (the settings do it in the program) reaches the tabs and the open popup page.
         function test_languageChange() {
             var tray = part("trayIcon")
+            // The tab bar makes its tabs again for new labels.
+            var tab = function() { return part("tab0") }
+            var popup = part("popup")
+            popup.winState = "toolbar"
+            var pageText = function() {
+                var box = named(popup.contentItem, "messageBox")
+                return box ? box.description : ""
+            }
+            var englishPage = pageText()
             compare(TestSupport.trayMenuTexts(tray)[0], "Preferences")
+            compare(tab().text, qsTranslate("Settings", "PTZ Control"))
+
             Webcam.Settings.curLanguage = "de"
+            TestSupport.retranslateEngine()
             var german = qsTranslate("Webcam::SystemTrayIcon", "Preferences")
             verify(german !== "Preferences", "no German catalogue")
             compare(TestSupport.trayMenuTexts(tray)[0], german)
             compare(TestSupport.previewerSavedText(), qsTranslate("QObject", "Video has been saved to "))
+            compare(tab().text, qsTranslate("Settings", "PTZ Control"))
+            verify(tab().text !== "PTZ Control")
+            verify(englishPage !== "")
+            compare(pageText(), qsTranslate("DefPopup", "Switching to Toolbar will quit recording, are you sure to continue?"))
+            verify(pageText() !== englishPage, "the open page keeps its English text")
+
             Webcam.Settings.curLanguage = "English"
+            TestSupport.retranslateEngine()
             compare(TestSupport.trayMenuTexts(tray)[0], "Preferences")
             compare(TestSupport.previewerSavedText(), "Video has been saved to ")
+            compare(tab().text, qsTranslate("Settings", "PTZ Control"))
+            popup.winState = "hide"
         }
 
         function test_toolbarSwitchAndBack() {
