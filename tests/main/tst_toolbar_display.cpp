@@ -155,6 +155,18 @@ TEST_F(ToolbarDisplayTest, TitleBarSwitchBarTrayAndSecondStart) {
     while (DistinctColours(display, *bar) < 4 && !painted.hasExpired()) QThread::msleep(50);
     EXPECT_GE(DistinctColours(display, *bar), 4) << "the bar is blank";
 
+    // The zoom button opens its slider above the bar, centred over the button; a second
+    // press closes it.
+    const auto isZoomPopup = [](const XWindowInfo& w) { return w.width == 184 && w.height == 60; };
+    const int zoomX = bar->x + 10 + 50 + 28 + 8 + 76 + 8 + 14;
+    Click(display, zoomX, bar->y + 44, Button1);
+    auto zoomPopup = WaitForWindow([&] { return TopLevel(display, pid, isZoomPopup); });
+    ASSERT_TRUE(zoomPopup) << "no zoom popup";
+    EXPECT_EQ(zoomPopup->x, bar->x + 195 - 92);
+    EXPECT_EQ(zoomPopup->y, bar->y - 60 - 2);
+    Click(display, zoomX, bar->y + 44, Button1);
+    EXPECT_TRUE(WaitForGone([&] { return TopLevel(display, pid, isZoomPopup); })) << "the popup stayed";
+
     // The show-main button: 20 x 20 at (6, 30) of the bar, inside the window's 10 px margin.
     const int mainWinSwitches = program.Count(QStringLiteral("switch to main_window"));
     Click(display, bar->x + 10 + 6 + 10, bar->y + 10 + 30 + 10, Button1);
