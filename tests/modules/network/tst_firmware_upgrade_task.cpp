@@ -274,4 +274,19 @@ TEST_F(FirmwareUpgradeTaskTest, RepeatedChecksKeepTheNotesOnceAndAStoredCopyIsRe
     EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Downloaded) << "no request for a verified copy";
 }
 
+TEST_F(FirmwareUpgradeTaskTest, TaskDeletedInMidFlashLetsItsWorkerEndFirst) {
+    camera_->Init();
+    QByteArray image(2 * 1024 * 1024, '\x33');
+    image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    const auto extend = camera_->GetExtendController();
+    const long idleUses = extend.use_count() - 1;  // without the task's own copy
+    emit camera_->monitorTimersStopped();
+    ASSERT_EQ(task_->state(), FirmwareUpgradeTask::Prepare);
+    delete task_.data();
+    EXPECT_EQ(extend.use_count(), idleUses) << "the flashing thread has ended with its task";
+    ProcessEvents();
+    CameraZenta::ForgetUpgrade(camera_->GetUuid());
+}
+
 }  // namespace
