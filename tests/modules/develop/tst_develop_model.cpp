@@ -4,6 +4,7 @@
 #include "modules/develop/develop_model.h"
 
 #include "../network/firmware_flow_fixture.h"
+#include "app_settings_test_peer.h"
 #include "log_capture.h"
 #include "port/sim/sim_ai_selectors.h"
 
@@ -39,6 +40,29 @@ TEST(DevelopPaths, UpgradePathTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(Develop::LocalUpgradePath(QString::fromUtf8(c.text)), QString::fromUtf8(c.path)) << c.text;
+}
+
+// The two stored switches read the settings file; their signal tells a change made in this run.
+TEST(DevelopSwitches, StoredSwitchesReadTheSettingsAndSignalChangesOfThisRun) {
+    Develop* develop = Develop::Instance();
+    Webcam::AppSettingsTestPeer::SetValue(QStringLiteral("develop/use_test_server"), true);
+    Webcam::AppSettingsTestPeer::SetValue(QStringLiteral("develop/print_params"), true);
+    EXPECT_TRUE(develop->useTestServer());
+    EXPECT_TRUE(develop->printParamsFromCamera());
+    int server = 0, params = 0;
+    QObject::connect(develop, &Develop::useTestServerChanged, [&] { ++server; });
+    QObject::connect(develop, &Develop::printParamsFromCameraChanged, [&] { ++params; });
+    develop->setUseTestServer(false);
+    develop->setPrintParamsFromCamera(false);
+    EXPECT_FALSE(develop->useTestServer());
+    EXPECT_FALSE(Webcam::AppSettings::Instance()->printParams());
+    EXPECT_EQ(server + params, 0) << "false was already the last value set in this run";
+    develop->setUseTestServer(true);
+    develop->setPrintParamsFromCamera(true);
+    EXPECT_EQ(server, 1);
+    EXPECT_EQ(params, 1);
+    develop->setUseTestServer(false);
+    develop->setPrintParamsFromCamera(false);
 }
 
 class DevelopTest : public orlo_test::FirmwareFlowTest {
