@@ -122,6 +122,28 @@ TEST_F(DevelopTest, MissingFileFailsAtOnceWithoutAFlash) {
     EXPECT_EQ(SimpleClass().upload_pieces, 0);
 }
 
+// The hand-picked flash runs the installer on its own thread: the routine's next attempts to
+// open the camera wait until the installer has ended.
+TEST_F(DevelopTest, DriverRequestOfAHandPickedFlashWaitsForTheInstaller) {
+    ASSERT_TRUE(QFile::link(QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath(),
+                            installerDir_.path() + "/ZentavixOrloDriver"));
+    // env runs the installer it is given, as the elevation program would.
+    Webcam::SetDriverInstallerCommand({QStringLiteral("/usr/bin/env"), installerDir_.path()});
+    // The camera ignores the switch to its update mode, so the routine asks for the driver.
+    device_->FailNext(1, E_FAIL, sim::SimMatch::Selector(17, sim::SimOp::Set));
+    orlo_test::LogCapture log;
+    Develop::Instance()->startUpgrade(WriteImage(QStringLiteral("fw.bin"), FirmwareImage(300000)));
+    ASSERT_TRUE(WaitUpgradeState(Develop::UpgradeFailed));
+    const QString text = log.text();
+    const int begin = text.indexOf(QStringLiteral("begin install driver"));
+    const int exited = text.indexOf(QStringLiteral("driver installer exited, code: 0"));
+    const int end = text.indexOf(QStringLiteral("end install driver"));
+    ASSERT_GE(begin, 0);
+    EXPECT_LT(begin, exited);
+    EXPECT_LT(exited, end);
+    EXPECT_EQ(SimpleClass().upload_pieces, 0);
+}
+
 TEST_F(DevelopTest, InAppTrackingBoxesSwitchTheCameraAndThePolling) {
     Develop* develop = Develop::Instance();
     int changes = 0;
