@@ -260,6 +260,11 @@ Item {
             var updateWin = part("firmwareUpdateWin")
             var progress = part("firmwareDownloadProgress")
             var camera = Webcam.Controller.camera
+            // The window follows the camera's task: no important update, no window.
+            verify(camera.upgradeTask.importantUpdate === false)
+            updateWin.show()
+            camera.importantUpdateChanged()
+            verify(!updateWin.visible)
             // Accepting the important update shows the camera's task in the progress window.
             updateWin.show()
             updateWin.okClicked()
