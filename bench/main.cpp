@@ -20,6 +20,7 @@ const Measure kMeasures[] = {
     {"preview", "[--seconds 10] [--size 1920x1080] [--fps 30] [--source sim|FILE] [--gui-delay-ms 0]",
      orlo_bench::RunPreview},
     {"screenshot", "[--shots 5] [--size 1920x1080] [--fps 30] [--capture-dir DIR]", orlo_bench::RunScreenshot},
+    {"md5", "--file FILE [--size-mib 256] [--rounds 3]", orlo_bench::RunMd5},
 };
 
 int Usage() {

@@ -9,5 +9,6 @@ int RunMux(int argc, char** argv);
 int RunRecord(int argc, char** argv);
 int RunPreview(int argc, char** argv);
 int RunScreenshot(int argc, char** argv);
+int RunMd5(int argc, char** argv);
 
 }  // namespace orlo_bench

@@ -93,6 +93,25 @@ measure_screenshot() {
       "longest preview gap near shots / away from shots; goal <= 1 frame"
 }
 
+# Helper::CheckMd5 against md5sum on the same 256 MiB image, both from the page cache.
+measure_md5() {
+  local image="$work/firmware.bin" json start end best="" seconds reference
+  json=$("$bench" md5 --file "$image" --size-mib 256 | tail -n 1)
+  echo "$json"
+  for _ in 1 2 3; do
+    start=$(now)
+    md5sum "$image" >/dev/null
+    end=$(now)
+    seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
+    if [ -z "$best" ] || awk -v s="$seconds" -v b="$best" 'BEGIN { exit !(s < b) }'; then best=$seconds; fi
+  done
+  reference=$(awk -v s="$(stat -c %s "$image")" -v t="$best" 'BEGIN { printf "%.1f", s / 1048576 / t }')
+  row "md5 check MiB/s" "$(field "$json" mib_per_s)" "$reference" \
+      "$(ratio "$(field "$json" mib_per_s)" "$reference")" "md5sum on the same file; goal ratio >= 0.8"
+  rm -f "$image"
+}
+
+measure_md5
 measure_mux
 measure_preview 1920x1080
 measure_preview 3840x2160

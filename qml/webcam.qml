@@ -3,10 +3,13 @@ import QtQuick.Layouts 1.14
 import QtQuick.Window 2.14
 import Webcam 1.0 as Webcam
 import SystemTrayIcon 1.0
+import "theme"
+import "others/qml/helper.js" as Helper
 import "modules/guide"
 import "modules/main_window"
 import "modules/others"
 import "modules/preference" as Preference
+import "modules/toolbar" as Toolbar
 
 // The root of the program's QML: the main window, the toolbar window and the tray icon.
 // The camera controller finds the windows by their object names.
@@ -18,6 +21,10 @@ Item {
     property bool frameless: typeof framelessMainWindow !== "undefined" && framelessMainWindow === true
 
     function openToolbar() {
+        if (Webcam.Previewer && Webcam.Previewer.onRecording) {
+            popup.winState = "toolbar"
+            return
+        }
         mainWin.hide()
         toolbar.showToolbar(true)
         if (Webcam.Controller) Webcam.Controller.setCurUIMode(Webcam.Controller.Toolbar)
@@ -37,6 +44,91 @@ Item {
         if (Webcam.Controller) Webcam.Controller.setCurUIMode(Webcam.Controller.SystemTray)
     }
 
+    // ---- Recording questions and their answers ----
+
+    // The close request of the main window: refused; the window goes to the tray, after
+    // asking first while a recording runs.
+    function requestCloseMainWin() {
+        if (Webcam.Previewer && Webcam.Previewer.onRecording)
+            popup.winState = "closeMainWin"
+        else
+            closeMainWinToTray()
+    }
+
+    // record() toggles: a recording that ended while the question was shown must not be
+    // started again by the answer. True when a recording was stopped.
+    function stopRunningRecording(byButton) {
+        if (!Webcam.Previewer || !Webcam.Previewer.onRecording)
+            return false
+        Webcam.Previewer.record(byButton)
+        return true
+    }
+
+    // The confirmed exit quits once the stopped recording has finished its file (or
+    // failed), at most after quitWaitTimer's interval.
+    function exitConfirmed() {
+        var waiting = stopRunningRecording(false)
+        if (Webcam.QmlHelper)
+            Webcam.QmlHelper.quitApp("system_tray")
+        if (waiting)
+            quitWaitTimer.start()
+        else
+            Qt.quit()
+    }
+
+    Timer {
+        id: quitWaitTimer
+        objectName: "quitWaitTimer"
+        interval: 10000
+        onTriggered: Qt.quit()
+    }
+
+    Connections {
+        target: Webcam.Previewer
+        enabled: quitWaitTimer.running
+        // The previewer reports the end of the stopped recording (finished or failed).
+        function onOnRecordingChanged() {
+            if (!Webcam.Previewer.onRecording) {
+                quitWaitTimer.stop()
+                Qt.quit()
+            }
+        }
+    }
+
+    Connections {
+        target: popup
+        function onStopRecording(stop) {
+            if (!stop)
+                return
+            root.stopRunningRecording(true)
+            mainWin.hide()
+            toolbar.showToolbar(true)
+            if (Webcam.Controller)
+                Webcam.Controller.setCurUIMode(Webcam.Controller.Toolbar)
+        }
+        function onExitApp(exit) {
+            if (exit)
+                root.exitConfirmed()
+        }
+        function onCloseMainWin(close) {
+            if (!close)
+                return
+            root.stopRunningRecording(true)
+            root.closeMainWinToTray()
+        }
+    }
+
+    // Asks once per new client version whether usage data may be collected.
+    Timer {
+        id: collectUserDataTimer
+        objectName: "collectUserDataTimer"
+        interval: 300
+        onTriggered: {
+            if (Webcam.Settings && Webcam.Settings.shouldAskUserAboutCollectingData())
+                popup.winState = "collectUserData"
+        }
+    }
+
     Window {
         id: mainWin
         objectName: "mainWin"
@@ -49,16 +141,26 @@ Item {
 
         onVisibleChanged: {
             if (visible && Webcam.BeginnerGuide && Webcam.BeginnerGuide.enableBeginnerGuide()) {
+                previewer.setGuideModulesVisible(true)
                 beginnerGuide.visible = true
                 Webcam.BeginnerGuide.start()
             } else {
+                btnGuide.visible = false
                 beginnerGuide.visible = false
+                gestureGuide.visible = false
             }
+            if (visible)
+                collectUserDataTimer.start()
+        }
+
+        onVisibilityChanged: {
+            if (Webcam.Controller)
+                Webcam.Controller.setWinFrameless()
         }
 
         onClosing: {
             close.accepted = false
-            root.closeMainWinToTray()
+            root.requestCloseMainWin()
         }
 
         // ---- Frame: title strip, preview area and settings column ----
@@ -85,8 +187,6 @@ Item {
                 id: titleStrip
                 width: parent.width
                 height: 36
-                // Above the row below it, whose panels may reach up under the strip.
-                z: 1
 
                 // Under the bar: without a system frame a press on the strip moves the window
                 // (by the window manager where it can) and a double click maximises or restores.
@@ -136,11 +236,36 @@ Item {
                 height: parent.height - titleStrip.height
                 spacing: 0
 
-                // The preview area goes here.
-                Item {
-                    id: previewArea
+                Previewer {
+                    id: previewer
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+
+                    Rectangle {
+                        id: toast
+                        objectName: "toast"
+                        width: toastText.implicitWidth + 40
+                        height: 50
+                        radius: 6
+                        color: "black"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 60
+                        visible: false
+
+                        Text {
+                            id: toastText
+                            objectName: "toastText"
+                            anchors.centerIn: parent
+                            color: "#FFFFFF"
+                            text: Webcam.Settings ? Webcam.ToastNotifier.toastDesc : ""
+                            font.pixelSize: 18
+                            font.bold: true
+                            font.weight: Font.Black
+                            font.family: Helper.isMacOS() ? "PingFang SC" : Theme.bodyFamily
+                            wrapMode: Text.WordWrap
+                            horizontalAlignment: Text.AlignHCenter
+                        }
+                    }
                 }
 
                 Settings {
@@ -171,6 +296,38 @@ Item {
 
         // ---- end of frame ----
 
+        BtnGuide {
+            id: btnGuide
+            objectName: "btnGuide"
+            visible: false
+            y: mainWin.height - 374
+
+            readonly property var guideCentres: ({
+                "whiteboard": 458, "overheadShot": 515, "verticalScreen": 548, "deskview": 584
+            })
+
+            // Under the mode button of that name.
+            function setPosition(name) {
+                if (guideCentres[name] === undefined)
+                    return
+                x = guideCentres[name] - width / 2
+                state = name
+            }
+
+            function play() {
+                if (!visible)
+                    visible = true
+                setSource()
+            }
+
+            onVisibleChanged: {
+                if (visible && gestureGuide.visible) {
+                    gestureGuide.play(-1, false)
+                    gestureGuide.close()
+                }
+            }
+        }
+
         BeginnerGuide {
             id: beginnerGuide
             objectName: "beginnerGuide"
@@ -180,27 +337,25 @@ Item {
         }
     }
 
-    Item {
+    Toolbar.Toolbar {
         id: toolbar
         objectName: "toolbar"
         visible: false
+        onShowMainWin: root.openMainWin()
+    }
 
-        function showToolbar(show) {
-            if (show) {
-                bar.show()
-                bar.raise()
-                bar.requestActivate()
-            } else {
-                bar.hide()
-            }
-        }
+    GestureGuide {
+        id: gestureGuide
+        objectName: "gestureGuide"
+        visible: Webcam.BeginnerGuide ? Webcam.BeginnerGuide.isGuideFinished : false
+        x: mainWin.visible ? mainWin.x + 20 : (Screen.desktopAvailableWidth - 280) / 2
+        y: mainWin.visible ? mainWin.y + mainWin.height - height - 20 : (Screen.desktopAvailableHeight - height) / 2
 
-        Window {
-            id: bar
-            objectName: "bar"
-            width: 736
-            height: 88
-            visible: false
+        onVisibleChanged: {
+            if (visible && btnGuide.visible)
+                btnGuide.visible = false
+            if (Webcam.QmlHelper)
+                Webcam.QmlHelper.reportGestureGuideVisibleChangeEvent(visible)
         }
     }
 
@@ -223,12 +378,21 @@ Item {
         visible: true
         onShowMainWindowChanged: root.openMainWin()
         onShowToolbarChanged: root.openToolbar()
+        onShowSettingsChanged: popup.winState = "software settings"
+        // Sent only while a recording runs; the icon stays as it is.
+        onQuitAppToggled: popup.winState = "exitFromApp"
     }
 
     Connections {
         target: Webcam.BeginnerGuide
         function onIsGuideFinishedChanged() {
-            beginnerGuide.visible = !Webcam.BeginnerGuide.isGuideFinished
+            if (Webcam.BeginnerGuide.isGuideFinished) {
+                beginnerGuide.visible = false
+                previewer.setGuideModulesVisible(Webcam.Controller && Webcam.Controller.camera !== null)
+                previewer.rebindingOfGuideModules()
+            } else {
+                beginnerGuide.visible = true
+            }
         }
     }
 
@@ -252,6 +416,87 @@ Item {
         target: Webcam.AppUpgradeTask
         function onImportantUpdateChanged() {
             appUpdateWin.visible = Webcam.AppUpgradeTask.importantUpdate
+        }
+    }
+
+    // ---- Firmware update windows ----
+
+    UpdateVersionInfoWin {
+        id: firmwareUpdateWin
+        objectName: "firmwareUpdateWin"
+        isAppUpdate: false
+        onOkClicked: {
+            var camera = Webcam.Controller ? Webcam.Controller.camera : null
+            if (!camera)
+                return
+            firmwareUpdateWin.close()
+            firmwareDownloadProgress.upgradeTask = camera.upgradeTask
+            firmwareDownloadProgress.init()
+            firmwareDownloadProgress.show()
+        }
+    }
+
+    FirmwareUpdateProgress {
+        id: firmwareDownloadProgress
+        objectName: "firmwareDownloadProgress"
+    }
+
+    // An important update is flashed as soon as its download is there.
+    function firmwareDownloaded(task) {
+        if (task && task.importantUpdate === true)
+            task.upgradeFirmware()
+    }
+
+    // ---- Toast: each shows for 2000 ms from the first one; a second toast in that time
+    // replaces the text without restarting the time ----
+
+    Timer {
+        id: toastTimer
+        objectName: "toastTimer"
+        interval: 2000
+        onTriggered: toast.visible = false
+    }
+
+    Connections {
+        target: Webcam.ToastNotifier
+        function onToastDescChanged() {
+            toast.visible = true
+            if (!toastTimer.running)
+                toastTimer.start()
+        }
+    }
+
+    // ---- Errors shown in the popup ----
+
+    Connections {
+        target: Webcam.Previewer
+        function onRecordErrorOccurred(errStr) {
+            popup.setRecordErrText(errStr)
+            popup.winState = "recordingError"
+        }
+    }
+
+    // The current camera's own signals.
+    Connections {
+        target: Webcam.Controller ? Webcam.Controller.camera : null
+        ignoreUnknownSignals: true
+        function onEnterVideoModeFailed(video_mode) {
+            popup.winState = video_mode === 1 ? "whiteboardModeError" : "deskviewModeError"
+        }
+        function onImportantUpdateChanged() {
+            var task = Webcam.Controller.camera.upgradeTask
+            firmwareUpdateWin.visible = !!task && task.importantUpdate === true
+        }
+        function onDownloadFinished() {
+            root.firmwareDownloaded(Webcam.Controller.camera.upgradeTask)
+        }
+    }
+
+    Connections {
+        target: Webcam.Controller
+        function onCameraChanged() {
+            if (!Webcam.Controller.camera)
+                firmwareUpdateWin.close()
         }
     }
 }

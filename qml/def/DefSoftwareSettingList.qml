@@ -128,6 +128,7 @@ Popup {
                 txtColor: Theme.textPrimary
                 textItem.horizontalAlignment: Text.AlignLeft
                 textItem.leftPadding: 12
+                textElideMode: Text.ElideRight
                 onClicked: root.activate(modelData.key)
 
                 Rectangle {

@@ -644,6 +644,11 @@ void CameraZenta::RemoveUpgradeVersion(const QString& uuid) {
     upgradeVersions_.remove(uuid);
 }
 
+void CameraZenta::ForgetUpgrade(const QString& uuid) {
+    RemoveUpgradeVersion(uuid);
+    RemoveReconnectingCamera(uuid);
+}
+
 // ---------------------------------------------------------------------------------------
 // Firmware-version gates
 

@@ -226,6 +226,8 @@ public:
     static void RemoveReconnectingCamera(const QString& uuid);
     static void AddUpgradeVersion(const QString& uuid, const QString& version);
     static void RemoveUpgradeVersion(const QString& uuid);
+    // After a failed upgrade: the camera is no longer taken for one being flashed.
+    static void ForgetUpgrade(const QString& uuid);
 
     // Firmware-version gates.
     static bool IsNewerVersion(QString version, QString threshold);

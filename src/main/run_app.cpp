@@ -127,6 +127,9 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     InitLog();
     Helper::InstallCrashHandler();
     if (app.isRunning()) return HandOver(app);
+    // The program lives on in the tray: closing its last visible window (the toolbar, say)
+    // never ends it; only its quit paths do.
+    app.setQuitOnLastWindowClosed(false);
     // A session that ends, or a SIGTERM, quits like the user does.
     Session::QuitOnTerminationSignals(&app);
 

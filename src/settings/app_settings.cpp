@@ -11,10 +11,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 #include <QTranslator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 // The catalogues are linked from a static library: naming its resources here keeps them in.
 static void RegisterTranslationResources() { Q_INIT_RESOURCE(orlo_translations); }
@@ -369,6 +374,41 @@ bool AppSettings::UpdateDownloadedFirmware(const QString& version, const QByteAr
         return false;
     }
     image.close();
+    QFile marker(dir + QLatin1Char('/') + version);
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        LOG(VERBOSE) << "failed to open file : " << marker.fileName().toLocal8Bit();
+        return false;
+    }
+    marker.close();
+    return true;
+}
+
+bool AppSettings::InstallDownloadedFirmware(const QString& version, const QString& image_file) const {
+    if (!IsPlainFirmwareVersion(version)) {
+        LOG(WARNING) << "refused firmware version : " << version.toLocal8Bit();
+        return false;
+    }
+    const QString dir = GetFirmwareDownloadDir();
+    if (!QDir().mkpath(dir)) {
+        LOG(VERBOSE) << "failed to create dir : " << dir.toLocal8Bit();
+        return false;
+    }
+    QDir store(dir);
+    for (const QString& entry : store.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry == kFirmwareFileName) continue;
+        const QString path = store.filePath(entry);
+        if (QFileInfo(path).isDir() ? !QDir(path).removeRecursively() : !QFile::remove(path)) {
+            LOG(VERBOSE) << "failed to remove : " << path.toLocal8Bit();
+            return false;
+        }
+    }
+    // rename(2) replaces the old image in one step; both files live under the same folder tree.
+    const QByteArray from = QFile::encodeName(image_file);
+    const QByteArray to = QFile::encodeName(GetFirmwareFilePath());
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        LOG(VERBOSE) << "failed to move " << image_file.toLocal8Bit() << " to " << to << ": " << std::strerror(errno);
+        return false;
+    }
     QFile marker(dir + QLatin1Char('/') + version);
     if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         LOG(VERBOSE) << "failed to open file : " << marker.fileName().toLocal8Bit();

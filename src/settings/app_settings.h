@@ -126,6 +126,9 @@ public:
     QString GetFirmwareDownloadDir() const;
     QString GetFirmwareFilePath() const;
     bool UpdateDownloadedFirmware(const QString& version, const QByteArray& data) const;
+    // Moves a complete, already verified image file into the store as `version`: the old
+    // marker goes first and the new one comes last, so a marker never names another image.
+    bool InstallDownloadedFirmware(const QString& version, const QString& image_file) const;
     bool GetDownloadedFirmwareVersion(QString* version) const;
     void RemoveDownloadedFirmware() const;
 

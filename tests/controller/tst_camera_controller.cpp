@@ -11,6 +11,7 @@
 #include "main/device_filter.h"
 #include "main/run_app.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "modules/network/firmware_upgrade_task.h"
 #include "port/sim/sim_standard_controls.h"
 #include "settings/app_settings.h"
 #include "settled_controller.h"
@@ -125,10 +126,19 @@ TEST_F(CameraControllerTest, PluggingASecondCameraKeepsTheFirstAndChecksBoth) {
     EXPECT_FALSE(firstObject->GetUuid().isEmpty()) << "initialised";
     EXPECT_TRUE(log.contains("switch to camera: " + firstObject->GetUuid()));
 
+    // Each check ends in a failure here (the service's address names no host); counted once answered.
+    const auto answered = [&] {
+        for (CameraZenta* camera : controller_->cameraList())
+            if (camera->upgradeTask() && camera->upgradeTask()->state() == Webcam::FirmwareUpgradeTask::Checking)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(WaitUntil(answered, 10000));
     first->ClearJournal();
     const int checksBefore = log.text().count("failed to check new");
     AddCamera();
     ASSERT_TRUE(WaitIdle(2));
+    ASSERT_TRUE(WaitUntil(answered, 10000));
     ASSERT_EQ(controller_->cameraList().size(), 2);
     EXPECT_EQ(controller_->cameraList().at(0), firstObject) << "a known camera keeps its object";
     EXPECT_EQ(controller_->camera(), firstObject);

@@ -25,6 +25,12 @@ public:
             env_.insert(QLatin1String(d[0]), path);
         }
         env_.insert(QStringLiteral("ORLO_SIMULATED_CAMERA"), cameras);
+        // The data-collection question was answered under an earlier version: no modal
+        // question covers the windows the tests click.
+        const QString settingsDir = root_.filePath(QStringLiteral("data/Zentavix/Zentavix Orlo Controller"));
+        QDir().mkpath(settingsDir);
+        QFile ini(settingsDir + QStringLiteral("/startup.ini"));
+        if (ini.open(QIODevice::WriteOnly)) ini.write("[update]\ncur_client_version=v0.0.0\n");
         env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env_.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
     }

@@ -3,12 +3,15 @@
 #include "app_settings_test_peer.h"
 
 #include "camera/camera_previewer.h"
+#include "camera/camera_recorder.h"
 #include "camera/camera_zenta.h"
 #include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
 #include "main/device_filter.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/spline/spline_manager.h"
+#include "modules/systemtray/system_tray_icon.h"
+#include "settings/app_settings.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_exposure_selectors.h"
@@ -16,11 +19,15 @@
 #include "port/sim/sim_standard_controls.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/json_helper.h"
+#include "utilities/helper/toast_notifier.h"
 #include "wait_until.h"
 #include "xtest_click.h"
 
+#include <QAbstractVideoSurface>
+#include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QQmlEngine>
 #include <QUrl>
@@ -45,6 +52,19 @@ constexpr std::uint32_t kSpeedSelector = 22;
 constexpr std::int32_t kPowerLineProperty = 13;
 
 // The settings store's file; QSettings objects on one file share one cache in a process.
+
+// Takes every picture of the preview and counts them.
+class CountingSurface : public QAbstractVideoSurface {
+public:
+    QList<QVideoFrame::PixelFormat> supportedPixelFormats(QAbstractVideoBuffer::HandleType) const override {
+        return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB32};
+    }
+    bool present(const QVideoFrame&) override {
+        ++presents;
+        return true;
+    }
+    int presents = 0;
+};
 
 }  // namespace
 
@@ -251,6 +271,60 @@ void QmlTestSupport::setPreviewState(int state) {
 }
 
 void QmlTestSupport::setRecording(bool recording) { Webcam::CameraPreviewerTestPeer::SetRecording(recording); }
+
+bool QmlTestSupport::startPreview() {
+    sim::SimRegistry::Instance().clock().Reset(sim::SimClock::Mode::RealTime);
+    auto* previewer = Webcam::CameraPreviewer::Instance();
+    Webcam::CameraPreviewerTestPeer::Rebuild(*previewer, nullptr, Webcam::Format1280x720);
+    // A preview area on screen has handed over its own surface; without one, the test's.
+    if (!previewer->videoSurface()) {
+        auto surface = std::make_unique<CountingSurface>();
+        previewer->setVideoSurface(surface.get());
+        surface_ = std::move(surface);
+    }
+    return WaitUntil([previewer] { return previewer->state() == Webcam::CameraPreviewer::Previewing; }, 20000);
+}
+
+void QmlTestSupport::stopPreview() {
+    auto* previewer = Webcam::CameraPreviewer::Instance();
+    if (surface_ && previewer->videoSurface() == surface_.get()) previewer->setVideoSurface(nullptr);
+    previewer->closePreview();
+    WaitUntil([previewer] { return !Webcam::CameraPreviewerTestPeer::HasRun(*previewer); }, 10000);
+    surface_.reset();
+}
+
+int QmlTestSupport::recorderStatus() const {
+    auto* recorder = Webcam::CameraPreviewerTestPeer::Recorder(*Webcam::CameraPreviewer::Instance());
+    return recorder ? static_cast<int>(recorder->GetStatus()) : -1;
+}
+
+QStringList QmlTestSupport::recordings() const {
+    return QDir(Webcam::AppSettings::Instance()->recordingPath()).entryList({"*.avi"}, QDir::Files);
+}
+
+void QmlTestSupport::OnEngineQuit() {
+    if (quitRequests_++ == 0) recorderStatusAtQuit_ = recorderStatus();
+}
+
+void QmlTestSupport::showToast(const QString& text) {
+    Webcam::ToastNotifier* notifier = Webcam::ToastNotifier::Instance();
+    notifier->setToastDesc(text);
+    emit notifier->toastDescChanged();
+}
+
+void QmlTestSupport::retranslateEngine() {
+    if (QQmlEngine* engine = qmlEngine(this)) engine->retranslate();
+}
+
+QStringList QmlTestSupport::trayMenuTexts(QObject* tray) const {
+    QStringList texts;
+    auto* icon = qobject_cast<Webcam::SystemTrayIcon*>(tray);
+    if (!icon || !icon->contextMenu()) return texts;
+    for (QAction* action : icon->contextMenu()->actions()) texts << action->text();
+    return texts;
+}
+
+QString QmlTestSupport::previewerSavedText() const { return Webcam::CameraPreviewer::texts().videoSaved; }
 
 void QmlTestSupport::setVerticalPreview(bool vertical) { Webcam::CameraPreviewerTestPeer::SwitchVertical(vertical); }
 

@@ -94,6 +94,30 @@ public:
     // The preview format turns portrait or landscape.
     Q_INVOKABLE void setVerticalPreview(bool vertical);
 
+    // A real preview of the current camera on the real-time clock, into the surface a
+    // preview area handed over or else one of the test's own; false when it does not run.
+    Q_INVOKABLE bool startPreview();
+    // No surface, no preview run left.
+    Q_INVOKABLE void stopPreview();
+    // The recorder's status (RecoderStatus); the recording folder's .avi files.
+    Q_INVOKABLE int recorderStatus() const;
+    Q_INVOKABLE QStringList recordings() const;
+    // How often the QML asked its engine to quit, and the recorder's status at the first ask.
+    Q_INVOKABLE int quitRequests() const { return quitRequests_; }
+    Q_INVOKABLE int recorderStatusAtQuit() const { return recorderStatusAtQuit_; }
+    Q_INVOKABLE void clearQuitRequests() { quitRequests_ = 0; recorderStatusAtQuit_ = -1; }
+    void OnEngineQuit();
+
+    // A toast as its producers show one: the text, then the change signal.
+    Q_INVOKABLE void showToast(const QString& text);
+    // Re-reads every qsTr of the test's engine, as the settings do with the program's
+    // engine on a change of language.
+    Q_INVOKABLE void retranslateEngine();
+    // The tray icon's menu entries as shown.
+    Q_INVOKABLE QStringList trayMenuTexts(QObject* tray) const;
+    // The previewer's "video saved" text in the current translation.
+    Q_INVOKABLE QString previewerSavedText() const;
+
     // Usage reports accepted since the last clearReports(), oldest first, each
     // {operation, arguments}.
     Q_INVOKABLE QVariantList reports() const;
@@ -131,6 +155,9 @@ private:
     std::vector<std::shared_ptr<sim::SimCamera>> plugged_;
     std::shared_ptr<sim::SimCamera> otherDevice_;
     std::shared_ptr<Webcam::CameraZenta> otherCamera_;
+    std::unique_ptr<QObject> surface_;
+    int quitRequests_ = 0;
+    int recorderStatusAtQuit_ = -1;
     QStringList openedUrls_;
 };
 

@@ -244,6 +244,13 @@ Item {
             var narrow = createTemporaryObject(settingsComponent, scene, { x: 970, width: 120, curIndex: 1 })
             compare(wide.currentIndex, 0)
             compare(narrow.currentIndex, 1)
+            // The tabs fill the 48 px bar and no more: the title strip above stays clickable.
+            for (var t = 0; t < 3; ++t) {
+                var placed = named(wide, "tab" + t)
+                compare(placed.mapToItem(wide, 0, 0).y, 0)
+                compare(placed.height, 48)
+                compare(placed.width, (960 - 10) / 3)
+            }
             verify(named(wide, "ptzControlPanel").visible)
             verify(!named(wide, "imageAdjustPanel").visible)
             verify(named(narrow, "imageAdjustPanel").visible)

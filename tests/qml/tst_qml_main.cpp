@@ -38,7 +38,12 @@ public slots:
         Webcam::RegisterQmlTypes();
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
-            [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::QmlTestSupport(); });
+            [](QQmlEngine* engine, QJSEngine*) -> QObject* {
+                auto* support = new orlo_test::QmlTestSupport();
+                // The root's quit paths end the engine's loop; the tests count them instead.
+                QObject::connect(engine, &QQmlEngine::quit, support, &orlo_test::QmlTestSupport::OnEngineQuit);
+                return support;
+            });
         qmlRegisterSingletonType<orlo_test::UpgradeTestSupport>(
             "OrloTest", 1, 0, "UpgradeSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::UpgradeTestSupport(); });

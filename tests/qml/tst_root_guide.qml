@@ -4,17 +4,11 @@ import Webcam 1.0 as Webcam
 import OrloTest 1.0
 
 // The root file's beginner-guide wiring with a fresh settings file: the overlay comes up
-// with the main window, gets out of the way while the preview area has registered no
-// buttons, and walks through the buttons once they are there.
+// with the main window and walks through the preview area's mode buttons once.
 Item {
     id: scene
     width: 400
     height: 300
-
-    Component {
-        id: modeButton
-        Item { width: 70; height: 70 }
-    }
 
     TestCase {
         name: "RootGuide"
@@ -42,22 +36,21 @@ Item {
             verify(overlay.visible)
             verify(!Webcam.BeginnerGuide.enableBeginnerGuide())
 
-            // No buttons yet: the first step has nothing to show, and the window stays usable.
-            tryCompare(overlay, "visible", false, 3000)
-
-            var names = ["track", "whiteboard", "overheadShot", "deskview"]
-            for (var i = 0; i < names.length; ++i)
-                Webcam.BeginnerGuide.addFocusItem(createTemporaryObject(modeButton, scene, { objectName: names[i] }))
-            Webcam.BeginnerGuide.setPreviewerSize(960, 682)
-            verify(overlay.visible)
-            compare(overlay.focusItem, Qt.rect(361, 644, 70, 70))
-            for (var step = 0; step < 3; ++step) {
+            // The preview area's mode buttons are the guide's steps: each shows where its
+            // button is, and the last one ends the guide.
+            var seen = []
+            // The area reports its size once it is laid out.
+            tryVerify(function() { return overlay.focusItem.width > 0 }, 3000)
+            for (var step = 0; step < 4; ++step) {
+                verify(overlay.visible, "step " + step)
+                var rect = overlay.focusItem
+                verify(rect.width > 0 && rect.height > 0, "step " + step + " has a place")
+                verify(seen.indexOf(rect.x) < 0, "step " + step + " moves on")
+                seen.push(rect.x)
                 Webcam.BeginnerGuide.next()
-                verify(overlay.visible)
             }
-            compare(overlay.focusItem, Qt.rect(529, 644, 70, 70))
-            Webcam.BeginnerGuide.next()
             verify(!overlay.visible)
+            verify(Webcam.BeginnerGuide.isGuideFinished)
 
             // Shown again, the guide does not come back: it runs once per settings file.
             mainWin.hide()

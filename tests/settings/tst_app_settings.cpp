@@ -441,6 +441,24 @@ TEST_F(FirmwareStoreTest, MalformedVersionIsRefusedAndKeepsTheImage) {
     EXPECT_FALSE(QFileInfo::exists(dir_.path() + "/escape"));
 }
 
+TEST_F(FirmwareStoreTest, CheckedFileTakesThePlaceOfTheOldImage) {
+    ASSERT_TRUE(store_->UpdateDownloadedFirmware("1.1.4.0_build0", "old image"));
+    const QString part = dir_.path() + "/new.part";
+    QFile file(part);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("new image");
+    file.close();
+    for (const char* version : {"../1.1.5.0_build3", "1.1.5.0build3", "1.1.5.0_build3\n", "v1.1.5.0_build3"}) {
+        EXPECT_FALSE(store_->InstallDownloadedFirmware(QString::fromUtf8(version), part)) << version;
+        EXPECT_EQ(Version(), "1.1.4.0_build0");
+        EXPECT_TRUE(QFileInfo::exists(part));
+    }
+    ASSERT_TRUE(store_->InstallDownloadedFirmware("1.1.5.0_build3", part));
+    EXPECT_EQ(Entries(), (QStringList{"1.1.5.0_build3", "ZentavixWebCamFW.bin"}));
+    EXPECT_EQ(orlo_test::ReadFile(store_->GetFirmwareFilePath()), "new image");
+    EXPECT_FALSE(QFileInfo::exists(part));
+}
+
 TEST_F(FirmwareStoreTest, MarkerReadIsLenientAndIgnoresOtherNames) {
     const QString download = store_->GetFirmwareDownloadDir();
     orlo_test::WriteFiles(download, {{"ZentavixWebCamFW.bin", "x"}, {"notes.txt", ""}, {"1.2.3.4_build", ""}});

@@ -96,6 +96,12 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         reply_ = reply;
     }
+    // Requests for exactly this path get this reply instead.
+    void setReplyFor(const std::string& path, const Reply& reply) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        replies_.erase(path);
+        replies_.emplace(path, reply);
+    }
     std::vector<Received> received() const {
         std::lock_guard<std::mutex> lock(mutex_);
         return received_;
@@ -123,7 +129,8 @@ private:
                     h.first != "LOCAL_PORT")
                     r.headers.push_back(h);
             received_.push_back(r);
-            reply = reply_;
+            const auto own = replies_.find(req.path);
+            reply = own != replies_.end() ? own->second : reply_;
         }
         res.status = reply.status;
         if (!reply.location.empty()) res.set_header("Location", reply.location);
@@ -157,6 +164,7 @@ private:
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     Reply reply_;
+    std::map<std::string, Reply> replies_;
     std::vector<Received> received_;
 };
 

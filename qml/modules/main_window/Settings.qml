@@ -27,6 +27,8 @@ Rectangle {
             id: tabBar
             width: parent.width
             height: 48
+            // The tabs take the bar's height from here.
+            contentHeight: 48
             spacing: 5
             currentIndex: root.curIndex
             background: Item {}
@@ -38,7 +40,6 @@ Rectangle {
                     id: tab
                     objectName: "tab" + index
                     width: (root.width - 2 * 5) / 3
-                    height: tabBar.height
                     leftPadding: 2
                     rightPadding: 2
                     text: modelData

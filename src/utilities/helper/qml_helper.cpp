@@ -7,6 +7,10 @@
 
 #include <QDesktopServices>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
 #include <mutex>
 
 namespace Webcam {
@@ -54,6 +58,12 @@ void QmlHelper::reportShowAboutCollectionWinEvent(bool is_about_win) {
 
 void QmlHelper::reportWhetherAllowDataCollectionEvent(bool is_about_win, bool allow) {
     DataReporter::Instance()->ReportAboutCollectionClickEvent(is_about_win, allow);
+}
+
+QRect QmlHelper::availableScreenArea(QObject* window) const {
+    const auto* w = qobject_cast<QWindow*>(window);
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 
 }  // namespace Webcam

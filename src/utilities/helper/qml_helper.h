@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
@@ -38,6 +39,10 @@ public:
     Q_INVOKABLE void reportGestureGuideVisibleChangeEvent(bool visible);
     Q_INVOKABLE void reportShowAboutCollectionWinEvent(bool is_about_win);
     Q_INVOKABLE void reportWhetherAllowDataCollectionEvent(bool is_about_win, bool allow);
+
+    // The available area of the screen a window is on (the primary screen's when it has
+    // none); QML's Screen offers only the whole desktop's.
+    Q_INVOKABLE QRect availableScreenArea(QObject* window) const;
 
 signals:
     void renameStrChanged();

@@ -2,7 +2,10 @@
 // end of life, a start without a downloaded image and the reconnect bookkeeping.
 #include "modules/network/firmware_upgrade_task.h"
 
+#include "modules/network/network_manager.h"
+
 #include "camera/camera_zenta.h"
+#include "app_settings_test_peer.h"
 #include "log_capture.h"
 #include "settings/app_settings.h"
 #include "settled_controller.h"
@@ -16,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -178,6 +182,111 @@ TEST_F(FirmwareUpgradeTaskTest, UpgradeFlashesTheCameraAndRecordsItsVersionMeanw
     CameraZenta::RemoveUpgradeVersion(uuid);
     back.reset();
     ProcessEvents();
+}
+
+TEST_F(FirmwareUpgradeTaskTest, UploadFillsHalfTheBarAndTheInstallCreepsTo99) {
+    camera_->Init();
+    task_->SetProgressInterval(1);
+    task_->setState(FirmwareUpgradeTask::Prepare);
+    const struct {
+        long reported;
+        long shown;
+    } table[] = {{0, 0}, {37, 18}, {100, 50}};
+    for (const auto& row : table) {
+        emit task_->upgradeStateChanged(row.reported, FirmwareUpgradeStatus::Uploading);
+        ProcessEvents();
+        EXPECT_EQ(task_->upgradeProgress(), row.shown) << row.reported;
+    }
+    int ticks = 0;
+    QObject::connect(task_.data(), &FirmwareUpgradeTask::upgradeProgressChanged, [&] { ++ticks; });
+    emit task_->upgradeStateChanged(100, FirmwareUpgradeStatus::Upgrading);
+    ProcessEvents();
+    EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Upgrading);
+    auto* timer = task_->findChild<QTimer*>(QStringLiteral("progressTimer"));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(orlo_test::WaitUntil([&] { return !timer->isActive(); }, 5000));
+    EXPECT_EQ(task_->upgradeProgress(), 99);
+    EXPECT_EQ(ticks, 49);
+    emit task_->upgradeStateChanged(100, FirmwareUpgradeStatus::Reconnecting);
+    ProcessEvents();
+    EXPECT_EQ(task_->upgradeProgress(), 99) << "never 100 while the task lives";
+    EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Upgrading);
+}
+
+// How a check's answer moves the task, case by case.
+TEST_F(FirmwareUpgradeTaskTest, CheckAnswers) {
+    camera_->Init();  // the camera runs v1.3.1.5_build14
+    QByteArray image(4096, '\x11');
+    image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
+    const struct {
+        const char* name;
+        Webcam::UpgradeInfo info;
+        bool downloaded;        // a verified copy of 1.3.1.5_build15 is stored
+        bool postponedNow;      // the user postponed an important update a moment ago
+        FirmwareUpgradeTask::State state;
+        int versionSignals;
+        int importantSignals;
+    } cases[] = {
+        {"failed", {false, false, "1.3.1.5_build15", "u", ""}, false, false, FirmwareUpgradeTask::CheckFailed, 0, 0},
+        {"no version", {true, false, "1.3.1.5", "u", ""}, false, false, FirmwareUpgradeTask::CheckFailed, 0, 0},
+        {"same", {true, false, "1.3.1.5_build14", "u", ""}, false, false, FirmwareUpgradeTask::NoNew, 0, 0},
+        {"newer", {true, false, "1.3.1.5_build15", "u", ""}, false, false, FirmwareUpgradeTask::FoundNew, 1, 0},
+        {"newer, stored", {true, false, "1.3.1.5_build15", "u", ""}, true, false, FirmwareUpgradeTask::Downloaded, 0,
+         0},
+        {"important, stored", {true, true, "1.3.1.5_build15", "u", ""}, true, false, FirmwareUpgradeTask::FoundNew, 1,
+         1},
+        {"important, postponed", {true, true, "1.3.1.5_build15", "u", ""}, false, true, FirmwareUpgradeTask::FoundNew,
+         1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppSettings* settings = AppSettings::Instance();
+        settings->RemoveDownloadedFirmware();
+        if (c.downloaded) ASSERT_TRUE(settings->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+        Webcam::AppSettingsTestPeer::SetValue(QStringLiteral("update/firmware_ignore_time"),
+                                              QStringLiteral("19700101-000000"));
+        if (c.postponedNow) settings->setFirmwareIgnoreUpdateTime();
+        task_->setState(FirmwareUpgradeTask::Checking);
+        int versions = 0, important = 0;
+        const auto a = QObject::connect(task_.data(), &FirmwareUpgradeTask::updateVersionChanged, [&] { ++versions; });
+        const auto b = QObject::connect(task_.data(), &FirmwareUpgradeTask::importantUpdateChanged, [&] { ++important; });
+        task_->CheckNewCallBack(c.info);
+        QObject::disconnect(a);
+        QObject::disconnect(b);
+        EXPECT_EQ(task_->state(), c.state);
+        EXPECT_EQ(versions, c.versionSignals);
+        EXPECT_EQ(important, c.importantSignals);
+    }
+}
+
+TEST_F(FirmwareUpgradeTaskTest, RepeatedChecksKeepTheNotesOnceAndAStoredCopyIsReused) {
+    camera_->Init();
+    const Webcam::UpgradeInfo info{true, false, "1.3.1.5_build15", "https://example.invalid/fw.bin", "one\n\ntwo\n"};
+    task_->CheckNewCallBack(info);
+    task_->CheckNewCallBack(info);
+    EXPECT_EQ(task_->updateNotes(), (QStringList{"one", "two"}));
+    EXPECT_EQ(task_->DownloadUrl(), QStringLiteral("https://example.invalid/fw.bin"));
+
+    QByteArray image(4096, '\x22');
+    image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    task_->downloadFirmware();
+    EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Downloaded) << "no request for a verified copy";
+}
+
+TEST_F(FirmwareUpgradeTaskTest, TaskDeletedInMidFlashLetsItsWorkerEndFirst) {
+    camera_->Init();
+    QByteArray image(2 * 1024 * 1024, '\x33');
+    image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    const auto extend = camera_->GetExtendController();
+    const long idleUses = extend.use_count() - 1;  // without the task's own copy
+    emit camera_->monitorTimersStopped();
+    ASSERT_EQ(task_->state(), FirmwareUpgradeTask::Prepare);
+    delete task_.data();
+    EXPECT_EQ(extend.use_count(), idleUses) << "the flashing thread has ended with its task";
+    ProcessEvents();
+    CameraZenta::ForgetUpgrade(camera_->GetUuid());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "modules/network/client_upgrade_task.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "settings/app_settings.h"
+#include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "upgrade_server.h"
 #include "utilities/helper/helper.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
@@ -114,6 +116,9 @@ protected:
         qputenv("ORLO_UPGRADE_API_BASE", server_.base().toUtf8());
         Webcam::Develop::Instance()->setUseTestServer(false);
         NetWorkManager::SetTimeLimits(NetWorkManager::kCheckTimeLimitMs, NetWorkManager::kDownloadTimeLimitMs);
+        // The camera list's own first look happens before the camera is there, so only the
+        // test's requests reach the server.
+        orlo_test::SettledController();
         device_ = AddCamera();
         camera_ = std::make_shared<Webcam::CameraZenta>(device_->device_path());
         camera_->Init();
@@ -159,7 +164,8 @@ TEST_F(FirmwareCheckTest, FirmwareCheckSendsTheDeviceHeadersAndReadsTheOffer) {
 
 TEST_F(FirmwareCheckTest, DownloadStreamsTheImageAndReportsItsEnd) {
     Webcam::CameraController::Instance()->setCamera(camera_);
-    const std::string image(300000, 'x');
+    std::string image(300000, 'x');
+    image += QCryptographicHash::hash(QByteArray::fromStdString(image), QCryptographicHash::Md5).toStdString();
     server_.setReply({200, UpgradeServer::Offer("9.9.9.9_build9", server_.origin().toStdString() + "/fw.bin", false)});
     NetWorkManager::CheckNewFirmware(task_);
     ASSERT_TRUE(WaitUntil([&] { return !task_->DownloadUrl().isEmpty(); }));
@@ -177,7 +183,9 @@ TEST_F(FirmwareCheckTest, DownloadStreamsTheImageAndReportsItsEnd) {
     EXPECT_GE(report.arguments.value(1).toLongLong(), 0);
     EXPECT_EQ(report.arguments.value(2).toString(), QString());
     EXPECT_DOUBLE_EQ(task_->downloadProgress(), 1.0);
-    QFile file(task_->DownloadFilePath());
+    // Checked and moved into the store by the task.
+    ASSERT_TRUE(WaitUntil([&] { return task_->state() == Webcam::FirmwareUpgradeTask::Downloaded; }));
+    QFile file(AppSettings::Instance()->GetFirmwareFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(), image);
     EXPECT_EQ(server_.received().back().header("Content-Type"), "application/json");

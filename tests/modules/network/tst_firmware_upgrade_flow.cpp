@@ -1,0 +1,297 @@
+// Firmware updates over the simulated camera and a loopback upgrade service: the whole
+// update with the camera found again on its new version, images that fail their MD5 check,
+// the camera unplugged at each step of the upload, a double click and a full disk.
+#include "firmware_flow_fixture.h"
+
+#include "file_size_limit.h"
+#include "log_capture.h"
+#include "modules/ThinkingData/data_reporter.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaEnum>
+#include <QProcess>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+using orlo_test::FirmwareImage;
+using orlo_test::kCameraVersionAfter;
+using orlo_test::kOfferedVersion;
+using orlo_test::StateLog;
+using orlo_test::WaitUntil;
+using Webcam::AppSettings;
+using Webcam::FirmwareUpgradeTask;
+using State = Webcam::FirmwareUpgradeTask::State;
+
+// A little over two upload pieces: the upload reports 33, 66 and 100 %.
+constexpr int kImagePayload = 1048577 - 16;
+
+QString StoredVersion() {
+    QString version;
+    return AppSettings::Instance()->GetDownloadedFirmwareVersion(&version) ? version : QString();
+}
+
+int ReportsNamed(const char* operation) {
+    int count = 0;
+    for (const auto& report : Webcam::DataReporter::Instance()->PostedReports())
+        if (report.operation == QLatin1String(operation)) ++count;
+    return count;
+}
+
+class FirmwareUpgradeFlowTest : public orlo_test::FirmwareFlowTest {};
+
+TEST_F(FirmwareUpgradeFlowTest, UpdateDownloadsVerifiesFlashesAndFindsTheCameraOnItsNewVersion) {
+    orlo_test::LogCapture log;
+    Offer(FirmwareImage(kImagePayload));
+    QPointer<FirmwareUpgradeTask> task = Published()->upgradeTask();
+    StateLog log_of_states;
+    log_of_states.Attach(task);
+    task = CheckedTask();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::FoundNew));
+    int finished = 0;
+    QObject::connect(task.data(), &FirmwareUpgradeTask::downloadFinished, [&] { ++finished; });
+    task->downloadFirmware();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(StoredVersion(), kOfferedVersion);
+    EXPECT_TRUE(task->checkFileValid());
+
+    // A real upload pauses for seconds while the camera is off the list; virtual time does
+    // not, so the upload waits here until the list has let the camera go.
+    std::mutex mutex;
+    std::condition_variable gone_cv;
+    bool gone = false;
+    QObject::connect(
+        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, task.data(),
+        [&](long progress, FirmwareUpgradeStatus status) {
+            if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
+            std::unique_lock<std::mutex> lock(mutex);
+            gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gone; });
+        },
+        Qt::DirectConnection);
+    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, controller_, [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        gone = gone || Published() == nullptr;
+        gone_cv.notify_all();
+    });
+
+    task->upgradeFirmware();
+    ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 20000)) << "the task ends itself after the upgrade";
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(log_of_states.states,
+              (std::vector<State>{FirmwareUpgradeTask::Checking, FirmwareUpgradeTask::FoundNew,
+                                  FirmwareUpgradeTask::Downloading, FirmwareUpgradeTask::Downloaded,
+                                  FirmwareUpgradeTask::Prepare, FirmwareUpgradeTask::Uploading,
+                                  FirmwareUpgradeTask::Upgrading, FirmwareUpgradeTask::UpgradeSuccess}));
+
+    ASSERT_TRUE(WaitUntil([&] { return Published() && Published()->version() == kCameraVersionAfter; }, 10000))
+        << "the camera list takes the camera back on its new firmware";
+    EXPECT_EQ(Published()->GetUuid(), uuid_);
+    EXPECT_EQ(device_->State().info.firmware_version, kCameraVersionAfter);
+    EXPECT_EQ(SimpleClass().accepted_image.size(), static_cast<size_t>(kImagePayload + 16));
+    EXPECT_TRUE(StoredVersion().isEmpty()) << "a successful upgrade removes the downloaded image";
+    EXPECT_FALSE(QFileInfo::exists(AppSettings::Instance()->GetFirmwareFilePath()));
+    // The new camera object checks again and finds its firmware current.
+    ASSERT_TRUE(WaitUntil([&] {
+        return Published() && Published()->upgradeTask() &&
+               Published()->upgradeTask()->state() == FirmwareUpgradeTask::NoNew;
+    }));
+    const QMetaEnum states = QMetaEnum::fromType<State>();
+    for (State state : log_of_states.states)
+        EXPECT_TRUE(log.contains(QStringLiteral("firmware upgrade state: ") + states.valueToKey(state)))
+            << states.valueToKey(state);
+    EXPECT_TRUE(log.contains("UpgradeFirmwareCallBack: progress: 100, status: 4"));
+}
+
+TEST_F(FirmwareUpgradeFlowTest, ImageWithAWrongMd5IsNeverStoredOrUploadedAndTheOldOneStays) {
+    const QByteArray old_image = FirmwareImage(4096);
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.4_build1", old_image));
+    Offer(FirmwareImage(300000, false));
+    QPointer<FirmwareUpgradeTask> task = CheckedTask();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::FoundNew));
+    int finished = 0;
+    QObject::connect(task.data(), &FirmwareUpgradeTask::downloadFinished, [&] { ++finished; });
+    task->downloadFirmware();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::DownloadFailed));
+    EXPECT_EQ(finished, 0);
+    EXPECT_FALSE(task->checkFileValid());
+    EXPECT_EQ(StoredVersion(), QStringLiteral("1.3.1.4_build1")) << "no marker for the bad image";
+    QFile stored(AppSettings::Instance()->GetFirmwareFilePath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), old_image) << "the stored image is replaced only by a verified one";
+    EXPECT_FALSE(QFileInfo::exists(task->DownloadFilePath()));
+    EXPECT_EQ(SimpleClass().upload_pieces, 0);
+    EXPECT_TRUE(Published()) << "nothing was flashed, the camera stays listed";
+}
+
+TEST_F(FirmwareUpgradeFlowTest, MarkerOverACorruptImageDoesNotMakeItFlashable) {
+    AppSettings* settings = AppSettings::Instance();
+    // As an earlier download that was cut short might have left it: the marker with a bad image.
+    ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(300000, false)));
+    Offer(FirmwareImage(300000));
+    QPointer<FirmwareUpgradeTask> task = CheckedTask();
+    EXPECT_TRUE(WaitState(task, FirmwareUpgradeTask::FoundNew)) << "not Downloaded";
+    EXPECT_FALSE(task->checkFileValid());
+    EXPECT_TRUE(StoredVersion().isEmpty()) << "the bad copy is removed with its marker";
+
+    // Put there again behind the task's back: the flash itself checks the file it would send.
+    ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(300000, false)));
+    orlo_test::LogCapture log;
+    task->upgradeFirmware();
+    EXPECT_EQ(task->state(), FirmwareUpgradeTask::UpgradeFailed);
+    EXPECT_TRUE(log.contains("failed its md5 check"));
+    EXPECT_TRUE(StoredVersion().isEmpty());
+    orlo_test::ProcessEvents();
+    EXPECT_EQ(SimpleClass().upload_pieces, 0);
+    EXPECT_FALSE(log.contains("being fireware upgrade!"));
+    // The monitor the flash stopped comes back with the next refresh of the list.
+    EXPECT_TRUE(WaitUntil([&] { return Published() && log.contains("Create uvc connection!"); }));
+}
+
+// The camera pulled out at each step of the upload: the update fails, never claims success,
+// ends in bounded time, and the camera is back in the list once it is plugged in again.
+TEST_F(FirmwareUpgradeFlowTest, UnplugAtEachUploadStepFailsAndTheCameraComesBackAfterReplug) {
+    const struct {
+        long progress;
+        FirmwareUpgradeStatus status;
+        const char* step;
+    } steps[] = {
+        {0, FirmwareUpgradeStatus::Prepare, "before the switch to the update mode"},
+        {0, FirmwareUpgradeStatus::Uploading, "device open, before the upload block"},
+        {33, FirmwareUpgradeStatus::Uploading, "between two pieces"},
+        {100, FirmwareUpgradeStatus::Uploading, "before the camera's answer"},
+        {100, FirmwareUpgradeStatus::Upgrading, "before the return to camera mode"},
+    };
+    Offer(FirmwareImage(kImagePayload));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        QPointer<FirmwareUpgradeTask> task = CheckedTask();
+        ASSERT_TRUE(task);
+        // The image of an earlier round stays after a failed upgrade and is reused.
+        if (task->state() == FirmwareUpgradeTask::FoundNew) task->downloadFirmware();
+        ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+        StateLog log_of_states;
+        log_of_states.Attach(task);
+        std::shared_ptr<sim::SimCamera> device = device_;
+        auto pulled = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(
+            task.data(), &FirmwareUpgradeTask::upgradeStateChanged, task.data(),
+            [device, pulled, step](long progress, FirmwareUpgradeStatus status) {
+                if (progress != step.progress || status != step.status || pulled->exchange(true)) return;
+                device->Unplug();
+            },
+            Qt::DirectConnection);
+
+        task->upgradeFirmware();
+        ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 30000)) << "never hangs";
+        ASSERT_TRUE(*pulled);
+        ASSERT_FALSE(log_of_states.states.empty());
+        EXPECT_EQ(log_of_states.states.back(), FirmwareUpgradeTask::UpgradeFailed);
+        EXPECT_EQ(std::count(log_of_states.states.begin(), log_of_states.states.end(),
+                             FirmwareUpgradeTask::UpgradeSuccess),
+                  0);
+
+        ASSERT_TRUE(WaitUntil([&] { return Published() == nullptr; }, 10000)) << "the unplugged camera leaves";
+        // Plugged in again, the camera starts in its camera mode.
+        device_->SetPersonality(sim::Personality::Uvc);
+        device_->Replug();
+        ASSERT_TRUE(WaitUntil([&] { return Published() && Published()->upgradeTask(); }, 10000))
+            << "the camera is listed again";
+        Webcam::CameraZenta* camera = Published();
+        EXPECT_EQ(camera->GetUuid(), uuid_);
+        EXPECT_EQ(camera->version(), QStringLiteral("v1.3.1.5_build14"));
+        EXPECT_FALSE(camera->IsUpgrading());
+        DeviceInfo info;
+        EXPECT_TRUE(camera->GetExtendController()->GetDeviceInfo(&info)) << "the camera answers";
+    }
+}
+
+// A camera that ignores the switch to its update mode stays listed while the routine tries
+// in vain; once it gives up, the camera list keeps the camera and starts its monitor again.
+TEST_F(FirmwareUpgradeFlowTest, FailedUpgradeGivesTheCameraBackToTheList) {
+    Offer(FirmwareImage(kImagePayload));
+    QPointer<FirmwareUpgradeTask> task = CheckedTask();
+    task->downloadFirmware();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+    Webcam::CameraZenta* camera = Published();
+    device_->FailNext(1, E_FAIL, sim::SimMatch::Selector(17, sim::SimOp::Set));
+    orlo_test::LogCapture log;
+    task->upgradeFirmware();
+    ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 20000));
+    EXPECT_TRUE(log.contains("failed open device 16981:4660"));
+    EXPECT_TRUE(log.contains("driver installer not found")) << "the driver was asked for";
+    ASSERT_TRUE(WaitUntil([&] { return log.contains("start camera monitor") && !controller_->IsRefreshing(); }))
+        << "the camera's monitor runs again";
+    EXPECT_EQ(Published(), camera) << "the same camera stays listed";
+    EXPECT_FALSE(camera->IsUpgrading());
+    EXPECT_EQ(SimpleClass().upload_pieces, 0);
+}
+
+TEST_F(FirmwareUpgradeFlowTest, DoubleClickStartsOneUpgrade) {
+    Offer(FirmwareImage(kImagePayload));
+    QPointer<FirmwareUpgradeTask> task = CheckedTask();
+    task->downloadFirmware();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+    Webcam::DataReporter::Instance()->ClearPostedReports();
+    orlo_test::LogCapture log;
+
+    task->upgradeFirmware();
+    task->upgradeFirmware();
+    EXPECT_TRUE(log.contains("firmware upgrade is already running, refused"));
+    task->downloadFirmware(true);
+    EXPECT_TRUE(log.contains("firmware upgrade is running, download refused"));
+    ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 20000));
+    EXPECT_EQ(SimpleClass().return_commands, 1);
+    EXPECT_EQ(log.text().count("being fireware upgrade!"), 1);
+    EXPECT_EQ(ReportsNamed("ReportStartUpdateEvent"), 1);
+    EXPECT_EQ(ReportsNamed("ReportFinishUpdateEvent"), 1);
+}
+
+// RLIMIT_FSIZE stands for the full disk (CI runs as root); it is set in a child run of this
+// test so that nothing else of the test process is held to it.
+TEST_F(FirmwareUpgradeFlowTest, FullDiskDuringDownloadFailsCleanly) {
+    const char* const kChild = "ORLO_FIRMWARE_DISK_FULL_CHILD";
+    if (!qEnvironmentVariableIsSet(kChild)) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kChild), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FirmwareUpgradeFlowTest.FullDiskDuringDownloadFailsCleanly")});
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    const QByteArray old_image = FirmwareImage(4096);
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.4_build1", old_image));
+    Offer(FirmwareImage(2 * 1024 * 1024));
+    QPointer<FirmwareUpgradeTask> task = CheckedTask();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::FoundNew));
+    {
+        orlo_test::FileSizeLimit limit(256 * 1024);
+        task->downloadFirmware();
+        ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::DownloadFailed));
+    }
+    EXPECT_FALSE(QFileInfo::exists(task->DownloadFilePath())) << "the partial download is removed";
+    EXPECT_EQ(StoredVersion(), QStringLiteral("1.3.1.4_build1"));
+    QFile stored(AppSettings::Instance()->GetFirmwareFilePath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), old_image);
+    // With room again the same task downloads the image.
+    task->downloadFirmware();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+    EXPECT_EQ(StoredVersion(), kOfferedVersion);
+}
+
+}  // namespace
