@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into
-# build-asan/ and runs the tests of the camera library, the camera model and the core
-# services there under a virtual X display (ORLO_SANITIZE_LABELS chooses other areas;
-# "." runs every test).
+# build-asan/ and runs every test there under a virtual X display
+# (ORLO_SANITIZE_LABELS=<regex> runs only the tests with a matching label).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Set before the build too: listing the tests runs the test programs.
-# Full stacks on allocation, so leaks can be told apart by the library they come from.
-export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=0"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=0"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Mesa's software GL without its JIT: with full allocation stacks (below) the unwinder's
+# lock, taken again inside the JIT's frame registration, deadlocks the render thread.
+export GALLIUM_DRIVER=softpipe
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_SANITIZE=ON
 cmake --build build-asan -j "$(nproc)"
 cd build-asan
-labels="${ORLO_SANITIZE_LABELS:-^(area:(app|camera|settings|utilities|deps/uvccamera|deps/crashpad-kit|deps/libwdi-kit|modules/spline|modules/hotkey|tools)|asan-race)\$}"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" -L "$labels"
+# As in the plain pass, a failed test is run once more before the suite fails.
+run() { xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"; }
+select=()
+if [[ -n "${ORLO_SANITIZE_LABELS:-}" ]]; then select=(-L "$ORLO_SANITIZE_LABELS"); fi
+# Tests that draw Qt Quick scenes with SVG images: Qt keeps some of what it draws until
+# exit, and only a full allocation stack shows that the leak lies wholly inside Qt (see
+# lsan-suppressions.txt). Full stacks make every allocation slow, so the rest of the
+# suite, whose TLS tests would miss their peers' time limits, keeps the fast ones.
+full_stacks='^(qml_|tst_update_windows_display$|HotKeySettingsTest\.)'
+status=0
+run "${select[@]}" -E "$full_stacks" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" run "${select[@]}" -R "$full_stacks" || status=1
+exit "$status"

@@ -439,8 +439,14 @@ TEST_F(RecordingThroughThePreviewTest, ThreeSecondsWithTheCamerasMicrophone) {
     const double audio_s = static_cast<double>(file.PacketsOf(1).size()) * 1536 / 48000;
     EXPECT_NEAR(video_s, 3.0, 0.5);
     // The decode loop may hand over a few pictures queued before the recording
-    // started; they lengthen the picture, not the sound.
-    EXPECT_NEAR(audio_s, video_s, 0.5);
+    // started; they lengthen the picture, not the sound. An instrumented build decodes
+    // several times slower and so has more of them queued.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr double kQueuedPictures_s = 1.0;
+#else
+    constexpr double kQueuedPictures_s = 0.5;
+#endif
+    EXPECT_NEAR(audio_s, video_s, kQueuedPictures_s);
 
     EXPECT_EQ(toast.count(), 1);
     EXPECT_EQ(Webcam::ToastNotifier::Instance()->toastDesc(), "Video has been saved to  " + folder_.path());

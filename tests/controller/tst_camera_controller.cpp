@@ -58,15 +58,30 @@ Item {
 )";
 
 // One engine per process: the controller keeps the first one it is given.
+QQmlApplicationEngine* g_engine = nullptr;
+
 QQmlApplicationEngine& Engine() {
-    static QQmlApplicationEngine* engine = [] {
-        auto* e = new QQmlApplicationEngine();
-        e->loadData(kRoot);
-        CameraController::Instance()->SetEngine(e);
-        return e;
-    }();
-    return *engine;
+    if (!g_engine) {
+        g_engine = new QQmlApplicationEngine();
+        g_engine->loadData(kRoot);
+        CameraController::Instance()->SetEngine(g_engine);
+    }
+    return *g_engine;
 }
+
+// After the last test, while the application still runs, the controller lets go of the
+// engine as the program does at exit, and the engine goes: its script heap is freed only
+// by its destructor.
+class EngineEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        if (!g_engine) return;
+        CameraController::Instance()->Shutdown();
+        delete g_engine;
+        g_engine = nullptr;
+    }
+};
+::testing::Environment* const kEngineEnvironment = ::testing::AddGlobalTestEnvironment(new EngineEnvironment);
 
 QQuickWindow* Window(const char* name) {
     return Engine().rootObjects().first()->findChild<QQuickWindow*>(QString::fromLatin1(name));

@@ -29,69 +29,20 @@ using orlo_test::HelperProcess;
 using orlo_test::ProgramEnv;
 using orlo_test::TrayHost;
 using orlo_test::XWindowInfo;
+using orlo_test::Click;
+using orlo_test::CloseWindow;
+using orlo_test::DistinctColours;
+using orlo_test::EmbeddedIcon;
+using orlo_test::IsMainWindow;
+using orlo_test::IsToolbarWindow;
+using orlo_test::TopLevel;
+using orlo_test::WaitForGone;
+using orlo_test::WaitForWindow;
 
 constexpr int kScreenWidth = 1280;   // the tray host's screen
 constexpr int kScreenHeight = 1024;
 
-std::optional<XWindowInfo> WaitForWindow(const std::function<std::optional<XWindowInfo>()>& find,
-                                         int timeoutMs = 10000) {
-    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50))
-        if (auto w = find()) return w;
-    return std::nullopt;
-}
-
-bool WaitForGone(const std::function<std::optional<XWindowInfo>()>& find, int timeoutMs = 10000) {
-    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50))
-        if (!find()) return true;
-    return false;
-}
-
-std::optional<XWindowInfo> EmbeddedIcon(Display* display, long pid) {
-    for (const XWindowInfo& w : orlo_test::WindowsOf(display, pid))
-        if (w.viewable && w.parent != DefaultRootWindow(display) && w.width < 200 && w.height < 200) return w;
-    return std::nullopt;
-}
-
-std::optional<XWindowInfo> TopLevel(Display* display, long pid, const std::function<bool(const XWindowInfo&)>& match) {
-    for (const XWindowInfo& w : orlo_test::ViewableTopLevelsOf(display, pid))
-        if (match(w)) return w;
-    return std::nullopt;
-}
-
-bool IsMainWindow(const XWindowInfo& w) { return w.width == 1280 && w.height == 718; }
-bool IsToolbarWindow(const XWindowInfo& w) { return w.width == 736 && w.height == 88; }
 bool IsMenu(const XWindowInfo& w) { return !IsMainWindow(w) && !IsToolbarWindow(w) && w.height > 40 && w.width < 400; }
-
-void Click(Display* display, int x, int y, unsigned int button) {
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XSync(display, False);
-    QThread::msleep(100);
-    XTestFakeButtonEvent(display, button, True, CurrentTime);
-    XTestFakeButtonEvent(display, button, False, CurrentTime);
-    XFlush(display);
-}
-
-void CloseWindow(Display* display, Window window) {
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-int DistinctColours(Display* display, const XWindowInfo& w) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), w.x, w.y, w.width, w.height, AllPlanes, ZPixmap);
-    if (!image) return 0;
-    QSet<unsigned long> colours;
-    for (int y = 0; y < w.height; ++y)
-        for (int x = 0; x < w.width; x += 2) colours.insert(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return colours.size();
-}
 
 // "Show Toolbar", the third of the tray menu's four entries.
 void ShowToolbarFromTray(Display* display, long pid, const XWindowInfo& icon) {

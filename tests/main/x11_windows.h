@@ -2,11 +2,18 @@
 
 // What a test sees of a program's windows on an X display.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
+#include <QDeadlineTimer>
+#include <QSet>
+#include <QThread>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace orlo_test {
 
@@ -74,6 +81,73 @@ inline std::vector<XWindowInfo> ViewableTopLevelsOf(Display* display, long pid) 
     for (const XWindowInfo& w : WindowsOf(display, pid))
         if (w.viewable && w.parent == DefaultRootWindow(display)) windows.push_back(w);
     return windows;
+}
+
+inline bool IsMainWindow(const XWindowInfo& w) { return w.width == 1280 && w.height == 718; }
+inline bool IsToolbarWindow(const XWindowInfo& w) { return w.width == 736 && w.height == 88; }
+
+// The program's window that sits inside another one: the icon in the tray.
+inline std::optional<XWindowInfo> EmbeddedIcon(Display* display, long pid) {
+    for (const XWindowInfo& w : WindowsOf(display, pid))
+        if (w.viewable && w.parent != DefaultRootWindow(display) && w.width < 200 && w.height < 200) return w;
+    return std::nullopt;
+}
+
+inline std::optional<XWindowInfo> TopLevel(Display* display, long pid,
+                                           const std::function<bool(const XWindowInfo&)>& match) {
+    for (const XWindowInfo& w : ViewableTopLevelsOf(display, pid))
+        if (match(w)) return w;
+    return std::nullopt;
+}
+
+inline std::optional<XWindowInfo> WaitForWindow(const std::function<std::optional<XWindowInfo>()>& find,
+                                                int timeoutMs = 10000) {
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50))
+        if (auto w = find()) return w;
+    return std::nullopt;
+}
+
+inline bool WaitForGone(const std::function<std::optional<XWindowInfo>()>& find, int timeoutMs = 10000) {
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50))
+        if (!find()) return true;
+    return false;
+}
+
+// A real pointer click (or several) at a root position; the pause lets the program see
+// the pointer arrive first.
+inline void Click(Display* display, int x, int y, unsigned int button = 1, int times = 1) {
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    QThread::msleep(100);
+    for (int i = 0; i < times; ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    XFlush(display);
+}
+
+// What a window manager's close button sends.
+inline void CloseWindow(Display* display, Window window) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Colours on screen inside the window, every second pixel: a blank window has one or two.
+inline int DistinctColours(Display* display, const XWindowInfo& w) {
+    XImage* image = XGetImage(display, DefaultRootWindow(display), w.x, w.y, w.width, w.height, AllPlanes, ZPixmap);
+    if (!image) return 0;
+    QSet<unsigned long> colours;
+    for (int y = 0; y < w.height; y += 2)
+        for (int x = 0; x < w.width; x += 2) colours.insert(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return colours.size();
 }
 
 }  // namespace orlo_test
