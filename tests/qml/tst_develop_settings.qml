@@ -176,5 +176,78 @@ Item {
             win.upgradeWindow.close()
             tryCompare(win.upgradeWindow, "visible", false)
         }
+
+        function test_printSwitchWritesItsKey() {
+            var item = switchNamed("printParams")
+            var before = item.checked
+            toggle("printParams")
+            compare(item.checked, !before)
+            compare(String(TestSupport.setting("develop/print_params")), String(!before))
+            toggle("printParams")
+            compare(String(TestSupport.setting("develop/print_params")), String(before))
+        }
+
+        // The manual upgrade window names each state the developer model reports.
+        function test_upgradeWindowTitleTable_data() {
+            var D = Webcam.Develop
+            var keep = "Please keep the webcam connected."
+            return [
+                {tag: "PrepareState", state: D.PrepareState, title: "Prepare for firmware uploading...", text: keep},
+                {tag: "Uploading", state: D.Uploading, title: "Uploading firmware...", text: keep},
+                {tag: "Upgrading", state: D.Upgrading, title: "Upgrading...", text: "It may take several minutes."},
+                {tag: "UpgradeFailed", state: D.UpgradeFailed, title: "Upgrade failed", text: ""},
+                {tag: "UpgradeSuccess", state: D.UpgradeSuccess, title: "Firmware upgrade successfully", text: ""}
+            ]
+        }
+
+        function test_upgradeWindowTitleTable(data) {
+            var develop = createTemporaryObject(developComponent, scene)
+            win.develop = develop
+            win.upgradeWindow.show()
+            develop.upgradeState = data.state
+            compare(win.upgradeWindow.titleText.text, data.title)
+            compare(win.upgradeWindow.description.text, data.text)
+            compare(win.upgradeWindow.description.visible, data.text !== "")
+            verify(Qt.colorEqual(win.upgradeWindow.titleText.color, "black"))
+            win.upgradeWindow.close()
+        }
+
+        function test_upgradeWindowReplugRequestAndProgress() {
+            var develop = createTemporaryObject(developComponent, scene)
+            win.develop = develop
+            win.upgradeWindow.show()
+            develop.upgradeState = Webcam.Develop.Upgrading
+            develop.reconnectDevice()
+            compare(win.upgradeWindow.titleText.text, "Please replug the camera and wait for several minutes.")
+            verify(Qt.colorEqual(win.upgradeWindow.titleText.color, "red"))
+            compare(win.upgradeWindow.description.text, "")
+            develop.upgradeProgress = 40
+            tryCompare(win.upgradeWindow.bar, "value", 0.4)
+            win.upgradeWindow.close()
+        }
+
+        // Closing is refused only while the image travels to the camera.
+        function test_upgradeWindowCannotCloseWhileUploading_data() {
+            var D = Webcam.Develop
+            return [
+                {tag: "PrepareState", state: D.PrepareState, closes: true},
+                {tag: "Uploading", state: D.Uploading, closes: false},
+                {tag: "Upgrading", state: D.Upgrading, closes: true},
+                {tag: "UpgradeFailed", state: D.UpgradeFailed, closes: true}
+            ]
+        }
+
+        function test_upgradeWindowCannotCloseWhileUploading(data) {
+            var develop = createTemporaryObject(developComponent, scene)
+            win.develop = develop
+            develop.upgradeState = data.state
+            win.upgradeWindow.show()
+            tryCompare(win.upgradeWindow, "visible", true)
+            win.upgradeWindow.close()
+            compare(win.upgradeWindow.visible, !data.closes)
+            develop.upgradeState = Webcam.Develop.UpgradeSuccess
+            win.upgradeWindow.close()
+            tryCompare(win.upgradeWindow, "visible", false)
+        }
     }
 }
