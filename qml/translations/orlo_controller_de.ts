@@ -818,4 +818,133 @@
         <translation>Speicherort auswählen</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Firmware-Version</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Wird heruntergeladen...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Download fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Firmware-Upload wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Bitte lassen Sie die Webcam angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Firmware wird hochgeladen...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Aktualisierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Dies kann einige Minuten dauern.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware erfolgreich aktualisiert</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Bitte stecken Sie die Kamera erneut ein und warten Sie einige Minuten.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>Mikrofon-Rauschunterdrückung</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Firmware-Upload wird vorbereitet...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Bitte lassen Sie die Webcam angeschlossen.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Firmware wird hochgeladen...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Aktualisierung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Wird aktualisiert...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Dies kann einige Minuten dauern.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware erfolgreich aktualisiert</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Bitte stecken Sie die Kamera erneut ein und warten Sie einige Minuten.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Entwickler</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Firmware-Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>Bitte wählen Sie eine Datei</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>Firmware-Datei (*.bin)</translation>
+    </message>
+</context>
 </TS>

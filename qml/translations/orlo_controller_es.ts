@@ -818,4 +818,133 @@
         <translation>Seleccionar ubicación</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Versión del firmware</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Descargando...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Error en la descarga</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Preparando la carga del firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Mantenga la cámara web conectada.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Cargando el firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Error en la actualización</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Actualizando...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Puede tardar varios minutos.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware actualizado correctamente</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Vuelva a conectar la cámara y espere unos minutos.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Actualización</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Listo</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>Reducción de ruido del micrófono</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Preparando la carga del firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Mantenga la cámara web conectada.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Cargando el firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Error en la actualización</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Actualizando...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Puede tardar varios minutos.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware actualizado correctamente</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Vuelva a conectar la cámara y espere unos minutos.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Desarrollador</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Actualización del firmware</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Seleccionar</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>Elija un archivo</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>Archivo de firmware (*.bin)</translation>
+    </message>
+</context>
 </TS>

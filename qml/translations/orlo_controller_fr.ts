@@ -818,4 +818,133 @@
         <translation>Choisir l&apos;emplacement</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Version du firmware</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Téléchargement...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Échec du téléchargement</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Préparation de l&apos;envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Veuillez garder la webcam connectée.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Échec de la mise à jour</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Mise à jour...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Cela peut prendre plusieurs minutes.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware mis à jour avec succès</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Veuillez rebrancher la caméra et patienter quelques minutes.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>Réduction du bruit du micro</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Préparation de l&apos;envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Veuillez garder la webcam connectée.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Envoi du firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Échec de la mise à jour</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Mise à jour...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Cela peut prendre plusieurs minutes.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware mis à jour avec succès</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Veuillez rebrancher la caméra et patienter quelques minutes.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Développeur</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Mise à jour du firmware</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Choisir</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>Veuillez choisir un fichier</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>Fichier de firmware (*.bin)</translation>
+    </message>
+</context>
 </TS>

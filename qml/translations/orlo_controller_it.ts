@@ -818,4 +818,133 @@
         <translation>Seleziona destinazione</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Versione firmware</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aggiorna</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Download in corso...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Download non riuscito</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Preparazione del caricamento del firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Mantieni la webcam collegata.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Caricamento del firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Aggiornamento non riuscito</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Aggiornamento in corso...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Potrebbe richiedere alcuni minuti.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware aggiornato correttamente</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Ricollega la fotocamera e attendi alcuni minuti.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Aggiornamento</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fine</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>Riduzione del rumore del microfono</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Preparazione del caricamento del firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Mantieni la webcam collegata.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Caricamento del firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Aggiornamento non riuscito</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Aggiornamento in corso...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Potrebbe richiedere alcuni minuti.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware aggiornato correttamente</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Ricollega la fotocamera e attendi alcuni minuti.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Sviluppatore</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Aggiornamento firmware</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Seleziona</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Aggiorna</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>Scegli un file</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>File firmware (*.bin)</translation>
+    </message>
+</context>
 </TS>

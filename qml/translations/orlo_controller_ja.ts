@@ -818,4 +818,133 @@
         <translation>保存先を選択</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>ファームウェアバージョン</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>ダウンロード中...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>ダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>ファームウェアのアップロードを準備しています...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>ウェブカメラを接続したままにしてください。</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>ファームウェアをアップロードしています...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>アップグレードに失敗しました</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>アップグレード中...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>数分かかる場合があります。</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>ファームウェアのアップグレードに成功しました</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>カメラを接続し直して、数分お待ちください。</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>アップグレード</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完了</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>マイクのノイズ低減</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>ファームウェアのアップロードを準備しています...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>ウェブカメラを接続したままにしてください。</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>ファームウェアをアップロードしています...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>アップグレードに失敗しました</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>アップグレード中...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>数分かかる場合があります。</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>ファームウェアのアップグレードに成功しました</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>カメラを接続し直して、数分お待ちください。</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>開発者</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>ファームウェアのアップグレード</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選択</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>アップグレード</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>ファイルを選択してください</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>ファームウェアファイル (*.bin)</translation>
+    </message>
+</context>
 </TS>

@@ -818,4 +818,133 @@
         <translation>저장 위치 선택</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>펌웨어 버전</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>다운로드 중...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>다운로드 실패</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>펌웨어 업로드 준비 중...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>웹캠 연결을 유지하세요.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>펌웨어 업로드 중...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>업그레이드 실패</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>업그레이드 중...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>몇 분 정도 걸릴 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>펌웨어 업그레이드 성공</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>카메라를 다시 연결하고 몇 분 기다려 주세요.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>업그레이드</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>완료</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>마이크 소음 감소</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>펌웨어 업로드 준비 중...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>웹캠 연결을 유지하세요.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>펌웨어 업로드 중...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>업그레이드 실패</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>업그레이드 중...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>몇 분 정도 걸릴 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>펌웨어 업그레이드 성공</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>카메라를 다시 연결하고 몇 분 기다려 주세요.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>개발자</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>펌웨어 업그레이드</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>선택</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>업그레이드</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>파일을 선택하세요</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>펌웨어 파일 (*.bin)</translation>
+    </message>
+</context>
 </TS>

@@ -818,4 +818,133 @@
         <translation>Selecionar local</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Versão do firmware</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Atualizar</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Baixando...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Falha no download</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Preparando o envio do firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Mantenha a webcam conectada.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Enviando o firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Falha na atualização</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Atualizando...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Isso pode levar alguns minutos.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware atualizado com sucesso</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Reconecte a câmera e aguarde alguns minutos.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Atualização</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Concluído</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>Redução de ruído do microfone</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Preparando o envio do firmware...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Mantenha a webcam conectada.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Enviando o firmware...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Falha na atualização</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Atualizando...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Isso pode levar alguns minutos.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Firmware atualizado com sucesso</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Reconecte a câmera e aguarde alguns minutos.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Desenvolvedor</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Atualização de firmware</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Selecionar</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>Escolha um arquivo</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>Arquivo de firmware (*.bin)</translation>
+    </message>
+</context>
 </TS>

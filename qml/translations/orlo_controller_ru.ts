@@ -818,4 +818,133 @@
         <translation>Выберите папку</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>Версия прошивки</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>Не удалось загрузить</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Подготовка к загрузке прошивки...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Не отключайте веб-камеру.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Загрузка прошивки в камеру...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Не удалось обновить</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Обновление...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Это может занять несколько минут.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Прошивка успешно обновлена</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Переподключите камеру и подождите несколько минут.</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Готово</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>Шумоподавление микрофона</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>Подготовка к загрузке прошивки...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>Не отключайте веб-камеру.</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>Загрузка прошивки в камеру...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>Не удалось обновить</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>Обновление...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>Это может занять несколько минут.</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>Прошивка успешно обновлена</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>Переподключите камеру и подождите несколько минут.</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>Разработчик</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>Обновление прошивки</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>Выберите файл</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>Файл прошивки (*.bin)</translation>
+    </message>
+</context>
 </TS>

@@ -818,4 +818,133 @@
         <translation>选择保存位置</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>正在准备上传固件...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>请保持摄像头连接。</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>正在上传固件...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>升级失败</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>正在升级...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>可能需要几分钟。</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>固件升级成功</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>请重新插拔摄像头并等待几分钟。</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>麦克风降噪</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>正在准备上传固件...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>请保持摄像头连接。</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>正在上传固件...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>升级失败</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>正在升级...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>可能需要几分钟。</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>固件升级成功</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>请重新插拔摄像头并等待几分钟。</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>开发者</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>固件升级</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>请选择文件</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>固件文件 (*.bin)</translation>
+    </message>
+</context>
 </TS>

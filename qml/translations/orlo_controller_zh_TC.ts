@@ -818,4 +818,133 @@
         <translation>選擇儲存位置</translation>
     </message>
 </context>
+<context>
+    <name>DefOtaItem</name>
+    <message>
+        <source>Firmware Version</source>
+        <translation>韌體版本</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareUpdateProgress</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下載...</translation>
+    </message>
+    <message>
+        <source>Download failed</source>
+        <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>正在準備上傳韌體...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>請保持攝影機連接。</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>正在上傳韌體...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>升級失敗</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>正在升級...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>可能需要幾分鐘。</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>韌體升級成功</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>請重新插拔攝影機並等待幾分鐘。</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>完成</translation>
+    </message>
+</context>
+<context>
+    <name>DevelopSettings</name>
+    <message>
+        <source>HDR</source>
+        <translation>HDR</translation>
+    </message>
+    <message>
+        <source>Microphone noise reduction</source>
+        <translation>麥克風降噪</translation>
+    </message>
+    <message>
+        <source>Prepare for firmware uploading...</source>
+        <translation>正在準備上傳韌體...</translation>
+    </message>
+    <message>
+        <source>Please keep the webcam connected.</source>
+        <translation>請保持攝影機連接。</translation>
+    </message>
+    <message>
+        <source>Uploading firmware...</source>
+        <translation>正在上傳韌體...</translation>
+    </message>
+    <message>
+        <source>Upgrade failed</source>
+        <translation>升級失敗</translation>
+    </message>
+    <message>
+        <source>Upgrading...</source>
+        <translation>正在升級...</translation>
+    </message>
+    <message>
+        <source>It may take several minutes.</source>
+        <translation>可能需要幾分鐘。</translation>
+    </message>
+    <message>
+        <source>Firmware upgrade successfully</source>
+        <translation>韌體升級成功</translation>
+    </message>
+    <message>
+        <source>Please replug the camera and wait for several minutes.</source>
+        <translation>請重新插拔攝影機並等待幾分鐘。</translation>
+    </message>
+    <message>
+        <source>Develop</source>
+        <translation>開發者</translation>
+    </message>
+    <message>
+        <source>Firmware Upgrade</source>
+        <translation>韌體升級</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選擇</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>Please choose a file</source>
+        <translation>請選擇檔案</translation>
+    </message>
+    <message>
+        <source>Firmware Bin File (*.bin)</source>
+        <translation>韌體檔案 (*.bin)</translation>
+    </message>
+</context>
 </TS>

@@ -18,6 +18,7 @@ Item {
         "ptz_circle", "ball", "mf", "af", "toolbar_rocker", "zoom",
         "palm_guide", "l_guide", "v_guide", "head", "half_body", "whole_body",
         "tracking_h", "whiteboard_h", "overheadShot_h", "deskview_h", "moreSettings",
+        "images/more/ota/download_circle.svg", "images/more/ota/download_arrow.svg", "warning",
         "tracking_n", "tracking_dis", "whiteboard_n", "whiteboard_dis", "overheadShot_n", "overheadShot_dis",
         "deskview_n", "deskview_dis", "openPreview_n", "openPreview_h", "openPreview_hover", "openPreview_dis",
         "capture_n", "capture_h", "capture_dis", "recording_n", "recording_h", "recording_dis", "recording_w",

@@ -20,7 +20,9 @@ TestCase {
         "def/DefCameraCombo.qml", "def/DefSoftwareSettingList.qml",
         "def/DefMessageBox.qml", "def/DefLanguageCombox.qml", "def/DefTextEditorSelector.qml",
         "modules/main_window/TopBar.qml", "modules/main_window/TopBarWin.qml",
-        "modules/preference/SoftwareSettings.qml", "modules/others/DevelopSettings.qml"
+        "modules/preference/SoftwareSettings.qml", "modules/others/DevelopSettings.qml",
+        "def/DefProgress.qml", "def/DefDownloadButton.qml", "def/DefOtaItem.qml",
+        "modules/others/FirmwareUpdateProgress.qml"
     ]
 
     function test_everyControlLoadsFromTheResources() {
