@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstring>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace {
 

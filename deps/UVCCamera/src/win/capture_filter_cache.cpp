@@ -1,6 +1,6 @@
 #include "win/capture_filter_cache.h"
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "win/dshow_helper.h"
 
 std::shared_ptr<port::CaptureFilter> CaptureFilterCache::Filter() {
@@ -16,6 +16,6 @@ std::shared_ptr<port::KsControl> CaptureFilterCache::KsControl() {
     auto filter = Filter();
     if (!filter) return nullptr;
     auto ks = filter->QueryKsControl();
-    if (!ks) LOG(INFO) << "QueryInterface IKsControl failed";
+    if (!ks) UVC_LOG(INFO) << "QueryInterface IKsControl failed";
     return ks;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "win/extension_unit_commands.h"
 #include "win/uvc_camera_win.h"
 
@@ -50,7 +50,7 @@ bool WinUVCCameraExtendController::SetExposureCompensation(float ev) {
     const bool hundredths = FirmwareNewerThan(kCompensationInHundredthsAfter);
     // Guessing the old encoding would send +2.46 EV for -1.0 EV.
     if (!hundredths && FirmwareVersionCache().empty()) {
-        LOG(ERROR) << "SetExposureCompensation: firmware version unknown, cannot choose the encoding";
+        UVC_LOG(ERROR) << "SetExposureCompensation: firmware version unknown, cannot choose the encoding";
         return false;
     }
     ExtensionUnitPayload payload{};
@@ -69,7 +69,7 @@ bool WinUVCCameraExtendController::GetExposureCompensation(float* ev) {
     if (hr != S_OK) return SUCCEEDED(hr);
     const bool hundredths = FirmwareNewerThan(kCompensationInHundredthsAfter);
     if (!hundredths && FirmwareVersionCache().empty()) {
-        LOG(ERROR) << "GetExposureCompensation: firmware version unknown, cannot choose the encoding";
+        UVC_LOG(ERROR) << "GetExposureCompensation: firmware version unknown, cannot choose the encoding";
         return false;
     }
     // Old firmware's byte is signed: 0xF6 is -1.0 EV.
@@ -267,12 +267,12 @@ bool WinUVCCameraExtendController::SwitchPhotoMode(bool* was_photo) {
     ExtensionUnitPayload reply{};
     const HRESULT hr = ReadExtensionUnit(ks.get(), kSelectorPhotoStorageMode, &reply);
     if (hr != S_OK) {
-        LOG(INFO) << "get cur photo mode failed";
+        UVC_LOG(INFO) << "get cur photo mode failed";
         return SUCCEEDED(hr);
     }
     *was_photo = reply[0] == kPhotoMode;
     if (reply[0] != kPhotoMode) {
-        LOG(INFO) << "set photo mode";
+        UVC_LOG(INFO) << "set photo mode";
         reply[0] = kPhotoMode;
         // The camera may restart before it answers, so the outcome says nothing.
         WriteExtensionUnit(ks.get(), kSelectorPhotoStorageMode, reply);

@@ -1,6 +1,6 @@
 #include "port/sim/sim_simple_class.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +52,13 @@ std::size_t PaddedUploadSize(std::uint32_t size) { return (size + kUploadPiece -
 // The firmware's own check: the image ends with the raw MD5 of everything before it.
 bool TrailerMatches(const std::vector<std::uint8_t>& image) {
     if (image.size() <= kMd5Size) return false;
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(image.data()),
-                                static_cast<int>(image.size() - kMd5Size)),
-        QCryptographicHash::Md5);
-    return std::memcmp(digest.constData(), image.data() + image.size() - kMd5Size, kMd5Size) == 0;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digest_size = 0;
+    if (EVP_Digest(image.data(), image.size() - kMd5Size, digest, &digest_size, EVP_md5(), nullptr) != 1 ||
+        digest_size != kMd5Size) {
+        return false;
+    }
+    return std::memcmp(digest, image.data() + image.size() - kMd5Size, kMd5Size) == 0;
 }
 
 std::string NextBuild(const std::string& version) {

@@ -1,0 +1,61 @@
+#include "controller/camera_services_wiring.h"
+
+#include "camera/camera_previewer.h"
+#include "camera/camera_services.h"
+#include "modules/ThinkingData/data_reporter.h"
+#include "modules/develop/develop_model.h"
+#include "modules/spline/spline_manager.h"
+#include "utilities/helper/json_helper.h"
+
+namespace Webcam {
+
+namespace {
+
+class ProgramServices final : public DeveloperFlags,
+                              public PreviewAccess,
+                              public UsageReports,
+                              public CameraSettingsStore,
+                              public ToneCurve {
+public:
+    bool printParamsFromCamera() override { return Develop::Instance()->printParamsFromCamera(); }
+
+    bool previewIsNull() override { return CameraPreviewer::Instance()->state() == CameraPreviewer::PreviewNull; }
+    bool isPreviewing() override { return CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing; }
+    bool isVerticalResolution() override { return CameraPreviewer::Instance()->isVerticalResolution(); }
+    void closePreview() override { CameraPreviewer::Instance()->closePreview(); }
+    void resetPreviewer() override { CameraPreviewer::Instance()->resetPreviewer(); }
+
+    void ReportAdjustCameraEvent(bool reset) override { DataReporter::Instance()->ReportAdjustCameraEvent(reset); }
+    void ReportAdjustImageEvent(bool reset) override { DataReporter::Instance()->ReportAdjustImageEvent(reset); }
+    void ReportSwitchModeEvent(int trigger, int lastMode, int currentMode) override {
+        DataReporter::Instance()->ReportSwitchModeEvent(trigger, lastMode, currentMode);
+    }
+    void ReportAddPresetEvent(int mode, int presetCount) override {
+        DataReporter::Instance()->ReportAddPresetEvent(mode, presetCount);
+    }
+    void ReportClickPresetEvent(int mode) override { DataReporter::Instance()->ReportClickPresetEvent(mode); }
+    void ReportResetPTZEvent() override { DataReporter::Instance()->ReportResetPTZEvent(); }
+    void ReportZoomEvent(std::string method, int startZoom, int endZoom) override {
+        DataReporter::Instance()->ReportZoomEvent(std::move(method), startZoom, endZoom);
+    }
+
+    void Save() override { JsonHelper::Instance()->Serialize(); }
+
+    void InitSpline() override { SplineManager::Instance()->InitSpline(); }
+    void resetControlPoint() override { SplineManager::Instance()->resetControlPoint(); }
+};
+
+}  // namespace
+
+void WireCameraServices() {
+    static ProgramServices services;
+    CameraServices wired;
+    wired.developer = &services;
+    wired.preview = &services;
+    wired.reports = &services;
+    wired.settings = &services;
+    wired.toneCurve = &services;
+    SetCameraServices(wired);
+}
+
+}  // namespace Webcam
