@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "port/port.h"
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 #include "win/uvc_camera_win.h"
 
 namespace uvc {

@@ -1,4 +1,4 @@
-#include "win/disk_helper.h"
+#include "win/device/disk_helper.h"
 
 #include <chrono>
 #include <iostream>

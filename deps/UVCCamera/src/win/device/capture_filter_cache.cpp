@@ -1,7 +1,7 @@
-#include "win/capture_filter_cache.h"
+#include "win/device/capture_filter_cache.h"
 
 #include "uvc_log.h"
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 std::shared_ptr<port::CaptureFilter> CaptureFilterCache::Filter() {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -5,7 +5,7 @@
 
 #include "uvc_log.h"
 #include "win/extension_unit_commands.h"
-#include "win/gimbal_frame.h"
+#include "win/motion/gimbal_frame.h"
 #include "win/uvc_camera_win.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "win/audio_recorder.h"
+#include "win/device/audio_recorder.h"
 
 #include "port/port.h"
 #include "uvc_log.h"

@@ -1,6 +1,6 @@
 // Disk ejection, frame grabber and microphone recorder of the extension controller.
 #include "uvc_log.h"
-#include "win/disk_helper.h"
+#include "win/device/disk_helper.h"
 #include "win/uvc_camera_win.h"
 
 bool WinUVCCameraExtendController::EjectDisk(const std::string& volume) {
