@@ -2,7 +2,7 @@
 
 // Constants and small conversions shared by the files that implement CameraZenta.
 
-#include "uvc_camera_def.h"
+#include "uvc_camera.h"
 
 #include <QList>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace Webcam {
 namespace zenta_detail {
@@ -22,11 +23,12 @@ constexpr int kReportDelayMs = 3000;
 
 inline const QList<int> kIsoValues = {100, 125, 160, 200, 250, 320, 400, 500, 640, 800, 1000, 1250, 1600, 2000, 2500, 3200};
 
-// Firmware-version fields: the letter v (either case) dropped, "_build" opening the last field.
-inline QStringList VersionFields(QString version) {
-    version.remove(QLatin1Char('v'), Qt::CaseInsensitive);
-    version.replace(QStringLiteral("_build"), QStringLiteral("."));
-    return version.split(QLatin1Char('.'));
+// Firmware-version fields (uvc::FirmwareVersionFields) as texts.
+inline QStringList VersionFields(const QString& version) {
+    QStringList fields;
+    for (const std::string& field : uvc::FirmwareVersionFields(version.toStdString()))
+        fields << QString::fromStdString(field);
+    return fields;
 }
 
 // Position of value within [min, max]; an empty range (unread or broken) gives 0.

@@ -75,6 +75,12 @@ std::shared_ptr<AudioCaptureBackend> GetAudioCapture();
 // A PCM format record (average rate and block alignment derived).
 WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t sample_rate, std::uint16_t bits_per_sample);
 
+// The fields of a firmware version text for comparing: the letter v (either case)
+// dropped, "_build" opening the last field, split at the dots ("v1.1.3.5_build14"
+// gives 1, 1, 3, 5, 14). Fields are texts: the caller decides what a field that is
+// no number means.
+std::vector<std::string> FirmwareVersionFields(const std::string& text);
+
 // Receives the library's log lines: the severity, the name of the source file
 // and the line that wrote it, and the text. Called on the logging thread.
 using LogHandler = std::function<void(LogSeverity severity, const char* file, int line, const std::string& text)>;

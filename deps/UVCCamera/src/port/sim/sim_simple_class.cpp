@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "firmware_version.h"
 #include "port/bytes.h"
 #include "port/sim/sim_camera.h"
 #include "port/sim/sim_protocol.h"
@@ -61,12 +62,6 @@ bool TrailerMatches(const std::vector<std::uint8_t>& image) {
     return std::memcmp(digest, image.data() + image.size() - kMd5Size, kMd5Size) == 0;
 }
 
-std::string NextBuild(const std::string& version) {
-    const auto at = version.rfind("_build");
-    if (at == std::string::npos) return version + "_build1";
-    return version.substr(0, at + 6) + std::to_string(std::atoi(version.c_str() + at + 6) + 1);
-}
-
 std::vector<std::uint8_t> TextFile(const std::string& text) { return {text.begin(), text.end()}; }
 
 // A small JPEG-framed picture and a raw frame one byte over 4 MiB, so fetching
@@ -90,7 +85,7 @@ void ScheduleReturnToUvc(SimCamera& camera, SimSimpleClassDevice& device) {
     const bool flashing = device.session.upload_state == kUploadAccepted;
     std::string version = camera.state().info.firmware_version;
     if (flashing && device.outcome == SimSimpleClassDevice::Outcome::NewVersion) {
-        version = device.image_version.empty() ? NextBuild(version) : device.image_version;
+        version = device.image_version.empty() ? uvc::NextFirmwareBuild(version) : device.image_version;
     }
     const bool returns = !(flashing && device.outcome == SimSimpleClassDevice::Outcome::NeverReturns);
     const auto delay = flashing ? device.write_and_restart_time : device.restart_time;
