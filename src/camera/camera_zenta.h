@@ -369,7 +369,8 @@ private:
     using ExtendCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
     template <class T>
     bool SendExtendSetting(T* cache, T value, const ExtendCommand& send, const char* failure);
-    // The whole pattern on top: success logged (at Info when asked), change signal, report.
+    // The whole pattern on top: success logged (at Info when asked), change signal, report;
+    // true when the setting was applied.
     struct SettingTexts {
         const char* success;
         const char* failure;
@@ -377,7 +378,7 @@ private:
         bool report = true;
     };
     template <class T>
-    void ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+    bool ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
                             void (CameraZenta::*changed)());
     void ReportCameraChange();
     // Steps of the AI-mode workflow.

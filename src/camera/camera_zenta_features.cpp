@@ -50,16 +50,21 @@ bool CameraZenta::SendExtendSetting(T* cache, T value, const ExtendCommand& send
 }
 
 template <class T>
-void CameraZenta::ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+bool CameraZenta::ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
                                      void (CameraZenta::*changed)()) {
-    if (!SendExtendSetting(cache, value, send, texts.failure)) return;
+    if (!SendExtendSetting(cache, value, send, texts.failure)) return false;
     if (texts.info)
         LOG(INFO) << texts.success << value;
     else
         LOG(VERBOSE) << texts.success << value;
     emit(this->*changed)();
     if (texts.report) ReportCameraChange();
+    return true;
 }
+
+// The image settings' switches use the same pattern.
+template bool CameraZenta::ApplyExtendSetting<bool>(bool*, bool, const ExtendCommand&, const SettingTexts&,
+                                                    void (CameraZenta::*)());
 
 void CameraZenta::ReportCameraChange() {
     if (!resetInProgress_) Services().reports->ReportAdjustCameraEvent(false);

@@ -334,20 +334,12 @@ void CameraZenta::setAutoWhiteBalance(bool is_auto) {
 }
 
 void CameraZenta::setHdrChecked(bool checked) {
-    const auto extend = GetExtendController();
-    if (!extend) {
-        LOG(VERBOSE) << "NULLPTR!!!";
+    const auto send = [checked](uvc::UVCCameraExtendController& extend) {
+        return extend.EnableExtendFuncWork(static_cast<int>(ExtendFunc::Hdr), checked);
+    };
+    if (!ApplyExtendSetting(&hdrChecked_, checked, send, {"set HDR: ", "failed to set HDR: "},
+                            &CameraZenta::hdrCheckedStateChanged))
         return;
-    }
-    if (checked == hdrChecked_) return;
-    if (!extend->EnableExtendFuncWork(static_cast<int>(ExtendFunc::Hdr), checked)) {
-        LOG(VERBOSE) << "failed to set HDR: " << checked;
-        return;
-    }
-    hdrChecked_ = checked;
-    LOG(VERBOSE) << "set HDR: " << checked;
-    emit hdrCheckedStateChanged();
-    ReportCameraChange();
     if (checked) {
         // HDR runs on automatic exposure at 0 EV; the camera needs no command for that.
         autoExposure_ = true;
@@ -356,8 +348,9 @@ void CameraZenta::setHdrChecked(bool checked) {
         emit compensationChanged();
         return;
     }
+    const auto extend = GetExtendController();
     bool autoExposure = false;
-    if (extend->GetAutoExposure(&autoExposure)) {
+    if (extend && extend->GetAutoExposure(&autoExposure)) {
         LOG(INFO) << "get exposure status from uvc_extend: " << autoExposure;
         autoExposure_ = autoExposure;
         emit autoExposureChanged();
