@@ -1,6 +1,6 @@
 #include "camera/camera_audio.h"
 
-#include "port/port.h"
+#include "uvc_camera.h"
 #include "utilities/log/logger.h"
 
 namespace Webcam {
@@ -14,14 +14,14 @@ constexpr int kBitsPerSample = 16;
 // 1536 sample frames of 16 bits per channel: one AC-3 frame.
 constexpr int kBufferBytesPerChannel = 3072;
 
-std::vector<port::AudioInputDevice> ListPortDevices(port::AudioCaptureBackend* microphones) {
-    return microphones ? microphones->ListDevices() : std::vector<port::AudioInputDevice>();
+std::vector<uvc::AudioInputDevice> ListPortDevices(uvc::AudioCaptureBackend* microphones) {
+    return microphones ? microphones->ListDevices() : std::vector<uvc::AudioInputDevice>();
 }
 
 }  // namespace
 
-void InitWaveFormat(port::WaveFormat* format, int channels, int sample_rate, int bits_per_sample) {
-    *format = port::MakePcmFormat(static_cast<std::uint16_t>(channels), static_cast<std::uint32_t>(sample_rate),
+void InitWaveFormat(uvc::WaveFormat* format, int channels, int sample_rate, int bits_per_sample) {
+    *format = uvc::MakePcmFormat(static_cast<std::uint16_t>(channels), static_cast<std::uint32_t>(sample_rate),
                                   static_cast<std::uint16_t>(bits_per_sample));
     LOG(INFO) << "Sample Param ";
     LOG(INFO) << "Channel: " << channels;
@@ -36,9 +36,9 @@ CameraAudio* CameraAudio::Instance() {
 
 CameraAudio::~CameraAudio() { StopAudioCapture(); }
 
-int CameraAudio::ProbeSampleRate(port::AudioCaptureBackend& microphones, int index, int channels) const {
+int CameraAudio::ProbeSampleRate(uvc::AudioCaptureBackend& microphones, int index, int channels) const {
     for (const int rate : kProbeRates) {
-        port::WaveFormat format;
+        uvc::WaveFormat format;
         InitWaveFormat(&format, channels, rate, kBitsPerSample);
         if (microphones.Open(index, format, nullptr)) return rate;
     }
@@ -46,7 +46,7 @@ int CameraAudio::ProbeSampleRate(port::AudioCaptureBackend& microphones, int ind
 }
 
 void CameraAudio::GetAudioInputDevices(std::vector<AudioDeviceInfo>* devices) {
-    const auto microphones = port::GetBackend()->GetAudioCapture();
+    const auto microphones = uvc::GetAudioCapture();
     const auto listed = ListPortDevices(microphones.get());
     if (listed.empty()) {
         LOG(ERROR) << "can not find audio device";
@@ -73,7 +73,7 @@ void CameraAudio::GetAudioInputDevices(std::vector<AudioDeviceInfo>* devices) {
 bool CameraAudio::StartAudioCapture(AudioDeviceInfo device, Sink sink) {
     std::lock_guard<std::mutex> lock(mutex_);
     StopLocked();
-    const auto microphones = port::GetBackend()->GetAudioCapture();
+    const auto microphones = uvc::GetAudioCapture();
     const auto listed = ListPortDevices(microphones.get());
     if (listed.empty()) {
         LOG(ERROR) << "can not find audio device";
@@ -88,7 +88,7 @@ bool CameraAudio::StartAudioCapture(AudioDeviceInfo device, Sink sink) {
         LOG(WARNING) << "can not find audio_in current device,device name: " << device.name;
         return false;
     }
-    port::WaveFormat format;
+    uvc::WaveFormat format;
     InitWaveFormat(&format, device.channels, device.sampleRate, kBitsPerSample);
     auto stream = microphones->Open(index, format,
                                     [this](const std::uint8_t* data, std::size_t bytes) { WaveInProc(data, bytes); });

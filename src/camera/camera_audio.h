@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "port/audio_capture.h"
+#include "uvc_camera.h"
 
 namespace Webcam {
 
@@ -22,7 +22,7 @@ struct AudioDeviceInfo {
 };
 
 // Fills a PCM format record and logs what it holds.
-void InitWaveFormat(port::WaveFormat* format, int channels, int sample_rate, int bits_per_sample);
+void InitWaveFormat(uvc::WaveFormat* format, int channels, int sample_rate, int bits_per_sample);
 
 // The process's one way to the microphones: lists them with a rate each accepts
 // and captures 16-bit PCM from one, handing every filled buffer to a sink on the
@@ -60,13 +60,13 @@ private:
     // The port's sink: one buffer from the capture thread.
     void WaveInProc(const std::uint8_t* data, std::size_t bytes);
     void RecordPCMData(const short* data, unsigned long count);
-    int ProbeSampleRate(port::AudioCaptureBackend& microphones, int index, int channels) const;
+    int ProbeSampleRate(uvc::AudioCaptureBackend& microphones, int index, int channels) const;
     void StopLocked();
 
     std::mutex mutex_;  // the stream and the capture record, from the callers' threads
     std::atomic<bool> running_{false};
     std::atomic<bool> first_buffer_logged_{false};
-    std::unique_ptr<port::AudioCaptureStream> stream_;
+    std::unique_ptr<uvc::AudioCaptureStream> stream_;
     Capture capture_;
     int buffer_size_ = 0;
     Sink sink_;

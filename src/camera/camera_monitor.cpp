@@ -1,7 +1,6 @@
 #include "camera/camera_monitor.h"
 
-#include "controller/camera_controller.h"
-#include "modules/develop/develop_model.h"
+#include "camera/camera_services.h"
 #include "utilities/helper/helper.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -281,13 +280,7 @@ void CameraMonitor::PollVideoMode() {
     emit gotVideoMode(mode, data);
     emit zoomChangedFromCamera((info.zoom - 100) / 300.0);
 
-    CameraController* cameras = CameraController::Instance();
-    if (!cameras) {
-        LOG(VERBOSE) << "NULLPTR!!!";
-        return;
-    }
-    Develop* develop = cameras->develop();
-    if (develop && develop->printParamsFromCamera())
+    if (Services().developer->printParamsFromCamera())
         LOG(INFO) << "get video mode from uvc_extend: " << modeNumber << ", mode status: " << info.param
                   << ", zoom: " << info.zoom;
 }

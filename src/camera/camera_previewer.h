@@ -3,7 +3,7 @@
 #include "camera/camera_recorder.h"
 #include "camera/picture_buffer.h"
 #include "camera/preview_format.h"
-#include "port/video_input.h"
+#include "uvc_camera_def.h"
 
 #include <QAbstractVideoSurface>
 #include <QObject>
@@ -204,7 +204,7 @@ private:
     struct OpenedDevice {
         AVFormatContext* context = nullptr;
         int stream_index = -1;
-        port::VideoInput input;  // keeps a generated stream alive until the context is closed
+        uvc::VideoInput input;  // keeps a generated stream alive until the context is closed
     };
 
     CameraPreviewer();

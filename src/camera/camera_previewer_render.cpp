@@ -36,9 +36,9 @@ std::string AvErrorText(int code) {
 }
 
 // The port's answer as the error FFmpeg would have given for the device.
-int AvErrorOfPort(HRESULT hr) {
-    if (hr == HRESULT_FROM_WIN32(ERROR_BUSY)) return AVERROR(EBUSY);
-    if (hr == HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED)) return AVERROR(ENODEV);
+int AvErrorOfPort(uvc::VideoInputResult result) {
+    if (result == uvc::VideoInputResult::Busy) return AVERROR(EBUSY);
+    if (result == uvc::VideoInputResult::NotConnected) return AVERROR(ENODEV);
     return AVERROR(EIO);
 }
 
@@ -174,18 +174,18 @@ bool CameraPreviewer::OpenDevice(const RenderInput& input, OpenedDevice* device)
         LOG(VERBOSE) << "stop open device";
         return false;
     }
-    port::VideoInput video;
-    const HRESULT hr = port::GetVideoInput(input.device_path, {input.width, input.height, input.frame_rate}, &video);
+    uvc::VideoInput video;
+    const uvc::VideoInputResult opened = uvc::GetVideoInput(input.device_path, {input.width, input.height, input.frame_rate}, &video);
     LOG(INFO) << "ready to open device!";
     LOG(INFO) << "camera_name: " << input.friendly_name;
-    LOG(INFO) << "resolution: " << port::VideoSizeText(input.width, input.height);
+    LOG(INFO) << "resolution: " << uvc::VideoSizeText(input.width, input.height);
     LOG(INFO) << "framerate: " << input.frame_rate;
     LOG(INFO) << "input_format_name: " << video.format;
     LOG(VERBOSE) << "----------start open";
     open_start_time_ = QDateTime::currentMSecsSinceEpoch();
     AVFormatContext* context = nullptr;
-    int ret = AvErrorOfPort(hr);
-    if (SUCCEEDED(hr)) {
+    int ret = AvErrorOfPort(opened);
+    if (opened == uvc::VideoInputResult::Ok) {
         context = avformat_alloc_context();
         if (!context) return false;
         if (video.nonblocking) context->flags |= AVFMT_FLAG_NONBLOCK;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "camera/camera_ptz_info.h"
+#include "camera/detected_rect.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "uvc_camera_def.h"
 
@@ -33,44 +34,6 @@ namespace Webcam {
 
 class CameraMonitor;
 class CameraMonitorOwner;
-
-// A rectangle over the preview: a detected person or a box the camera asks to draw, as
-// fractions of the picture's width and height.
-class DetectedRect : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(float x READ x NOTIFY xChanged)
-    Q_PROPERTY(float y READ y NOTIFY yChanged)
-    Q_PROPERTY(float w READ w NOTIFY wChanged)
-    Q_PROPERTY(float h READ h NOTIFY hChanged)
-
-public:
-    DetectedRect(float x, float y, float w, float h) : x_(x), y_(y), w_(w), h_(h) {}
-
-    float x() const { return x_; }
-    float y() const { return y_; }
-    float w() const { return w_; }
-    float h() const { return h_; }
-
-public slots:
-    void setX(float x);
-    void setY(float y);
-    void setW(float w);
-    void setH(float h);
-
-signals:
-    void xChanged();
-    void yChanged();
-    void wChanged();
-    void hChanged();
-
-private:
-    void Assign(float* field, float value, void (DetectedRect::*changed)());
-
-    float x_;
-    float y_;
-    float w_;
-    float h_;
-};
 
 // The model of one connected camera that the QML panels bind to. Lives on the GUI thread;
 // the camera controller's refresh worker calls IsUpgrading and Init from its own thread.
@@ -408,7 +371,8 @@ private:
     using ExtendCommand = std::function<bool(uvc::UVCCameraExtendController&)>;
     template <class T>
     bool SendExtendSetting(T* cache, T value, const ExtendCommand& send, const char* failure);
-    // The whole pattern on top: success logged (at Info when asked), change signal, report.
+    // The whole pattern on top: success logged (at Info when asked), change signal, report;
+    // true when the setting was applied.
     struct SettingTexts {
         const char* success;
         const char* failure;
@@ -416,7 +380,7 @@ private:
         bool report = true;
     };
     template <class T>
-    void ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
+    bool ApplyExtendSetting(T* cache, T value, const ExtendCommand& send, const SettingTexts& texts,
                             void (CameraZenta::*changed)());
     void ReportCameraChange();
     // Steps of the AI-mode workflow.

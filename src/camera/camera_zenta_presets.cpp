@@ -2,11 +2,9 @@
 #include "camera/camera_zenta.h"
 
 #include "camera/camera_monitor.h"
-#include "camera/camera_previewer.h"
+#include "camera/camera_services.h"
 #include "camera/camera_timing.h"
-#include "modules/ThinkingData/data_reporter.h"
 #include "utilities/helper/helper.h"
-#include "utilities/helper/json_helper.h"
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -73,8 +71,8 @@ void CameraZenta::savePTZ(int index, QString name) {
                  << ", roll: " << record.roll << ", video mode: " << record.video_mode << ", name: " << name;
 
     emit savedPTZCountChanged();
-    JsonHelper::Instance()->Serialize();
-    DataReporter::Instance()->ReportAddPresetEvent(videoMode_, list.ValidCount());
+    Services().settings->Save();
+    Services().reports->ReportAddPresetEvent(videoMode_, list.ValidCount());
 }
 
 // Position, zoom and roll of the camera as a preset stores them; false (logged) when a read fails.
@@ -137,14 +135,14 @@ void CameraZenta::usePTZ(int index) {
         const bool applied = Helper::IsNewPresetFirmware(version()) ? RecallInOneStep(*extend, index, preset)
                                                                    : RecallInSteps(*monitor, index, preset);
         if (!applied) return;
-        DataReporter::Instance()->ReportClickPresetEvent(preset.video_mode);
+        Services().reports->ReportClickPresetEvent(preset.video_mode);
     }
     LOG(INFO) << "end usePTZ, index: " << index;
 }
 
 // Newer firmware takes mode, position, roll and zoom in one video-mode command.
 bool CameraZenta::RecallInOneStep(uvc::UVCCameraExtendController& extend, int index, const PtzInfo& preset) {
-    if (CameraPreviewer::Instance()->isVerticalResolution() && IsMode(preset.video_mode, VideoMode::DeskView)) {
+    if (Services().preview->isVerticalResolution() && IsMode(preset.video_mode, VideoMode::DeskView)) {
         LOG(INFO) << "can`t use deskview on vertical resolution!!!";
         return false;
     }
@@ -158,7 +156,7 @@ bool CameraZenta::RecallInOneStep(uvc::UVCCameraExtendController& extend, int in
         LOG(VERBOSE) << "failed to set video mode: " << preset.video_mode;
         return false;
     }
-    DataReporter::Instance()->ReportZoomEvent("preset", zoomInfo_.value, preset.zoom);
+    Services().reports->ReportZoomEvent("preset", zoomInfo_.value, preset.zoom);
     triggerType_ = Preset;
     ptzPositionManager_->setCurItem(index);
     LOG(INFO) << "use ptz, p: " << info.pan << ", t: " << info.tilt << ", z: " << info.zoom << ", roll: " << info.roll
@@ -200,7 +198,7 @@ bool CameraZenta::RecallInSteps(CameraMonitor& monitor, int index, const PtzInfo
         if (videoMode_ != mode) triggerType_ = Preset;
         monitor.SetPresetPosition(static_cast<VideoMode>(mode), info);
     }
-    DataReporter::Instance()->ReportZoomEvent("preset", zoomInfo_.value, preset.zoom);
+    Services().reports->ReportZoomEvent("preset", zoomInfo_.value, preset.zoom);
     const double range = static_cast<double>(zoomInfo_.max - zoomInfo_.min);
     setZoom(range == 0 ? 0.0 : (preset.zoom - zoomInfo_.min) / range);
     ptzPositionManager_->setCurItem(index);
@@ -227,12 +225,12 @@ void CameraZenta::renamePTZ(int index, QString name) {
     ptzPositionManager_->SetPosition(index, row);
     LOG(VERBOSE) << "rename ptz, p: " << row.pan << ", t: " << row.tilt << ", z: " << row.zoom
                  << ", video mode: " << row.video_mode << ", name: " << name << ", index: " << index;
-    JsonHelper::Instance()->Serialize();
+    Services().settings->Save();
 }
 
 void CameraZenta::delPTZ(int index) {
     ptzPositionManager_->Remove(index);
-    JsonHelper::Instance()->Serialize();
+    Services().settings->Save();
     emit savedPTZCountChanged();
 }
 

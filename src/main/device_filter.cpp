@@ -1,6 +1,6 @@
 #include "main/device_filter.h"
 
-#include "port/port.h"
+#include "uvc_camera.h"
 
 #include <mutex>
 
@@ -13,16 +13,16 @@ struct DeviceFilter::Link {
 };
 
 DeviceFilter::DeviceFilter(QObject* parent)
-    : QObject(parent), backend_(port::GetBackend()), link_(std::make_shared<Link>()) {
+    : QObject(parent), link_(std::make_shared<Link>()) {
     link_->filter = this;
-    listener_ = backend_->AddDevicesChangedListener([link = link_] {
+    watch_ = uvc::WatchDeviceChanges([link = link_] {
         std::lock_guard<std::mutex> lock(link->mutex);
         if (link->filter) QMetaObject::invokeMethod(link->filter, &DeviceFilter::deviceChanged, Qt::QueuedConnection);
     });
 }
 
 DeviceFilter::~DeviceFilter() {
-    backend_->RemoveDevicesChangedListener(listener_);
+    watch_.reset();
     std::lock_guard<std::mutex> lock(link_->mutex);
     link_->filter = nullptr;
 }

@@ -4,10 +4,6 @@
 
 #include <memory>
 
-namespace port {
-class Backend;
-}
-
 // Tells the GUI thread that the camera library saw its device list change (a camera
 // plugged in or out, or re-enumerating in another USB mode).
 class DeviceFilter : public QObject {
@@ -23,7 +19,6 @@ signals:
 private:
     struct Link;
 
-    std::shared_ptr<port::Backend> backend_;
     std::shared_ptr<Link> link_;
-    int listener_ = 0;
+    std::shared_ptr<void> watch_;
 };

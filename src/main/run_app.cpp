@@ -3,7 +3,9 @@
 #include "app/session_linux.h"
 #include "app/webcam_application.h"
 #include "camera/camera_previewer.h"
+#include "camera/uvc_log_route.h"
 #include "controller/camera_controller.h"
+#include "controller/camera_services_wiring.h"
 #include "main/device_filter.h"
 #include "main/display_scaling.h"
 #include "main/qml_registration.h"
@@ -116,6 +118,8 @@ void HandleInstanceMessage(const QString& message, QObject* /*socket*/) {
 }
 
 int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
+    RouteCameraLibraryLog();
+    WireCameraServices();
     PrepareQt();
     // The application object's language set-up re-translates the singletons that keep
     // texts in code; creating the previewer creates the camera controller. Everything

@@ -1,8 +1,8 @@
 #include "app_settings.h"
 
+#include "hotkey_type.h"
 #include "settings_file.h"
 
-#include "modules/hotkey/hotkey.h"
 #include "utilities/helper/helper.h"
 #include "utilities/helper/retranslation.h"
 #include "utilities/log/logger.h"
@@ -61,39 +61,39 @@ const QString kKeyPrintParams = QStringLiteral("develop/print_params");
 const QString kKeyUseTestServer = QStringLiteral("develop/use_test_server");
 
 struct HotkeySetting {
-    Hotkey::Type id;
+    HotkeyTypes::Type id;
     const char* key;
     const char* sequence;
 };
 
 // Row i is hotkey id i.
 constexpr HotkeySetting kHotkeys[] = {
-    {Hotkey::AutoTracking, "HotKey/Tracking", "Alt + T"},
-    {Hotkey::Whiteboard, "HotKey/Whiteboard", "Alt + W"},
-    {Hotkey::Overhead, "HotKey/Overhead", "Alt + O"},
-    {Hotkey::Deskview, "HotKey/DeskView", "Alt + D"},
-    {Hotkey::GimbalUp, "HotKey/GimbalUp", "Alt + Up"},
-    {Hotkey::GimbalDown, "HotKey/GimbalDown", "Alt + Down"},
-    {Hotkey::GimbalLeft, "HotKey/GimbalLeft", "Alt + Left"},
-    {Hotkey::GimbalRight, "HotKey/GimbalRight", "Alt + Right"},
-    {Hotkey::GimbalReset, "HotKey/GimbalReset", "Alt + R"},
-    {Hotkey::ZoomIn, "HotKey/ZoomIn", "Alt + +"},
-    {Hotkey::ZoomOut, "HotKey/ZoomOut", "Alt + -"},
-    {Hotkey::PresetPos1, "HotKey/PresetPosition1", "Alt + 1"},
-    {Hotkey::PresetPos2, "HotKey/PresetPosition2", "Alt + 2"},
-    {Hotkey::PresetPos3, "HotKey/PresetPosition3", "Alt + 3"},
-    {Hotkey::PresetPos4, "HotKey/PresetPosition4", "Alt + 4"},
-    {Hotkey::PresetPos5, "HotKey/PresetPosition5", "Alt + 5"},
-    {Hotkey::PresetPos6, "HotKey/PresetPosition6", "Alt + 6"},
-    {Hotkey::Device1, "HotKey/Device1", "Ctrl + Alt + 1"},
-    {Hotkey::Device2, "HotKey/Device2", "Ctrl + Alt + 2"},
-    {Hotkey::Device3, "HotKey/Device3", "Ctrl + Alt + 3"},
-    {Hotkey::UiModeSwitch, "HotKey/UiModeSwitch", "Alt + M"},
+    {HotkeyTypes::AutoTracking, "HotKey/Tracking", "Alt + T"},
+    {HotkeyTypes::Whiteboard, "HotKey/Whiteboard", "Alt + W"},
+    {HotkeyTypes::Overhead, "HotKey/Overhead", "Alt + O"},
+    {HotkeyTypes::Deskview, "HotKey/DeskView", "Alt + D"},
+    {HotkeyTypes::GimbalUp, "HotKey/GimbalUp", "Alt + Up"},
+    {HotkeyTypes::GimbalDown, "HotKey/GimbalDown", "Alt + Down"},
+    {HotkeyTypes::GimbalLeft, "HotKey/GimbalLeft", "Alt + Left"},
+    {HotkeyTypes::GimbalRight, "HotKey/GimbalRight", "Alt + Right"},
+    {HotkeyTypes::GimbalReset, "HotKey/GimbalReset", "Alt + R"},
+    {HotkeyTypes::ZoomIn, "HotKey/ZoomIn", "Alt + +"},
+    {HotkeyTypes::ZoomOut, "HotKey/ZoomOut", "Alt + -"},
+    {HotkeyTypes::PresetPos1, "HotKey/PresetPosition1", "Alt + 1"},
+    {HotkeyTypes::PresetPos2, "HotKey/PresetPosition2", "Alt + 2"},
+    {HotkeyTypes::PresetPos3, "HotKey/PresetPosition3", "Alt + 3"},
+    {HotkeyTypes::PresetPos4, "HotKey/PresetPosition4", "Alt + 4"},
+    {HotkeyTypes::PresetPos5, "HotKey/PresetPosition5", "Alt + 5"},
+    {HotkeyTypes::PresetPos6, "HotKey/PresetPosition6", "Alt + 6"},
+    {HotkeyTypes::Device1, "HotKey/Device1", "Ctrl + Alt + 1"},
+    {HotkeyTypes::Device2, "HotKey/Device2", "Ctrl + Alt + 2"},
+    {HotkeyTypes::Device3, "HotKey/Device3", "Ctrl + Alt + 3"},
+    {HotkeyTypes::UiModeSwitch, "HotKey/UiModeSwitch", "Alt + M"},
 };
 
-static_assert(sizeof(kHotkeys) / sizeof(kHotkeys[0]) == Hotkey::kCount, "one settings row per hotkey");
+static_assert(sizeof(kHotkeys) / sizeof(kHotkeys[0]) == HotkeyTypes::kCount, "one settings row per hotkey");
 
-bool ValidHotkeyId(int id) { return id >= 0 && id < Hotkey::kCount; }
+bool ValidHotkeyId(int id) { return id >= 0 && id < HotkeyTypes::kCount; }
 
 QTranslator* LoadTranslator(const QString& file, const char* failure, QObject* owner) {
     auto* translator = new QTranslator(owner);
@@ -313,27 +313,27 @@ void AppSettings::SetHotKey(int id, const QString& sequence) {
     if (ValidHotkeyId(id)) SetValue(QLatin1String(kHotkeys[id].key), sequence);
 }
 
-QString AppSettings::GetHotKeyTracking() const { return GetHotKey(Hotkey::AutoTracking); }
-QString AppSettings::GetHotKeyWhiteboard() const { return GetHotKey(Hotkey::Whiteboard); }
-QString AppSettings::GetHotKeyOverhead() const { return GetHotKey(Hotkey::Overhead); }
-QString AppSettings::GetHotKeyDeskView() const { return GetHotKey(Hotkey::Deskview); }
-QString AppSettings::GetHotKeyGimbalUp() const { return GetHotKey(Hotkey::GimbalUp); }
-QString AppSettings::GetHotKeyGimbalDown() const { return GetHotKey(Hotkey::GimbalDown); }
-QString AppSettings::GetHotKeyGimbalLeft() const { return GetHotKey(Hotkey::GimbalLeft); }
-QString AppSettings::GetHotKeyGimbalRight() const { return GetHotKey(Hotkey::GimbalRight); }
-QString AppSettings::GetHotKeyGimbalReset() const { return GetHotKey(Hotkey::GimbalReset); }
-QString AppSettings::GetHotKeyZoomIn() const { return GetHotKey(Hotkey::ZoomIn); }
-QString AppSettings::GetHotKeyZoomOut() const { return GetHotKey(Hotkey::ZoomOut); }
-QString AppSettings::GetHotKeyPresetPosition1() const { return GetHotKey(Hotkey::PresetPos1); }
-QString AppSettings::GetHotKeyPresetPosition2() const { return GetHotKey(Hotkey::PresetPos2); }
-QString AppSettings::GetHotKeyPresetPosition3() const { return GetHotKey(Hotkey::PresetPos3); }
-QString AppSettings::GetHotKeyPresetPosition4() const { return GetHotKey(Hotkey::PresetPos4); }
-QString AppSettings::GetHotKeyPresetPosition5() const { return GetHotKey(Hotkey::PresetPos5); }
-QString AppSettings::GetHotKeyPresetPosition6() const { return GetHotKey(Hotkey::PresetPos6); }
-QString AppSettings::GetHotKeyDevice1() const { return GetHotKey(Hotkey::Device1); }
-QString AppSettings::GetHotKeyDevice2() const { return GetHotKey(Hotkey::Device2); }
-QString AppSettings::GetHotKeyDevice3() const { return GetHotKey(Hotkey::Device3); }
-QString AppSettings::GetHotKeyUiModeSwitch() const { return GetHotKey(Hotkey::UiModeSwitch); }
+QString AppSettings::GetHotKeyTracking() const { return GetHotKey(HotkeyTypes::AutoTracking); }
+QString AppSettings::GetHotKeyWhiteboard() const { return GetHotKey(HotkeyTypes::Whiteboard); }
+QString AppSettings::GetHotKeyOverhead() const { return GetHotKey(HotkeyTypes::Overhead); }
+QString AppSettings::GetHotKeyDeskView() const { return GetHotKey(HotkeyTypes::Deskview); }
+QString AppSettings::GetHotKeyGimbalUp() const { return GetHotKey(HotkeyTypes::GimbalUp); }
+QString AppSettings::GetHotKeyGimbalDown() const { return GetHotKey(HotkeyTypes::GimbalDown); }
+QString AppSettings::GetHotKeyGimbalLeft() const { return GetHotKey(HotkeyTypes::GimbalLeft); }
+QString AppSettings::GetHotKeyGimbalRight() const { return GetHotKey(HotkeyTypes::GimbalRight); }
+QString AppSettings::GetHotKeyGimbalReset() const { return GetHotKey(HotkeyTypes::GimbalReset); }
+QString AppSettings::GetHotKeyZoomIn() const { return GetHotKey(HotkeyTypes::ZoomIn); }
+QString AppSettings::GetHotKeyZoomOut() const { return GetHotKey(HotkeyTypes::ZoomOut); }
+QString AppSettings::GetHotKeyPresetPosition1() const { return GetHotKey(HotkeyTypes::PresetPos1); }
+QString AppSettings::GetHotKeyPresetPosition2() const { return GetHotKey(HotkeyTypes::PresetPos2); }
+QString AppSettings::GetHotKeyPresetPosition3() const { return GetHotKey(HotkeyTypes::PresetPos3); }
+QString AppSettings::GetHotKeyPresetPosition4() const { return GetHotKey(HotkeyTypes::PresetPos4); }
+QString AppSettings::GetHotKeyPresetPosition5() const { return GetHotKey(HotkeyTypes::PresetPos5); }
+QString AppSettings::GetHotKeyPresetPosition6() const { return GetHotKey(HotkeyTypes::PresetPos6); }
+QString AppSettings::GetHotKeyDevice1() const { return GetHotKey(HotkeyTypes::Device1); }
+QString AppSettings::GetHotKeyDevice2() const { return GetHotKey(HotkeyTypes::Device2); }
+QString AppSettings::GetHotKeyDevice3() const { return GetHotKey(HotkeyTypes::Device3); }
+QString AppSettings::GetHotKeyUiModeSwitch() const { return GetHotKey(HotkeyTypes::UiModeSwitch); }
 
 void AppSettings::SetApplicationActive(bool active) {
     if (applicationActive_.exchange(active) != active) emit applicationStateChanged();

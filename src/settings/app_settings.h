@@ -88,7 +88,7 @@ public:
     bool useTestServer() const;
     void setUseTestServer(bool enable);
 
-    // Key sequences of the global hotkeys, by Webcam::Hotkey::Type.
+    // Key sequences of the global hotkeys, by Webcam::HotkeyTypes::Type.
     QString GetHotKey(int id) const;
     void SetHotKey(int id, const QString& sequence);
     QString GetHotKeyTracking() const;

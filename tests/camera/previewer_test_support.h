@@ -119,7 +119,7 @@ protected:
     std::shared_ptr<Webcam::CameraZenta> NewCamera(CameraSetup setup = {}, bool select = true,
                                                    std::shared_ptr<sim::SimCamera>* device_out = nullptr) {
         auto device = AddCamera();
-        device->UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = setup.firmware; });
+        orlo_test::SetFirmware(*device, setup.firmware);
         if (setup.vertical)
             device->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.extend_func |= 0x0020; });
         auto camera = std::make_shared<Webcam::CameraZenta>(device->device_path());

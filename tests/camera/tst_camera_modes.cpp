@@ -10,6 +10,7 @@
 #include "log_capture.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
+#include "posted_reports.h"
 #include "settings/app_settings.h"
 #include "settled_controller.h"
 #include "sim_camera_fixture.h"
@@ -127,15 +128,7 @@ protected:
         return modes;
     }
 
-    static QStringList Reports() {
-        QStringList text;
-        for (const auto& report : DataReporter::Instance()->PostedReports()) {
-            QStringList args;
-            for (const QVariant& arg : report.arguments) args << arg.toString();
-            text << report.operation + "(" + args.join(",") + ")";
-        }
-        return text;
-    }
+    static QStringList Reports() { return orlo_test::PostedReportLines(); }
 
     static UVCRect Person(float x, float y, float w, float h) { return UVCRect{x, y, w, h}; }
 

@@ -76,7 +76,7 @@ protected:
     CameraZenta& StartCamera(const std::string& firmware = {}) {
         device_ = AddCamera();
         if (!firmware.empty())
-            device_->UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = firmware; });
+            orlo_test::SetFirmware(*device_, firmware);
         camera_ = std::make_shared<CameraZenta>(device_->device_path());
         camera_->Init();
         EXPECT_NE(CameraZentaTestPeer::Monitor(*camera_), nullptr);

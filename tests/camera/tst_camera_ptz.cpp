@@ -436,7 +436,7 @@ TEST_F(CameraPtzTest, OlderFirmwareGetsThePresetModeThenItsZoom) {
     timing_.videoModePollMs = 5;
     timing_.presetStepMs = 5;
     StartCamera([](sim::SimCamera& device) {
-        device.UpdateState([](sim::SimCameraState& state) { state.info.firmware_version = "v0.2.10.0_build1"; });
+        orlo_test::SetFirmware(device, "v0.2.10.0_build1");
     });
     VideoModeInfo info = CameraMonitor::EmptyModeInfo();
     info.zoom = 250;
@@ -447,7 +447,7 @@ TEST_F(CameraPtzTest, OlderFirmwareGetsThePresetModeThenItsZoom) {
     EXPECT_EQ(device_->Requests(SimMatch::Selector(kVideoModeSelector, SimOp::Set)).size(), 1u);
 
     // Newer firmware takes everything with the mode: no zoom command.
-    device_->UpdateState([](sim::SimCameraState& state) { state.info.firmware_version = "v1.3.1.5_build14"; });
+    orlo_test::SetFirmware(*device_, "v1.3.1.5_build14");
     device_->ClearJournal();
     Monitor().SetPresetPosition(VideoMode::Normal, info);
     ASSERT_TRUE(WaitUntil([&] { return !device_->Requests(SimMatch::Selector(3, SimOp::Get)).empty(); }));

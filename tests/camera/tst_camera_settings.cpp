@@ -6,6 +6,7 @@
 #include "log_capture.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "port/sim/sim_ai_selectors.h"
+#include "posted_reports.h"
 #include "port/sim/sim_exposure_selectors.h"
 #include "port/sim/sim_standard_controls.h"
 #include "port/sim/sim_stream_selectors.h"
@@ -60,7 +61,7 @@ protected:
     std::shared_ptr<CameraZenta> CurrentCamera(const std::string& firmware = "v1.3.1.5_build14",
                                                const std::function<void(sim::SimCamera&)>& prepare = {}) {
         device_ = AddCamera();
-        device_->UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = firmware; });
+        orlo_test::SetFirmware(*device_, firmware);
         if (prepare) prepare(*device_);
         auto camera = std::make_shared<CameraZenta>(device_->device_path());
         camera->Init();
@@ -72,16 +73,7 @@ protected:
 
     static std::vector<DataReporter::PostedReport> Posted() { return DataReporter::Instance()->PostedReports(); }
 
-    // "Operation(args)" of every kept report, in order.
-    static QStringList PostedText() {
-        QStringList text;
-        for (const auto& report : Posted()) {
-            QStringList args;
-            for (const QVariant& arg : report.arguments) args << arg.toString();
-            text << report.operation + "(" + args.join(",") + ")";
-        }
-        return text;
-    }
+    static QStringList PostedText() { return orlo_test::PostedReportLines(); }
 
     sim::SimControl Control(bool cameraControl, std::int32_t property) {
         sim::SimControl control;

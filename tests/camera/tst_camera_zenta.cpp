@@ -85,10 +85,6 @@ protected:
         return std::make_shared<CameraZenta>(device.device_path());
     }
 
-    static void SetFirmware(sim::SimCamera& device, const std::string& version) {
-        device.UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = version; });
-    }
-
     static int Count(const QString& text, const QString& needle) { return text.count(needle); }
 
     // A camera on a new device with the given firmware, initialised.

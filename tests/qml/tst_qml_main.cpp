@@ -2,6 +2,8 @@
 // camera library's backend and the program's QML types registered as the program does.
 // The platform is the one the test entry asks for: offscreen for logic, the X display for
 // tests that grab what was drawn.
+#include "camera/uvc_log_route.h"
+#include "controller/camera_services_wiring.h"
 #include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"
@@ -62,6 +64,8 @@ int main(int argc, char** argv) {
     QTEST_SET_MAIN_SOURCE_PATH
     // A display test without a display is skipped rather than failed.
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) return 77;
+    Webcam::RouteCameraLibraryLog();
+    Webcam::WireCameraServices();
     Setup setup;
     // A widget application, as in the program: the tray icon's menu is a widget.
     QApplication app(argc, argv);

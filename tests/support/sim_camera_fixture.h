@@ -7,12 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_camera.h"
 #include "uvc_camera.h"
 
 namespace orlo_test {
+
+// Makes the simulated camera report this firmware version from now on.
+inline void SetFirmware(sim::SimCamera& camera, const std::string& version) {
+    camera.UpdateState([&version](sim::SimCameraState& state) { state.info.firmware_version = version; });
+}
 
 class SimCameraTest : public ::testing::Test {
 protected:
@@ -24,6 +31,10 @@ protected:
 
     static sim::SimRegistry& registry() { return sim::SimRegistry::Instance(); }
     static sim::SimClock& clock() { return registry().clock(); }
+
+    static void SetFirmware(sim::SimCamera& camera, const std::string& version) {
+        orlo_test::SetFirmware(camera, version);
+    }
 
     // A supported camera with its own identity, appended to the device list.
     static std::shared_ptr<sim::SimCamera> AddCamera() { return registry().AddDefaultCamera(); }

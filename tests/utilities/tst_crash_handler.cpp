@@ -72,7 +72,7 @@ TEST(CrashRam, RoundedToHundredthsOfGB) {
 TEST_F(CrashHandlerTest, AnnotationsDescribeTheInstallation) {
     const SystemTool facts(machineRoot());
     orlo_test::LogCapture log;
-    const Webcam::CrashAnnotations annotations = Webcam::BuildCrashAnnotations(*settings_, facts);
+    const Webcam::CrashAnnotations annotations = Webcam::BuildCrashAnnotations(*settings_, Webcam::CrashFactsOf(facts));
     const std::string hostId = Webcam::Helper::GetHostId().toStdString();
     const Webcam::CrashAnnotations expected = {
         {"app_locale", "de"},
@@ -95,7 +95,8 @@ TEST_F(CrashHandlerTest, AnnotationsDescribeTheInstallation) {
 TEST_F(CrashHandlerTest, WithoutAdaptersGpuIsEmptyAndDriverAbsent) {
     QTemporaryDir bare;
     machine::Write(bare.path(), 0);
-    const Webcam::CrashAnnotations annotations = Webcam::BuildCrashAnnotations(*settings_, SystemTool(bare.path()));
+    const Webcam::CrashAnnotations annotations =
+        Webcam::BuildCrashAnnotations(*settings_, Webcam::CrashFactsOf(SystemTool(bare.path())));
     ASSERT_EQ(annotations.count("gpu"), 1u);
     EXPECT_EQ(annotations.at("gpu"), "");
     EXPECT_EQ(annotations.count("driver"), 0u);
@@ -107,7 +108,7 @@ TEST_F(CrashHandlerTest, StartsHandlerWithDatabaseUrlAndAnnotations) {
     // Uploads go on whatever the usage-data choice says.
     settings_->setEnableReportData(false);
     orlo_test::LogCapture log;
-    EXPECT_TRUE(Webcam::StartCrashHandler(options_, *settings_, SystemTool(machineRoot())));
+    EXPECT_TRUE(Webcam::StartCrashHandler(options_, *settings_, Webcam::CrashFactsOf(SystemTool(machineRoot()))));
     EXPECT_TRUE(log.contains("Wait for crash handler start: 1"));
 
     const QStringList args = HandlerArguments();
@@ -140,7 +141,7 @@ TEST_F(CrashHandlerTest, StartsHandlerWithDatabaseUrlAndAnnotations) {
 
 TEST_F(CrashHandlerTest, MissingHandlerIsLoggedAndStartupGoesOn) {
     orlo_test::LogCapture log;
-    EXPECT_FALSE(Webcam::StartCrashHandler(options_, *settings_, SystemTool(machineRoot())));
+    EXPECT_FALSE(Webcam::StartCrashHandler(options_, *settings_, Webcam::CrashFactsOf(SystemTool(machineRoot()))));
     EXPECT_TRUE(log.contains("crash handler not found: " + options_.handlerPath)) << log.text().toStdString();
     EXPECT_TRUE(log.contains("Wait for crash handler start: 0"));
     EXPECT_TRUE(log.contains("app_version: v1.3.1"));
@@ -151,7 +152,7 @@ TEST_F(CrashHandlerTest, DatabaseThatCannotBeCreatedStartsNothing) {
     orlo_test::WriteFiles(dir_.path(), {{"occupied", "a file, not a folder"}});
     options_.databaseDir = dir_.path() + "/occupied/crashes";
     orlo_test::LogCapture log;
-    EXPECT_FALSE(Webcam::StartCrashHandler(options_, *settings_, SystemTool(machineRoot())));
+    EXPECT_FALSE(Webcam::StartCrashHandler(options_, *settings_, Webcam::CrashFactsOf(SystemTool(machineRoot()))));
     EXPECT_TRUE(log.contains("Failed to initialize crash report database."));
     EXPECT_FALSE(log.contains("app_version: "));
     EXPECT_FALSE(log.contains("Wait for crash handler start"));

@@ -4,6 +4,7 @@
 
 #include "camera/camera_previewer.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "posted_reports.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/toast_notifier.h"
 
@@ -36,15 +37,7 @@ using Webcam::DataReporter;
 using Webcam::QmlHelper;
 
 // Each accepted report as "Operation(arg, arg)".
-QStringList Reports() {
-    QStringList lines;
-    for (const auto& report : DataReporter::Instance()->PostedReports()) {
-        QStringList args;
-        for (const QVariant& arg : report.arguments) args << arg.toString();
-        lines << report.operation + "(" + args.join(", ") + ")";
-    }
-    return lines;
-}
+QStringList Reports() { return orlo_test::PostedReportLines(QStringLiteral(", ")); }
 
 class QmlHelperTest : public ::testing::Test {
 protected:

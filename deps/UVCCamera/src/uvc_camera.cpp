@@ -2,12 +2,45 @@
 
 #include <utility>
 
-#include "win/dshow_helper.h"
+#include "port/port.h"
+#include "win/device/dshow_helper.h"
 #include "win/uvc_camera_win.h"
 
 namespace uvc {
 
-HRESULT GetCaptureDeviceList(std::vector<CaptureDeviceInfo>* list) { return ::GetCaptureDeviceList(list); }
+std::int32_t GetCaptureDeviceList(std::vector<CaptureDeviceInfo>* list) { return ::GetCaptureDeviceList(list); }
+
+std::shared_ptr<void> WatchDeviceChanges(std::function<void()> listener) {
+    // The token holds the backend it registered with, so the listener leaves that
+    // backend even when the process's backend was replaced meanwhile.
+    std::shared_ptr<port::Backend> backend = port::GetBackend();
+    const int id = backend->AddDevicesChangedListener(std::move(listener));
+    return std::shared_ptr<void>(nullptr, [backend, id](void*) { backend->RemoveDevicesChangedListener(id); });
+}
+
+VideoInputResult GetVideoInput(const std::string& device_path, const VideoFormatRequest& format, VideoInput* input) {
+    const HRESULT hr = port::GetVideoInput(device_path, format, input);
+    if (SUCCEEDED(hr)) return VideoInputResult::Ok;
+    if (hr == HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED)) return VideoInputResult::NotConnected;
+    if (hr == HRESULT_FROM_WIN32(ERROR_BUSY)) return VideoInputResult::Busy;
+    return VideoInputResult::Failed;
+}
+
+std::string VideoSizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+std::shared_ptr<AudioCaptureBackend> GetAudioCapture() { return port::GetBackend()->GetAudioCapture(); }
+
+WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t sample_rate, std::uint16_t bits_per_sample) {
+    WaveFormat format;
+    format.format_tag = kWaveFormatPcm;
+    format.channels = channels;
+    format.samples_per_sec = sample_rate;
+    format.avg_bytes_per_sec = sample_rate * channels * bits_per_sample / 8;
+    format.block_align = static_cast<std::uint16_t>(channels * bits_per_sample / 8);
+    format.bits_per_sample = bits_per_sample;
+    format.extra_size = 0;
+    return format;
+}
 
 UVCCameraController::UVCCameraController(const CaptureDeviceInfo& entry)
     : imp_(std::make_shared<WinUVCCameraController>(entry)) {}

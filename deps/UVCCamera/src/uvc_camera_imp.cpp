@@ -1,47 +1,9 @@
 #include "uvc_camera_imp.h"
 
-#include <cctype>
-#include <climits>
 #include <cstring>
 
-#include "utilities/log/logger.h"
-
-namespace {
-
-// Reads one "%d" as scanf does (leading blanks, optional sign, digits), clamped
-// to the 32-bit range so a hostile text cannot overflow.
-bool ScanInt(const std::string& text, std::size_t* pos, std::int32_t* out) {
-    std::size_t p = *pos;
-    while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
-    if (p >= text.size() || !std::isdigit(static_cast<unsigned char>(text[p]))) return false;
-    long long value = 0;
-    for (; p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])); ++p) {
-        if (value <= INT_MAX) value = value * 10 + (text[p] - '0');
-    }
-    if (negative) value = -value;
-    if (value > INT_MAX) value = INT_MAX;
-    if (value < INT_MIN) value = INT_MIN;
-    *out = static_cast<std::int32_t>(value);
-    *pos = p;
-    return true;
-}
-
-}  // namespace
-
-FirmwareVersionNumbers ParseFirmwareVersion(const std::string& text) {
-    static const char* const kLiterals[5] = {"v", ".", ".", ".", "_build"};
-    FirmwareVersionNumbers result;
-    std::size_t pos = 0;
-    for (int i = 0; i < 5; ++i) {
-        const std::size_t len = std::strlen(kLiterals[i]);
-        if (text.compare(pos, len, kLiterals[i]) != 0) break;
-        pos += len;
-        if (!ScanInt(text, &pos, &result.parts[i])) break;
-    }
-    return result;
-}
+#include "firmware_version.h"
+#include "uvc_log.h"
 
 std::string BytesToHexString(const std::uint8_t* data, int length) {
     static const char kDigits[] = "0123456789abcdef";
@@ -105,10 +67,5 @@ bool UVCCameraExtendControllerImp::FirmwareNewerThan(const std::string& version)
         if (GetDeviceInfo(&info)) current = info.firmware_version;
     }
     if (current.empty()) return false;
-    const FirmwareVersionNumbers mine = ParseFirmwareVersion(current);
-    const FirmwareVersionNumbers other = ParseFirmwareVersion(version);
-    for (int i = 0; i < 5; ++i) {
-        if (mine.parts[i] != other.parts[i]) return mine.parts[i] > other.parts[i];
-    }
-    return false;
+    return uvc::CompareFirmwareVersions(ParseFirmwareVersion(current), ParseFirmwareVersion(version)) > 0;
 }

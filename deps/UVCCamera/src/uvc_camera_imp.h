@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "firmware_version.h"
 #include "uvc_camera_def.h"
 
 namespace port {
@@ -228,10 +229,7 @@ std::string BytesToHexString(const std::uint8_t* data, int length);
 // Null for a null text.
 char* WideToUtf8(const wchar_t* text);
 
-// The five numbers of a "v%d.%d.%d.%d_build%d" text; numbers the text does not
-// reach stay 0.
-struct FirmwareVersionNumbers {
-    std::int32_t parts[5] = {0, 0, 0, 0, 0};
-};
-FirmwareVersionNumbers ParseFirmwareVersion(const std::string& text);
+// The firmware-version reader (firmware_version.h) under its library-wide names.
+using uvc::FirmwareVersionNumbers;
+using uvc::ParseFirmwareVersion;
 

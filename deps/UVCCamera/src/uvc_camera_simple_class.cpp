@@ -12,7 +12,7 @@
 #include "port/bytes.h"
 #include "port/port.h"
 #include "simple_class_protocol.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "uvc_camera.h"
 #include "uvc_camera_imp.h"
 
@@ -38,7 +38,7 @@ std::unique_ptr<port::UsbContext> NewUploadContext(port::UsbPort& usb) {
     std::unique_ptr<port::UsbContext> context;
     const int result = usb.Init(&context);
     if (result < 0) {
-        LOG(VERBOSE) << "failed init usb context:" << port::UsbErrorName(result);
+        UVC_LOG(VERBOSE) << "failed init usb context:" << port::UsbErrorName(result);
         return nullptr;
     }
     context->SetDebug(port::kUsbLogDebug);
@@ -51,31 +51,31 @@ std::unique_ptr<port::UsbContext> NewUploadContext(port::UsbPort& usb) {
 bool ReadImage(const std::string& path, std::vector<std::uint8_t>* padded, std::uint32_t* size) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
-        LOG(ERROR) << std::strerror(errno);
-        LOG(ERROR) << "open file failed: " << path;
+        UVC_LOG(ERROR) << std::strerror(errno);
+        UVC_LOG(ERROR) << "open file failed: " << path;
         return false;
     }
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
-        LOG(ERROR) << "firmware image is not a file: " << path;
+        UVC_LOG(ERROR) << "firmware image is not a file: " << path;
         return false;
     }
     const std::streamoff length = file.tellg();
     if (length <= 0 || static_cast<std::uint64_t>(length) > std::numeric_limits<std::uint32_t>::max()) {
-        LOG(ERROR) << "firmware image of " << length << " bytes refused: " << path;
+        UVC_LOG(ERROR) << "firmware image of " << length << " bytes refused: " << path;
         return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(length);
     try {
         padded->assign((bytes + kUploadPiece - 1) / kUploadPiece * kUploadPiece, 0);
     } catch (const std::bad_alloc&) {
-        LOG(ERROR) << "no memory for a firmware image of " << bytes << " bytes: " << path;
+        UVC_LOG(ERROR) << "no memory for a firmware image of " << bytes << " bytes: " << path;
         return false;
     }
     file.seekg(0);
     file.read(reinterpret_cast<char*>(padded->data()), static_cast<std::streamsize>(bytes));
     if (file.gcount() != static_cast<std::streamsize>(bytes)) {
-        LOG(ERROR) << "firmware image read short (" << file.gcount() << " of " << bytes << " bytes): " << path;
+        UVC_LOG(ERROR) << "firmware image read short (" << file.gcount() << " of " << bytes << " bytes): " << path;
         return false;
     }
     *size = static_cast<std::uint32_t>(bytes);
@@ -94,14 +94,14 @@ Search FindUpgradedCamera(const DeviceInfo& before) {
         uvc::UVCCameraExtendController camera(entry);
         DeviceInfo info;
         camera.GetDeviceInfo(&info);
-        LOG(VERBOSE) << "find uuid: " << info.uuid << ", pre uuid: " << before.uuid;
+        UVC_LOG(VERBOSE) << "find uuid: " << info.uuid << ", pre uuid: " << before.uuid;
         if (info.uuid != before.uuid) continue;
-        LOG(VERBOSE) << "find firmware: " << info.firmware_version << ", pre firmware: " << before.firmware_version;
+        UVC_LOG(VERBOSE) << "find firmware: " << info.firmware_version << ", pre firmware: " << before.firmware_version;
         if (info.firmware_version != before.firmware_version) return Search::Upgraded;
         // Still the old version; whether the camera says it is upgrading does not change that.
         DeviceStatus status;
         const bool upgrading = camera.GetDeviceStatus(&status) && status.is_upgrading;
-        if (upgrading) LOG(VERBOSE) << "find status: upgrading " << status.is_upgrading;
+        if (upgrading) UVC_LOG(VERBOSE) << "find status: upgrading " << status.is_upgrading;
         seen = upgrading ? Search::StillUpgrading : Search::SameVersion;
     }
     return seen;
@@ -111,15 +111,15 @@ Search FindUpgradedCamera(const DeviceInfo& before) {
 void LogSearchFailure(Search last, const DeviceInfo& before) {
     switch (last) {
     case Search::StillUpgrading:
-        LOG(ERROR) << "upgrade failed: camera " << before.uuid << " is still in update mode with firmware "
+        UVC_LOG(ERROR) << "upgrade failed: camera " << before.uuid << " is still in update mode with firmware "
                    << before.firmware_version;
         break;
     case Search::SameVersion:
-        LOG(ERROR) << "upgrade failed: camera " << before.uuid << " came back with the same firmware "
+        UVC_LOG(ERROR) << "upgrade failed: camera " << before.uuid << " came back with the same firmware "
                    << before.firmware_version;
         break;
     default:
-        LOG(ERROR) << "upgrade failed: camera " << before.uuid << " did not come back";
+        UVC_LOG(ERROR) << "upgrade failed: camera " << before.uuid << " did not come back";
         break;
     }
 }
@@ -168,14 +168,14 @@ void libusbLog(const void* context, int level, const char* message) {
     line << "]: " << text;
     switch (level) {
     case port::kUsbLogError:
-        LOG(ERROR) << line.str();
+        UVC_LOG(ERROR) << line.str();
         break;
     case port::kUsbLogWarning:
-        LOG(WARNING) << line.str();
+        UVC_LOG(WARNING) << line.str();
         break;
     case port::kUsbLogInfo:
     case port::kUsbLogDebug:
-        LOG(INFO) << line.str();
+        UVC_LOG(INFO) << line.str();
         break;
     default:
         break;
@@ -188,7 +188,7 @@ void UVCCameraExtendControllerImp::EnableSimpleClass(bool on) {
         return;
     }
     if (OnSpeedTestWorker()) {
-        LOG(ERROR) << "EnableSimpleClass: the speed test's own callback cannot end its session";
+        UVC_LOG(ERROR) << "EnableSimpleClass: the speed test's own callback cannot end its session";
         return;
     }
     {
@@ -205,9 +205,9 @@ void UVCCameraExtendControllerImp::EnableSimpleClass(bool on) {
 
 bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path,
                                                    FirmwareUpgradeCallback callback) {
-    LOG(INFO) << "being fireware upgrade! file_path: " << image_path;
+    UVC_LOG(INFO) << "being fireware upgrade! file_path: " << image_path;
     if (upload_running_.exchange(true)) {
-        LOG(ERROR) << "a firmware upgrade of this camera is already running";
+        UVC_LOG(ERROR) << "a firmware upgrade of this camera is already running";
         if (callback) {
             callback(0, FirmwareUpgradeStatus::Prepare);
             callback(0, FirmwareUpgradeStatus::UpgradeFailed);
@@ -219,7 +219,7 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
     if (!progress_callback_) return false;
     const FirmwareUpgradeCallback& report = progress_callback_;
 
-    LOG(INFO) << "Switch to Simple class mode begin";
+    UVC_LOG(INFO) << "Switch to Simple class mode begin";
     report(0, FirmwareUpgradeStatus::Prepare);
     std::vector<std::uint8_t> image;
     std::uint32_t image_size = 0;
@@ -242,21 +242,21 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
     for (int attempt = 1; attempt <= kOpenAttempts && !handle; ++attempt) {
         context.reset();
         if (attempt == kInstallDriverBeforeAttempt) {
-            LOG(INFO) << "begin install driver";
+            UVC_LOG(INFO) << "begin install driver";
             report(0, FirmwareUpgradeStatus::InstallDriver);
-            LOG(INFO) << "end install driver";
+            UVC_LOG(INFO) << "end install driver";
         }
         context = NewUploadContext(usb);
         Clock().SleepFor(kOpenAttemptWait);
-        LOG(INFO) << "switch simple class mode is running";
+        UVC_LOG(INFO) << "switch simple class mode is running";
         if (context) handle = context->OpenDeviceWithVidPid(kVendorId, kProductId);
     }
     if (!handle) {
-        LOG(ERROR) << "failed open device " << kVendorId << ":" << kProductId;
+        UVC_LOG(ERROR) << "failed open device " << kVendorId << ":" << kProductId;
         report(0, FirmwareUpgradeStatus::UpgradeFailed);
         return false;
     }
-    LOG(INFO) << "switch to simple class mode successfully";
+    UVC_LOG(INFO) << "switch to simple class mode successfully";
     handle->ClaimInterface(kInterface);
     report(0, FirmwareUpgradeStatus::Uploading);
 
@@ -266,7 +266,7 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
     std::memcpy(block + kBlockPathOffset, kCameraImagePath, sizeof(kCameraImagePath));
     int result = SendCommand(handle.get(), kCommandUpload, block, sizeof(block));
     if (result <= 0) {
-        LOG(ERROR) << "set upload status failed, error:" << port::UsbErrorName(result);
+        UVC_LOG(ERROR) << "set upload status failed, error:" << port::UsbErrorName(result);
         report(0, FirmwareUpgradeStatus::UpgradeFailed);
         return false;
     }
@@ -278,7 +278,7 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
         result = handle->BulkTransfer(kEndpointOut, image.data() + sent * kUploadPiece,
                                       static_cast<int>(kUploadPiece), &transferred, kBulkTimeoutMs);
         if (result != 0 || transferred != static_cast<int>(kUploadPiece)) {
-            LOG(ERROR) << "ERROR: read error:" << port::UsbErrorName(result);
+            UVC_LOG(ERROR) << "ERROR: read error:" << port::UsbErrorName(result);
             report(static_cast<std::int32_t>(sent * 100 / pieces), FirmwareUpgradeStatus::UpgradeFailed);
             return false;
         }
@@ -300,10 +300,10 @@ bool UVCCameraExtendControllerImp::FirmwareUpgrade(const std::string& image_path
     Search last = Search::NotListed;
     for (int pass = 1; pass <= kSearchPasses && !found; ++pass) {
         Clock().SleepFor(kSearchWait);
-        LOG(INFO) << "switch to uvc mode is running";
+        UVC_LOG(INFO) << "switch to uvc mode is running";
         last = FindUpgradedCamera(before);
         found = last == Search::Upgraded;
-        if (found) LOG(INFO) << "Switch to UVC mode is ok";
+        if (found) UVC_LOG(INFO) << "Switch to UVC mode is ok";
         else report(100, FirmwareUpgradeStatus::Reconnecting);
     }
     if (!found) LogSearchFailure(last, before);

@@ -10,7 +10,7 @@
 #include "port/bytes.h"
 #include "port/port.h"
 #include "simple_class_protocol.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "uvc_camera_imp.h"
 
 using namespace simple_class;
@@ -47,7 +47,7 @@ double LapMs(port::Clock::Duration* mark) {
 }
 
 int FailDownload(const char* what, int result) {
-    LOG(ERROR) << what << port::UsbErrorName(result);
+    UVC_LOG(ERROR) << what << port::UsbErrorName(result);
     return -1;
 }
 
@@ -61,19 +61,19 @@ int ReceiveFile(port::UsbDeviceHandle* handle, std::int32_t size, std::ofstream&
         const int result = handle->BulkTransfer(kEndpointIn, buffer.data(), static_cast<int>(buffer.size()),
                                                 &transferred, kBulkTimeoutMs);
         if (result != 0) {
-            LOG(ERROR) << "set download status failed, error:" << port::UsbErrorName(result);
+            UVC_LOG(ERROR) << "set download status failed, error:" << port::UsbErrorName(result);
             return -3;
         }
         empty_reads = transferred > 0 ? 0 : empty_reads + 1;
         if (empty_reads > kEmptyReadsAllowed) {
-            LOG(ERROR) << "camera sends no data, " << received << " of " << size << " bytes received: " << local_path;
+            UVC_LOG(ERROR) << "camera sends no data, " << received << " of " << size << " bytes received: " << local_path;
             return -3;
         }
         const std::int64_t keep = std::min<std::int64_t>(transferred, size - received);
         received += transferred;
         out.write(reinterpret_cast<const char*>(buffer.data()), static_cast<std::streamsize>(keep));
         if (!out) {
-            LOG(ERROR) << "write file failed: " << local_path;
+            UVC_LOG(ERROR) << "write file failed: " << local_path;
             return -2;
         }
     }
@@ -87,12 +87,12 @@ int DownloadFileFromCamera(port::UsbDeviceHandle* handle, const std::string& cam
     std::uint8_t block[kDownloadBlockSize] = {};
     if (camera_path.size() > kDownloadPathWidth) {
         // Cutting it could fetch another file; the block cannot carry it whole.
-        LOG(ERROR) << "camera path longer than " << kDownloadPathWidth << " bytes refused: " << camera_path;
+        UVC_LOG(ERROR) << "camera path longer than " << kDownloadPathWidth << " bytes refused: " << camera_path;
         return -1;
     }
     std::ofstream out(local_path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        LOG(ERROR) << "out file open failed, error:" << local_path;
+        UVC_LOG(ERROR) << "out file open failed, error:" << local_path;
         return -2;
     }
     block[kBlockStateOffset] = 1;
@@ -105,30 +105,30 @@ int DownloadFileFromCamera(port::UsbDeviceHandle* handle, const std::string& cam
         result = ReadStatus(handle, kCommandDownload, block, sizeof(block));
         if (result < 0) return FailDownload("get download status failed, error:", result);
         if (block[kBlockStateOffset] == kDownloadUnreadable) {
-            LOG(ERROR) << "failed to read file";
+            UVC_LOG(ERROR) << "failed to read file";
             return -1;
         }
         if (block[kBlockStateOffset] == kDownloadUnavailable) {
-            LOG(ERROR) << "failed to download file";
+            UVC_LOG(ERROR) << "failed to download file";
             return -1;
         }
         size = static_cast<std::int32_t>(port::GetLe32(block));
         if (size != 0) break;
         if (poll == kDownloadSizePolls) {
-            LOG(ERROR) << "camera announced no file size after " << poll << " polls: " << camera_path;
+            UVC_LOG(ERROR) << "camera announced no file size after " << poll << " polls: " << camera_path;
             return -1;
         }
         Clock().SleepFor(kDownloadPoll);
     }
     if (size < 0) {
-        LOG(ERROR) << "camera announced a file size of " << size << ": " << camera_path;
+        UVC_LOG(ERROR) << "camera announced a file size of " << size << ": " << camera_path;
         return -1;
     }
     const int received = ReceiveFile(handle, size, out, local_path);
     if (received != 0) return received;
     out.close();
     if (!out) {
-        LOG(ERROR) << "write file failed: " << local_path;
+        UVC_LOG(ERROR) << "write file failed: " << local_path;
         return -2;
     }
 
@@ -148,17 +148,17 @@ port::UsbDeviceHandle* UVCCameraExtendControllerImp::OpenSimpleClassSession(int 
     if (!usb_context_) {
         const int result = port::GetBackend()->GetUsbPort().Init(&usb_context_);
         if (result < 0) {
-            LOG(ERROR) << "failed init usb context:" << port::UsbErrorName(result);
+            UVC_LOG(ERROR) << "failed init usb context:" << port::UsbErrorName(result);
             return nullptr;
         }
     }
     for (int attempt = 0; attempt < attempts && !usb_handle_; ++attempt) {
-        if (note) LOG(INFO) << note;
+        if (note) UVC_LOG(INFO) << note;
         Clock().SleepFor(wait);
         usb_handle_ = usb_context_->OpenDeviceWithVidPid(kVendorId, kProductId);
     }
     if (!usb_handle_) {
-        LOG(ERROR) << "failed open device " << kVendorId << ":" << kProductId;
+        UVC_LOG(ERROR) << "failed open device " << kVendorId << ":" << kProductId;
         return nullptr;
     }
     usb_handle_->ClaimInterface(kInterface);
@@ -167,7 +167,7 @@ port::UsbDeviceHandle* UVCCameraExtendControllerImp::OpenSimpleClassSession(int 
 
 bool UVCCameraExtendControllerImp::SessionFreeFor(const char* operation) const {
     if (!speed_test_worker_busy_) return true;
-    LOG(ERROR) << operation << ": the USB speed test is using the device";
+    UVC_LOG(ERROR) << operation << ": the USB speed test is using the device";
     return false;
 }
 
@@ -177,7 +177,7 @@ PhotoFiles UVCCameraExtendControllerImp::TakePhoto(const std::string& jpg_path, 
     if (!SessionFreeFor("TakePhoto")) return {};
     port::UsbDeviceHandle* handle = OpenSimpleClassSession(kSessionOpenAttempts, kSessionOpenWait, nullptr);
     if (!handle) return {};
-    LOG(VERBOSE) << "-------check simple class take time : " << LapMs(&mark);
+    UVC_LOG(VERBOSE) << "-------check simple class take time : " << LapMs(&mark);
 
     // Sends the block, then reads it back until block[byte] == until, pausing
     // after each read that does not show it (and after the last one too when asked).
@@ -191,42 +191,42 @@ PhotoFiles UVCCameraExtendControllerImp::TakePhoto(const std::string& jpg_path, 
             if (!done || pause_after_last) Clock().SleepFor(kPhotoPoll);
             if (done) return true;
             if (poll == kPhotoPolls) {
-                LOG(ERROR) << "failed to take photo: the camera did not get there after " << poll << " polls";
+                UVC_LOG(ERROR) << "failed to take photo: the camera did not get there after " << poll << " polls";
                 return false;
             }
         }
-        LOG(ERROR) << "failed to take photo err:" << port::UsbErrorName(result);
+        UVC_LOG(ERROR) << "failed to take photo err:" << port::UsbErrorName(result);
         return false;
     };
     block[0] = kPhotoModeOn;
     if (!exchange(0, kPhotoModeOn, false)) return {};
-    LOG(VERBOSE) << "-------switch photo mode take time : " << LapMs(&mark);
+    UVC_LOG(VERBOSE) << "-------switch photo mode take time : " << LapMs(&mark);
     block[1] = kPhotoTake;
     if (!exchange(1, kPhotoTaken, true)) return {};
 
     const char* text = reinterpret_cast<const char*>(block + kPhotoPathOffset);
     const std::string camera_path(text, strnlen(text, kPhotoPathWidth));
     if (camera_path.empty()) return {};
-    LOG(VERBOSE) << "-------take photo take time : " << LapMs(&mark);
+    UVC_LOG(VERBOSE) << "-------take photo take time : " << LapMs(&mark);
 
     PhotoFiles files;
     if (!jpg_path.empty()) {
         if (DownloadFileFromCamera(handle, camera_path, jpg_path) != 0) {
-            LOG(ERROR) << "download file failed:" << camera_path;
+            UVC_LOG(ERROR) << "download file failed:" << camera_path;
             return {};
         }
         files.jpg_path = jpg_path;
     }
-    LOG(VERBOSE) << "-------download jpg take time : " << LapMs(&mark);
+    UVC_LOG(VERBOSE) << "-------download jpg take time : " << LapMs(&mark);
     const auto jpg = camera_path.find(".jpg");
     if (!raw_path.empty() && jpg != std::string::npos) {
         if (DownloadFileFromCamera(handle, camera_path.substr(0, jpg) + ".raw", raw_path) != 0) {
-            LOG(ERROR) << "download file failed:" << camera_path;
+            UVC_LOG(ERROR) << "download file failed:" << camera_path;
             return {};
         }
         files.raw_path = raw_path;
     }
-    LOG(VERBOSE) << "-------download raw take time : " << LapMs(&mark);
+    UVC_LOG(VERBOSE) << "-------download raw take time : " << LapMs(&mark);
     return files;
 }
 
@@ -247,25 +247,25 @@ bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, Speed
     std::unique_lock<std::mutex> guard(speed_test_mutex_, std::defer_lock);
     if (!on_worker) guard.lock();
     if (!speed_test_stopped_) {
-        LOG(INFO) << "Please call StopUSBSpeedTest";
+        UVC_LOG(INFO) << "Please call StopUSBSpeedTest";
         return false;
     }
     if (on_worker) {
-        LOG(ERROR) << "StartUSBSpeedTest: the speed test's own callback cannot start another";
+        UVC_LOG(ERROR) << "StartUSBSpeedTest: the speed test's own callback cannot start another";
         return false;
     }
     StopSpeedTestWorker();  // a stopped test's worker may still be closing the session
     std::lock_guard<std::mutex> session(usb_session_mutex_);
     speed_test_callback_ = std::move(callback);
-    if (!SwitchSimpleClass()) LOG(INFO) << "Switch to Simple class mode begin";
+    if (!SwitchSimpleClass()) UVC_LOG(INFO) << "Switch to Simple class mode begin";
     port::UsbDeviceHandle* handle =
         OpenSimpleClassSession(kSpeedTestOpenAttempts, kSpeedTestOpenWait, "Switch to Simple class mode is running");
     if (!handle) return false;
-    LOG(INFO) << "Switch to Simple class mode successful";
+    UVC_LOG(INFO) << "Switch to Simple class mode successful";
     std::uint8_t start = 1;
     const int result = SendCommand(handle, kCommandSpeedTest, &start, 1);
     if (result <= 0) {
-        LOG(ERROR) << "send the command that start usb_speed_test is failed, errinfo "
+        UVC_LOG(ERROR) << "send the command that start usb_speed_test is failed, errinfo "
                    << port::UsbErrorName(result);
         return false;
     }
@@ -310,12 +310,12 @@ void UVCCameraExtendControllerImp::SpeedTestWorker(const SpeedTestCallback& call
         const int result = usb_handle_->BulkTransfer(kEndpointIn, buffer.data(), static_cast<int>(buffer.size()),
                                                      &transferred, kBulkTimeoutMs);
         if (result != 0) {
-            LOG(ERROR) << "ERROR: read error: " << port::UsbErrorName(result);
+            UVC_LOG(ERROR) << "ERROR: read error: " << port::UsbErrorName(result);
             break;
         }
         empty_reads = transferred > 0 ? 0 : empty_reads + 1;
         if (empty_reads > kEmptyReadsAllowed) {
-            LOG(ERROR) << "ERROR: the camera sends no data";
+            UVC_LOG(ERROR) << "ERROR: the camera sends no data";
             break;
         }
         window_bytes += transferred;
@@ -353,7 +353,7 @@ bool UVCCameraExtendControllerImp::EndSpeedTestSession() {
     std::uint8_t command = 0;
     const int result = SendCommand(usb_handle_.get(), kCommandSpeedTest, &command, 1);
     if (result <= 0) {
-        LOG(ERROR) << "send the command that close usb_speed_test is failed, errinfo" << port::UsbErrorName(result);
+        UVC_LOG(ERROR) << "send the command that close usb_speed_test is failed, errinfo" << port::UsbErrorName(result);
         return false;
     }
     ReturnToUvc(usb_handle_.get());

@@ -1,10 +1,8 @@
 #include "modules/network/firmware_upgrade_task.h"
 
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
-#include "modules/ThinkingData/data_reporter.h"
-#include "modules/develop/develop_model.h"
-#include "modules/network/network_manager.h"
+#include "modules/network/upgrade_info.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/helper.h"
 #include "utilities/log/logger.h"
@@ -129,7 +127,7 @@ void FirmwareUpgradeTask::checkNew() {
     updateVersion_.clear();
     downloadUrl_.clear();
     setState(Checking);
-    NetWorkManager::CheckNewFirmware(this);
+    Services().online->CheckNewFirmware(this);
 }
 
 void FirmwareUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
@@ -195,8 +193,8 @@ void FirmwareUpgradeTask::downloadFirmware(bool del_local_file) {
     }
     setState(Downloading);
     downloadProgress_ = 0;
-    NetWorkManager::DownloadFirmware(this);
-    DataReporter::Instance()->ReportStartDownloadingFirmwareEvent(updateVersion_.toStdString());
+    Services().online->DownloadFirmware(this);
+    Services().reports->ReportStartDownloadingFirmwareEvent(updateVersion_.toStdString());
 }
 
 void FirmwareUpgradeTask::OnDownloadProgress(double fraction) {
@@ -262,7 +260,7 @@ void FirmwareUpgradeTask::upgradeFirmware() {
         return;
     }
     uploadStartMs_ = uploadEndMs_ = 0;
-    DataReporter::Instance()->ReportStartUpdateEvent();
+    Services().reports->ReportStartUpdateEvent();
     upgradeStartMs_ = NowMs();
     emit stopMonitor();
 }
@@ -359,7 +357,7 @@ void FirmwareUpgradeTask::ProcessUpgradeCallback(long progress, FirmwareUpgradeS
         break;
     case FirmwareUpgradeStatus::InstallDriver:
         // Started, not waited for: the routine goes on trying to open the camera meanwhile.
-        RunDriverInstaller();
+        Services().online->RunDriverInstaller();
         break;
     }
 }
@@ -384,14 +382,14 @@ void FirmwareUpgradeTask::FinishUpgrade(bool success, qint64 uploadMs, const QSt
 // The flash stopped the camera's monitor; the camera list's next refresh binds the camera
 // again and starts a new one.
 void FirmwareUpgradeTask::RestartCameraMonitor() {
-    if (CameraController* controller = CameraController::Instance()) controller->onDeviceChanged();
+    Services().cameras->Refresh();
 }
 
 qint64 FirmwareUpgradeTask::UploadMs() const { return std::max<qint64>(0, uploadEndMs_ - uploadStartMs_); }
 
 void FirmwareUpgradeTask::ReportFinish(bool success, qint64 uploadMs, const QString& reason) const {
-    DataReporter::Instance()->ReportFinishUpdateEvent(success, uploadMs, NowMs() - upgradeStartMs_,
-                                                      currentVersion_.toStdString(), reason.toStdString());
+    Services().reports->ReportFinishUpdateEvent(success, uploadMs, NowMs() - upgradeStartMs_,
+                                                currentVersion_.toStdString(), reason.toStdString());
 }
 
 void FirmwareUpgradeTask::OnProgressTimer() {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "modules/network/upgrade_info.h"
+
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -16,16 +18,6 @@ namespace Webcam {
 
 class ClientUpgradeTask;
 class FirmwareUpgradeTask;
-
-// The parsed answer of a firmware or client check. Fields the reply does not supply stay
-// false or empty.
-struct UpgradeInfo {
-    bool ok = false;  // HTTP 200, a JSON object with "code" 0
-    bool important = false;
-    QString version;
-    QString downloadUrl;
-    QString notes;  // in the user's language, lines separated by "\n"
-};
 
 // Filled per request by the operation and completed by the request builder.
 struct RequestOptions {

@@ -1,7 +1,6 @@
 #include "crash_handler.h"
 
 #include "helper.h"
-#include "modules/ThinkingData/system.h"
 #include "settings/app_settings.h"
 #include "utilities/log/logger.h"
 
@@ -43,7 +42,7 @@ std::string FormatRamGB(float mib) {
     return StringPrintf("%f", static_cast<double>((t + 5) / 10) / 100);
 }
 
-CrashAnnotations BuildCrashAnnotations(const AppSettings& settings, const SystemTool& facts) {
+CrashAnnotations BuildCrashAnnotations(const AppSettings& settings, const CrashSystemFacts& facts) {
     CrashAnnotations annotations;
     const std::string version = settings.getVersion().toStdString();
     annotations["app_version"] = version;
@@ -53,22 +52,21 @@ CrashAnnotations BuildCrashAnnotations(const AppSettings& settings, const System
     annotations["uuid"] = hostId.toStdString();
     LOG(INFO) << "account_id: " << hostId;
 
-    annotations["cpu"] = facts.getCPUName();
+    annotations["cpu"] = facts.cpuName;
     std::string gpu;
-    for (const SystemTool::GraphicsCard& card : facts.getGraphicsCards()) gpu += card.second + ", ";
+    for (const std::string& card : facts.graphicsCardNames) gpu += card + ", ";
     if (!gpu.empty()) gpu.resize(gpu.size() - 2);
     annotations["gpu"] = gpu;
-    const std::vector<std::string> drivers = facts.getGPUDriverVersion();
-    if (!drivers.empty()) annotations["driver"] = drivers.front();
-    annotations["ram"] = FormatRamGB(facts.getRAMSize());
+    if (!facts.gpuDriverVersions.empty()) annotations["driver"] = facts.gpuDriverVersions.front();
+    annotations["ram"] = FormatRamGB(facts.ramMiB);
     annotations["app_locale"] = settings.curLanguage().toStdString();
     annotations["sys_locale"] = QLocale::languageToString(QLocale::system().language()).toStdString();
-    annotations["os_version"] = facts.getOSVersion();
-    annotations["os"] = facts.getOSName();
+    annotations["os_version"] = facts.osVersion;
+    annotations["os"] = facts.osName;
     return annotations;
 }
 
-bool StartCrashHandler(const CrashHandlerOptions& options, const AppSettings& settings, const SystemTool& facts) {
+bool StartCrashHandler(const CrashHandlerOptions& options, const AppSettings& settings, const CrashSystemFacts& facts) {
     const CrashAnnotations annotations = BuildCrashAnnotations(settings, facts);
     crashpad::SetLogHandler([](const std::string& message) { LOG(WARNING) << message; });
 
@@ -91,10 +89,6 @@ bool StartCrashHandler(const CrashHandlerOptions& options, const AppSettings& se
     const bool started = client->WaitForHandlerStart(static_cast<unsigned int>(options.waitTimeout.count()));
     LOG(INFO) << "Wait for crash handler start: " << (started ? 1 : 0);
     return started;
-}
-
-void Helper::InstallCrashHandler() {
-    StartCrashHandler(CrashHandlerOptions::Defaults(), *AppSettings::Instance(), SystemTool::Machine());
 }
 
 }  // namespace Webcam

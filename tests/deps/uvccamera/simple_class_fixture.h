@@ -14,6 +14,7 @@
 #include "port/sim/sim_simple_class.h"
 #include "port/sim/sim_usb_port.h"
 #include "sim_camera_fixture.h"
+#include "uvc_camera_imp.h"
 
 namespace orlo_test {
 

@@ -15,7 +15,7 @@
 #include "port/bytes.h"
 #include "port/sim/sim_microphone.h"
 #include "extension_command_fixture.h"
-#include "win/audio_recorder.h"
+#include "win/device/audio_recorder.h"
 
 namespace {
 

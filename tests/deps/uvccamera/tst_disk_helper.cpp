@@ -12,7 +12,7 @@
 #include "log_capture.h"
 #include "port/linux/linux_disk_system.h"
 #include "sim_camera_fixture.h"
-#include "win/disk_helper.h"
+#include "win/device/disk_helper.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 #include <gtest/gtest.h>
 

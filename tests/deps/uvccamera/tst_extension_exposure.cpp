@@ -33,7 +33,7 @@ const char kOldFirmware[] = "v0.2.19.4_build1";
 class ExposureTest : public ExtensionCommandTest {
 protected:
     void UseFirmware(const std::string& version) {
-        camera_->UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = version; });
+        orlo_test::SetFirmware(*camera_, version);
         controller_ = std::make_unique<uvc::UVCCameraExtendController>(EntryFor(*camera_));
     }
 };

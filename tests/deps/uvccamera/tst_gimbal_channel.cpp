@@ -8,8 +8,8 @@
 #include "extension_command_fixture.h"
 #include "log_capture.h"
 #include "port/sim/sim_gimbal.h"
-#include "win/dshow_helper.h"
-#include "win/gimbal_frame.h"
+#include "win/device/dshow_helper.h"
+#include "win/motion/gimbal_frame.h"
 #include "win/uvc_camera_win.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "supported_devices.h"
 #include "uvc_camera.h"
 #include "v4l2_fixture.h"
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 #include "win/extension_unit.h"
 
 namespace {

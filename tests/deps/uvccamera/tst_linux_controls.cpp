@@ -9,7 +9,7 @@
 #include "uvc_camera.h"
 #include "port/linux/v4l2_roll_control.h"
 #include "v4l2_fixture.h"
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "port/bytes.h"
 #include "sim_camera_fixture.h"
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 namespace {
 

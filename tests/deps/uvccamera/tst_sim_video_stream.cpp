@@ -16,7 +16,7 @@ extern "C" {
 
 #include "port/sim/sim_video_stream.h"
 #include "sim_camera_fixture.h"
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 namespace {
 

@@ -349,7 +349,7 @@ TEST_F(ExtendControllerTest, DeviceValueControlCommandAndClear) {
 
 TEST_F(ExtendControllerTest, FirmwareVersionCacheFillsOnlyOnSuccess) {
     WinUVCCameraExtendController controller(EntryFor(*camera_));
-    camera_->UpdateState([](sim::SimCameraState& state) { state.info.firmware_version = "v0.2.20.1_build3"; });
+    SetFirmware(*camera_, "v0.2.20.1_build3");
     const auto info_reads = [&] { return camera_->Requests(SimMatch::Selector(kDeviceInfo, SimOp::Get)).size(); };
 
     camera_->FailNext(1, kGenFailure, SimMatch::Selector(kDeviceInfo, SimOp::Get));
@@ -363,7 +363,7 @@ TEST_F(ExtendControllerTest, FirmwareVersionCacheFillsOnlyOnSuccess) {
     EXPECT_EQ(info_reads(), 2u);
 
     // A later device-information read refreshes the cache (after an upgrade).
-    camera_->UpdateState([](sim::SimCameraState& state) { state.info.firmware_version = "v0.2.19.4_build1"; });
+    SetFirmware(*camera_, "v0.2.19.4_build1");
     EXPECT_TRUE(controller.FirmwareNewerThan("v0.2.19.4_build0"));
     DeviceInfo info;
     ASSERT_TRUE(controller.GetDeviceInfo(&info));
@@ -395,7 +395,7 @@ TEST_F(ExtendControllerTest, FirmwareComparison) {
         {"v-1.0.0.0_build0", "v0.0.0.0_build0", false},
     };
     for (const auto& c : cases) {
-        camera_->UpdateState([&](sim::SimCameraState& state) { state.info.firmware_version = c.camera; });
+        SetFirmware(*camera_, c.camera);
         WinUVCCameraExtendController fresh(EntryFor(*camera_));
         EXPECT_EQ(fresh.FirmwareNewerThan(c.other), c.newer) << c.camera << " vs " << c.other;
     }

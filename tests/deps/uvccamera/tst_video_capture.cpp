@@ -8,7 +8,7 @@
 
 #include "port/sim/sim_media.h"
 #include "extension_command_fixture.h"
-#include "win/video_capture.h"
+#include "win/device/video_capture.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // service, clicked through XTest: download and update from the More Settings row with the
 // progress window following the flash to its end, and a download the service refuses,
 // started from the firmware update window, that ends in a window "Done" can close.
+#include "camera/uvc_log_route.h"
+#include "controller/camera_services_wiring.h"
 #include "firmware_flow_fixture.h"
 
 #include "main/qml_registration.h"
@@ -165,6 +167,8 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "1");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    Webcam::RouteCameraLibraryLog();
+    Webcam::WireCameraServices();
     Webcam::RegisterQmlTypes();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 // The update and About windows on a real X display, clicked through XTest: an important
 // client release offered by a loopback service opens the update window, "Remind me later"
 // postpones it by a day, and the About popup's consent box switches usage reporting off.
+#include "camera/uvc_log_route.h"
+#include "controller/camera_services_wiring.h"
 #include "main/qml_registration.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"
@@ -140,6 +142,8 @@ int main(int argc, char** argv) {
     qputenv("QT_SCALE_FACTOR", "1");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    Webcam::RouteCameraLibraryLog();
+    Webcam::WireCameraServices();
     Webcam::RegisterQmlTypes();
     return RUN_ALL_TESTS();
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ HRESULT QuerySelectorSize(port::KsControl* ks, std::uint32_t selector, std::uint
     const HRESULT hr = ks->KsProperty(request.data(), port::kPropertyNodeRequestSize, nullptr, 0, &returned);
     if (hr != HRESULT_FROM_WIN32(ERROR_MORE_DATA)) {
         if (FAILED(hr)) return hr;
-        LOG(ERROR) << "extension unit selector " << selector << ": size query answered " << HresultText(hr)
+        UVC_LOG(ERROR) << "extension unit selector " << selector << ": size query answered " << HresultText(hr)
                    << " without a size";
         return E_FAIL;
     }
     if (returned == 0 || returned > kExtensionUnitMaxSelectorSize) {
-        LOG(ERROR) << "extension unit selector " << selector << ": unusable size " << returned;
+        UVC_LOG(ERROR) << "extension unit selector " << selector << ": unusable size " << returned;
         return E_FAIL;
     }
     *size = returned;
@@ -55,7 +55,7 @@ HRESULT ReadExtensionUnit(port::KsControl* ks, std::uint32_t selector, Extension
     hr = ks->KsProperty(request.data(), port::kPropertyNodeRequestSize, buffer.data(), n, &returned);
     if (hr != S_OK) {
         if (FAILED(hr)) return hr;
-        LOG(ERROR) << "extension unit selector " << selector << ": read ended with " << HresultText(hr);
+        UVC_LOG(ERROR) << "extension unit selector " << selector << ": read ended with " << HresultText(hr);
         return E_FAIL;
     }
     // Only what the camera actually sent counts; the rest of the payload is zero.

@@ -1,9 +1,9 @@
 #include "win/extension_unit_commands.h"
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 bool RefuseCommand(const char* operation, const std::string& detail) {
-    LOG(WARNING) << "assert failed! " << operation << ": " << detail;
+    UVC_LOG(WARNING) << "assert failed! " << operation << ": " << detail;
     return false;
 }
 

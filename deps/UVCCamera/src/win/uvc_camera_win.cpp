@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace {
 
@@ -55,20 +55,20 @@ bool WinUVCCameraExtendController::GetDeviceInfo(DeviceInfo* info) {
     if (!info) return false;
     auto ks = GetKsControlInterface();
     if (!ks) {
-        LOG(ERROR) << "GetKsControlInterface failed";
+        UVC_LOG(ERROR) << "GetKsControlInterface failed";
         return false;
     }
     ExtensionUnitPayload block{};
     ExtensionUnitTransfer transfer;
     const HRESULT hr = ReadExtensionUnit(ks.get(), kSelectorDeviceInfo, &block, &transfer);
     if (hr != S_OK) {
-        LOG(ERROR) << "send commmand  failed";
+        UVC_LOG(ERROR) << "send commmand  failed";
         return SUCCEEDED(hr);
     }
-    LOG(INFO) << "GetDeviceInfo: " << BytesToHexString(block.data(), static_cast<int>(transfer.delivered));
+    UVC_LOG(INFO) << "GetDeviceInfo: " << BytesToHexString(block.data(), static_cast<int>(transfer.delivered));
     // A short answer would read as empty fields (an empty uuid and version) that look like a camera's.
     if (transfer.delivered < kInfoSize) {
-        LOG(ERROR) << "GetDeviceInfo: reply of " << transfer.delivered << " bytes, " << kInfoSize << " needed";
+        UVC_LOG(ERROR) << "GetDeviceInfo: reply of " << transfer.delivered << " bytes, " << kInfoSize << " needed";
         return false;
     }
     info->name = TextField(block, kInfoNameOffset, kInfoNameWidth);
@@ -93,7 +93,7 @@ bool WinUVCCameraExtendController::GetDeviceStatus(DeviceStatus* status) {
     const HRESULT hr = ReadSelector(kSelectorDeviceStatus, &reply, &transfer);
     if (hr != S_OK) return SUCCEEDED(hr);
     if (transfer.delivered < kStatusSize) {
-        LOG(ERROR) << "GetDeviceStatus: reply of " << transfer.delivered << " bytes, " << kStatusSize << " needed";
+        UVC_LOG(ERROR) << "GetDeviceStatus: reply of " << transfer.delivered << " bytes, " << kStatusSize << " needed";
         return false;
     }
     status->state0 = reply[0];
@@ -115,7 +115,7 @@ bool WinUVCCameraExtendController::ReadText(std::uint32_t selector, std::string*
 
 bool WinUVCCameraExtendController::WriteText(std::uint32_t selector, const std::string& text) {
     if (text.size() > kExtensionUnitPayloadSize) {
-        LOG(ERROR) << "selector " << selector << ": text of " << text.size() << " bytes refused, the limit is "
+        UVC_LOG(ERROR) << "selector " << selector << ": text of " << text.size() << " bytes refused, the limit is "
                    << kExtensionUnitPayloadSize;
         return false;
     }

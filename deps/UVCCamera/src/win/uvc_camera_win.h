@@ -8,10 +8,10 @@
 
 #include "port/port.h"
 #include "uvc_camera_imp.h"
-#include "win/audio_recorder.h"
-#include "win/capture_filter_cache.h"
+#include "win/device/audio_recorder.h"
+#include "win/device/capture_filter_cache.h"
 #include "win/extension_unit.h"
-#include "win/video_capture.h"
+#include "win/device/video_capture.h"
 
 class WinUVCCameraController : public UVCCameraControllerImp {
 public:

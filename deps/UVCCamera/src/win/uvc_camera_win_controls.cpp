@@ -5,7 +5,7 @@
 #include <array>
 
 #include "port/bytes.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "win/uvc_camera_win.h"
 
 namespace {
@@ -70,14 +70,14 @@ HRESULT SwitchMode(port::StandardControl* control, std::int32_t property, bool a
                    const char* manual_failure) {
     if (automatic) {
         const HRESULT hr = control->Set(property, 0, kControlFlagsAuto);
-        if (hr != S_OK) LOG(ERROR) << auto_failure;
+        if (hr != S_OK) UVC_LOG(ERROR) << auto_failure;
         return hr;
     }
     std::int32_t value = 0;
     std::int32_t flags = 0;
     control->Get(property, &value, &flags);  // nothing read leaves 0
     const HRESULT hr = control->Set(property, value, kControlFlagsManual);
-    if (hr != S_OK) LOG(ERROR) << manual_failure;
+    if (hr != S_OK) UVC_LOG(ERROR) << manual_failure;
     return hr;
 }
 
@@ -381,7 +381,7 @@ bool WinUVCCameraController::EnableAutoExposure(bool on) {
     auto control = CameraControl();
     if (!control) return false;
     if (on && control->Set(port::kCameraControlIris, 0, kControlFlagsAuto) != S_OK) {
-        LOG(ERROR) << "set auto exposure failed";
+        UVC_LOG(ERROR) << "set auto exposure failed";
     }
     return SwitchMode(control.get(), port::kCameraControlExposure, on, "set auto exposure failed",
                       "set manual exposure failed") == S_OK;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace {
@@ -120,7 +120,7 @@ private:
         if (error == -EPIPE || error == -ESTRPIPE) {
             return snd_pcm_recover(pcm_, static_cast<int>(error), 1) >= 0 && snd_pcm_start(pcm_) >= 0;
         }
-        LOG(WARNING) << "audio capture ended: " << snd_strerror(static_cast<int>(error));
+        UVC_LOG(WARNING) << "audio capture ended: " << snd_strerror(static_cast<int>(error));
         return false;
     }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace {
@@ -35,7 +35,7 @@ HotplugMonitor::HotplugMonitor(std::unique_ptr<HotplugSource> source, std::chron
     : source_(std::move(source)), settle_(settle), notify_(std::move(notify)) {
     wake_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_fd_ < 0 || !source_) {
-        LOG(ERROR) << "device-change monitor not started";
+        UVC_LOG(ERROR) << "device-change monitor not started";
         return;
     }
     thread_ = std::thread([this] { Run(); });
@@ -67,7 +67,7 @@ void HotplugMonitor::Run() {
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0) {
             if (errno == EINTR) continue;
-            LOG(ERROR) << "device-change monitor: poll failed, errno " << errno;
+            UVC_LOG(ERROR) << "device-change monitor: poll failed, errno " << errno;
             return;
         }
         if (fds[0].revents) return;  // stop
@@ -77,7 +77,7 @@ void HotplugMonitor::Run() {
             // would wake this thread for ever, like a closed one.
             stuck_drains = changes == 0 && StillReadable(fds[1].fd) ? stuck_drains + 1 : 0;
             if (changes < 0 || stuck_drains >= kStuckDrainLimit) {
-                LOG(WARNING) << "device-change source closed; hot-plug notifications stop";
+                UVC_LOG(WARNING) << "device-change source closed; hot-plug notifications stop";
                 fds[1].fd = -1;
             } else if (changes > 0) {
                 const auto now = Clock::now();

@@ -8,7 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace {
@@ -51,7 +51,7 @@ HRESULT InputFrameSource::Run(SampleSink sink) {
                                           &options);
     av_dict_free(&options);
     if (error < 0) {
-        LOG(WARNING) << "frame source: cannot open " << input.url << " (" << error << ")";
+        UVC_LOG(WARNING) << "frame source: cannot open " << input.url << " (" << error << ")";
         return StatusOfOpen(error);
     }
     thread_ = std::thread([this, context, input = std::move(input), sink = std::move(sink)]() mutable {

@@ -7,7 +7,7 @@
 #include "port/linux/v4l2_roll_control.h"
 #include "port/linux/v4l2_standard_controls.h"
 #include "port/linux/v4l2_video_input.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace {
@@ -17,7 +17,7 @@ using v4l2::VideoNode;
 HRESULT OpenNode(const std::string& device_node, const v4l2::IoctlFunction& ioctl,
                  std::shared_ptr<v4l2::V4l2Device>* device) {
     const HRESULT hr = v4l2::V4l2Device::Open(device_node, ioctl, device);
-    if (FAILED(hr)) LOG(WARNING) << "cannot open " << device_node << ": " << HresultText(hr);
+    if (FAILED(hr)) UVC_LOG(WARNING) << "cannot open " << device_node << ": " << HresultText(hr);
     return hr;
 }
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "port/linux/hotplug_monitor.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace {
@@ -40,13 +40,13 @@ private:
 std::unique_ptr<HotplugSource> CreateUdevHotplugSource() {
     udev* context = udev_new();
     if (!context) {
-        LOG(WARNING) << "udev is not available; cameras plugged in later are not noticed";
+        UVC_LOG(WARNING) << "udev is not available; cameras plugged in later are not noticed";
         return nullptr;
     }
     udev_monitor* monitor = udev_monitor_new_from_netlink(context, "udev");
     if (!monitor || udev_monitor_filter_add_match_subsystem_devtype(monitor, "video4linux", nullptr) < 0 ||
         udev_monitor_enable_receiving(monitor) < 0) {
-        LOG(WARNING) << "udev monitor of video4linux not available; cameras plugged in later are not noticed";
+        UVC_LOG(WARNING) << "udev monitor of video4linux not available; cameras plugged in later are not noticed";
         if (monitor) udev_monitor_unref(monitor);
         udev_unref(context);
         return nullptr;

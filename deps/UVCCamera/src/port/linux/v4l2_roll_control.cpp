@@ -10,7 +10,7 @@
 #include <set>
 
 #include "port/linux/usb_descriptors.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace v4l2 {
@@ -24,7 +24,7 @@ void LogUnsupportedOnce(const std::string& device_node, const std::string& why) 
     static std::mutex mutex;
     static std::set<std::string> logged;
     std::lock_guard<std::mutex> lock(mutex);
-    if (logged.insert(device_node).second) LOG(WARNING) << "roll: " << why << ", not supported: " << device_node;
+    if (logged.insert(device_node).second) UVC_LOG(WARNING) << "roll: " << why << ", not supported: " << device_node;
 }
 
 }  // namespace

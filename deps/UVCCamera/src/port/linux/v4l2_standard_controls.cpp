@@ -8,7 +8,7 @@
 
 #include "port/bytes.h"
 #include "port/port.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace port {
 namespace v4l2 {

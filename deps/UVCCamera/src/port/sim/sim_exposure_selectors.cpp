@@ -2,9 +2,8 @@
 #include "port/sim/sim_exposure_selectors.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <tuple>
 
+#include "firmware_version.h"
 #include "port/bytes.h"
 #include "port/sim/sim_camera.h"
 #include "port/sim/sim_selector_kit.h"
@@ -27,9 +26,8 @@ constexpr std::uint8_t kAutoOn = 2, kAutoOff = 1;
 // Whether this firmware speaks compensation in hundredths: it does after
 // v0.2.19.4_build1.
 bool CompensationInHundredths(const SimCameraState& state) {
-    int v[5] = {0, 0, 0, 0, 0};
-    std::sscanf(state.info.firmware_version.c_str(), "v%d.%d.%d.%d_build%d", &v[0], &v[1], &v[2], &v[3], &v[4]);
-    return std::tie(v[0], v[1], v[2], v[3], v[4]) > std::make_tuple(0, 2, 19, 4, 1);
+    return uvc::CompareFirmwareVersions(uvc::ParseFirmwareVersion(state.info.firmware_version),
+                                        uvc::ParseFirmwareVersion("v0.2.19.4_build1")) > 0;
 }
 
 std::vector<std::uint8_t> ReadCompensation(SimCamera& camera) {

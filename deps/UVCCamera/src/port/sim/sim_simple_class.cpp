@@ -1,10 +1,11 @@
 #include "port/sim/sim_simple_class.h"
 
-#include <QCryptographicHash>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "firmware_version.h"
 #include "port/bytes.h"
 #include "port/sim/sim_camera.h"
 #include "port/sim/sim_protocol.h"
@@ -52,17 +53,13 @@ std::size_t PaddedUploadSize(std::uint32_t size) { return (size + kUploadPiece -
 // The firmware's own check: the image ends with the raw MD5 of everything before it.
 bool TrailerMatches(const std::vector<std::uint8_t>& image) {
     if (image.size() <= kMd5Size) return false;
-    const QByteArray digest = QCryptographicHash::hash(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(image.data()),
-                                static_cast<int>(image.size() - kMd5Size)),
-        QCryptographicHash::Md5);
-    return std::memcmp(digest.constData(), image.data() + image.size() - kMd5Size, kMd5Size) == 0;
-}
-
-std::string NextBuild(const std::string& version) {
-    const auto at = version.rfind("_build");
-    if (at == std::string::npos) return version + "_build1";
-    return version.substr(0, at + 6) + std::to_string(std::atoi(version.c_str() + at + 6) + 1);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digest_size = 0;
+    if (EVP_Digest(image.data(), image.size() - kMd5Size, digest, &digest_size, EVP_md5(), nullptr) != 1 ||
+        digest_size != kMd5Size) {
+        return false;
+    }
+    return std::memcmp(digest, image.data() + image.size() - kMd5Size, kMd5Size) == 0;
 }
 
 std::vector<std::uint8_t> TextFile(const std::string& text) { return {text.begin(), text.end()}; }
@@ -88,7 +85,7 @@ void ScheduleReturnToUvc(SimCamera& camera, SimSimpleClassDevice& device) {
     const bool flashing = device.session.upload_state == kUploadAccepted;
     std::string version = camera.state().info.firmware_version;
     if (flashing && device.outcome == SimSimpleClassDevice::Outcome::NewVersion) {
-        version = device.image_version.empty() ? NextBuild(version) : device.image_version;
+        version = device.image_version.empty() ? uvc::NextFirmwareBuild(version) : device.image_version;
     }
     const bool returns = !(flashing && device.outcome == SimSimpleClassDevice::Outcome::NeverReturns);
     const auto delay = flashing ? device.write_and_restart_time : device.restart_time;

@@ -11,7 +11,7 @@ extern "C" {
 }
 
 #include "port/video_input.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace sim {
 namespace {
@@ -106,7 +106,7 @@ bool GeneratedSource::OpenPattern() {
                               ":rate=" + std::to_string(fps_) + ",format=" + format;
     int ret = avformat_open_input(&pattern_, graph.c_str(), av_find_input_format("lavfi"), nullptr);
     if (ret < 0 || pattern_->nb_streams < 1) {
-        LOG(ERROR) << "simulated video: cannot generate " << graph << ": " << AvError(ret);
+        UVC_LOG(ERROR) << "simulated video: cannot generate " << graph << ": " << AvError(ret);
         return false;
     }
     const AVCodecParameters* source = pattern_->streams[0]->codecpar;
@@ -114,7 +114,7 @@ bool GeneratedSource::OpenPattern() {
     decoder_ = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!decoder_ || avcodec_parameters_to_context(decoder_, source) < 0 ||
         avcodec_open2(decoder_, codec, nullptr) < 0) {
-        LOG(ERROR) << "simulated video: cannot set up the picture decoder";
+        UVC_LOG(ERROR) << "simulated video: cannot set up the picture decoder";
         return false;
     }
     return true;
@@ -167,7 +167,7 @@ bool GeneratedSource::OpenEncoder() {
     encoder_->thread_count = 1;  // one packet out for each picture in
     const int ret = avcodec_open2(encoder_, mjpeg, nullptr);
     if (ret < 0) {
-        LOG(ERROR) << "simulated video: cannot open the MJPEG encoder: " << AvError(ret);
+        UVC_LOG(ERROR) << "simulated video: cannot open the MJPEG encoder: " << AvError(ret);
         return false;
     }
     return true;
@@ -238,7 +238,7 @@ bool FileSource::Open() {
     if (ret >= 0) ret = avformat_find_stream_info(input_, nullptr);
     if (ret >= 0) ret = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (ret < 0) {
-        LOG(ERROR) << "simulated video: cannot play " << path_ << ": " << AvError(ret);
+        UVC_LOG(ERROR) << "simulated video: cannot play " << path_ << ": " << AvError(ret);
         return false;
     }
     stream_ = ret;

@@ -20,7 +20,7 @@ extern "C" {
 #include "port/sim/sim_registry.h"
 #include "port/sim/sim_stream_selectors.h"
 #include "port/sim/sim_sync_markers.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace sim {
 
@@ -188,7 +188,7 @@ bool SimVideoStream::OpenMuxer() {
     if (setup_.record_to.empty()) return true;
     recording_ = NewNutOutput(source_->parameters(), rate_);
     if (!recording_ || avio_open(&recording_->pb, setup_.record_to.c_str(), AVIO_FLAG_WRITE) < 0) {
-        LOG(ERROR) << "simulated video: cannot record to " << setup_.record_to;
+        UVC_LOG(ERROR) << "simulated video: cannot record to " << setup_.record_to;
         FreeFileOutput(&recording_, false);
     }
     return true;
@@ -243,7 +243,7 @@ bool SimVideoStream::WriteFrame(std::int64_t slot) {
         made = NextPicture(packet);
     }
     if (!made) {
-        LOG(ERROR) << "simulated video: picture generation failed";
+        UVC_LOG(ERROR) << "simulated video: picture generation failed";
         av_packet_free(&packet);
         return false;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "win/extension_unit_commands.h"
 #include "win/uvc_camera_win.h"
 
@@ -40,7 +40,7 @@ std::size_t RecordsWithin(const char* operation, std::size_t claimed, std::size_
                           std::size_t record_size, std::size_t limit) {
     const std::size_t held = delivered > offset ? (delivered - offset) / record_size : 0;
     if (claimed > held) {
-        LOG(WARNING) << operation << ": the camera reports " << claimed << " records but delivered room for "
+        UVC_LOG(WARNING) << operation << ": the camera reports " << claimed << " records but delivered room for "
                      << held;
     }
     return std::min({claimed, held, limit});
@@ -77,10 +77,10 @@ bool ModifyBit(port::KsControl* ks, const BitWord& word, int bit, bool on) {
     const HRESULT hr = ReadExtensionUnit(ks, word.selector, &reply);
     if (hr != S_OK) return SUCCEEDED(hr);
     const std::uint32_t before = GetWord(word, reply);
-    LOG(INFO) << word.before_text << BitsText(before, word.width);
+    UVC_LOG(INFO) << word.before_text << BitsText(before, word.width);
     const std::uint32_t mask = 1u << bit;
     const std::uint32_t after = on ? (before | mask) : (before & ~mask);
-    LOG(INFO) << word.after_text << BitsText(after, word.width);
+    UVC_LOG(INFO) << word.after_text << BitsText(after, word.width);
     PutWord(word, after, &reply);
     return SUCCEEDED(WriteExtensionUnit(ks, word.selector, reply));
 }
@@ -92,7 +92,7 @@ bool ReadBits(port::KsControl* ks, const BitWord& word, int keys, std::map<int, 
     const HRESULT hr = ReadExtensionUnit(ks, word.selector, &reply);
     if (hr != S_OK) return SUCCEEDED(hr);
     const std::uint32_t value = GetWord(word, reply);
-    LOG(INFO) << "modify after " << BitsText(value, word.width);
+    UVC_LOG(INFO) << "modify after " << BitsText(value, word.width);
     for (int bit = 0; bit < keys; ++bit) status->insert({bit, ((value >> bit) & 1u) != 0});
     return true;
 }
@@ -233,7 +233,7 @@ bool WinUVCCameraExtendController::SetGestureConfig(int index, int value) {
     if (hr != S_OK) return SUCCEEDED(hr);
     // A byte past what the camera holds would not travel, yet the write would succeed.
     if (static_cast<std::uint32_t>(index) >= transfer.delivered) {
-        LOG(ERROR) << "SetGestureConfig: index " << index << " beyond the " << transfer.delivered
+        UVC_LOG(ERROR) << "SetGestureConfig: index " << index << " beyond the " << transfer.delivered
                    << " bytes the camera holds";
         return false;
     }

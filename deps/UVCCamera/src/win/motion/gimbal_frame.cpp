@@ -1,4 +1,4 @@
-#include "win/gimbal_frame.h"
+#include "win/motion/gimbal_frame.h"
 
 #include <cstring>
 

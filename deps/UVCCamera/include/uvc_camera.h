@@ -5,21 +5,91 @@
 // facade share one implementation object. Constructing a facade never touches
 // the device; the device is looked up by the first operation.
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "port/status.h"
 #include "uvc_camera_def.h"
-#include "uvc_camera_imp.h"
+
+class UVCCameraControllerImp;
+class UVCCameraExtendControllerImp;
 
 namespace uvc {
 
 // Appends one entry per connected supported camera to list (pass an empty list).
-HRESULT GetCaptureDeviceList(std::vector<CaptureDeviceInfo>* list);
+// 0 or more on success, negative on failure.
+std::int32_t GetCaptureDeviceList(std::vector<CaptureDeviceInfo>* list);
+
+// Calls listener whenever the device list changes (a camera plugged in or out, or
+// re-enumerating in another USB mode), on whichever thread noticed the change,
+// until the returned token is released. The listener may still be running while
+// the token is released.
+std::shared_ptr<void> WatchDeviceChanges(std::function<void()> listener);
+
+// How FFmpeg opens the video of the listed camera with this device path (an
+// entry's display_name); the previewer and the frame grabber open exactly this.
+// Keep input->source until the input is closed.
+VideoInputResult GetVideoInput(const std::string& device_path, const VideoFormatRequest& format, VideoInput* input);
+
+// "1920x1080", as FFmpeg's video_size option takes it.
+std::string VideoSizeText(int width, int height);
+
+// An open microphone; destroying it stops the capture and closes the device.
+class AudioCaptureStream {
+public:
+    virtual ~AudioCaptureStream() = default;
+    // Starts capturing into buffers of buffer_bytes (a whole number of sample
+    // frames); each filled buffer goes to the sink on the capture thread. False
+    // when the device is gone, the stream is running or was opened for a probe.
+    virtual bool Start(std::size_t buffer_bytes) = 0;
+    // Stops capturing. The partly filled buffer, when it holds any bytes, goes
+    // to the sink as the last call; once Stop returns the sink is never called
+    // again. A device that went away delivers nothing more. Start may follow.
+    // Must not be called from the sink.
+    virtual void Stop() = 0;
+};
+
+// Microphones, shaped like a wave-input interface: the input devices by index
+// with their names, and opening one with a PCM format (which doubles as a probe
+// of that format).
+class AudioCaptureBackend {
+public:
+    virtual ~AudioCaptureBackend() = default;
+    // The input devices present now; a device's index is its position.
+    virtual std::vector<AudioInputDevice> ListDevices() = 0;
+    // Opens device index for PCM in the given format. Null when the index is
+    // not listed, the device is gone or busy, or it does not take the format
+    // (channels, rate and 16 bits per sample). With a null sink the device is
+    // opened only to probe the format and cannot be started.
+    virtual std::unique_ptr<AudioCaptureStream> Open(int index, const WaveFormat& format, AudioSink sink) = 0;
+};
+
+// The microphones of the library's backend: ALSA for real devices, the
+// simulated cameras' microphones otherwise.
+std::shared_ptr<AudioCaptureBackend> GetAudioCapture();
+
+// A PCM format record (average rate and block alignment derived).
+WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t sample_rate, std::uint16_t bits_per_sample);
+
+// The fields of a firmware version text for comparing: the letter v (either case)
+// dropped, "_build" opening the last field, split at the dots ("v1.1.3.5_build14"
+// gives 1, 1, 3, 5, 14). Fields are texts: the caller decides what a field that is
+// no number means.
+std::vector<std::string> FirmwareVersionFields(const std::string& text);
+
+// Receives the library's log lines: the severity, the name of the source file
+// and the line that wrote it, and the text. Called on the logging thread.
+using LogHandler = std::function<void(LogSeverity severity, const char* file, int line, const std::string& text)>;
+// Routes the library's log lines to handler; without one they go to stderr.
+void SetLogHandler(LogHandler handler);
 
 class UVCCameraController {
 public:
-    using ValuePair = UVCCameraControllerImp::ValuePair;
+    using ValuePair = std::pair<std::int32_t, std::int32_t>;
 
     explicit UVCCameraController(const CaptureDeviceInfo& entry);
 

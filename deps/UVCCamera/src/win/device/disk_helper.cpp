@@ -1,10 +1,10 @@
-#include "win/disk_helper.h"
+#include "win/device/disk_helper.h"
 
 #include <chrono>
 #include <iostream>
 
 #include "port/port.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ int GetDiskNumberByVolumeName(const std::string& volume) {
     const std::uint32_t error = port::GetDiskSystem()->GetVolumeDiskNumber(volume[0], &disk_number, &failed);
     if (error != 0) {
         if (failed == port::DiskSystem::VolumeStep::Open) {
-            LOG(ERROR) << "open device failed, device name:" << volume << ", error code: " << error;
+            UVC_LOG(ERROR) << "open device failed, device name:" << volume << ", error code: " << error;
         } else {
-            LOG(ERROR) << "DeviceIoControl failed , error code: " << error;
+            UVC_LOG(ERROR) << "DeviceIoControl failed , error code: " << error;
         }
         return -2;
     }
@@ -44,7 +44,7 @@ bool EjectUsbDisk(int disk_number) {
     std::uint32_t status = 0;
     if (!disks->GetParent(disk, &parent) || !disks->GetStatus(parent, &status)) return false;
     const bool removable = (status & port::kDevNodeRemovable) != 0;
-    LOG(INFO) << "is removable: " << (removable ? 1 : 0);
+    UVC_LOG(INFO) << "is removable: " << (removable ? 1 : 0);
 
     bool ejected = false;
     for (int attempt = 0; attempt < kEjectTries && !ejected; ++attempt) {
@@ -53,10 +53,10 @@ bool EjectUsbDisk(int disk_number) {
         // A refusal counts as a failed try even when the request itself went through.
         ejected = done && veto.empty();
         if (!ejected) {
-            if (!veto.empty()) LOG(INFO) << "eject refused: " << veto;
+            if (!veto.empty()) UVC_LOG(INFO) << "eject refused: " << veto;
             port::GetBackend()->GetClock().SleepFor(kEjectRetryWait);
         }
     }
-    LOG(INFO) << (ejected ? "Success " : "failed");
+    UVC_LOG(INFO) << (ejected ? "Success " : "failed");
     return ejected;
 }

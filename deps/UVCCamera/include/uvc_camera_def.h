@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One entry of the device list. Two entries denote the same device when both
@@ -168,3 +170,58 @@ struct FrameSample {
     std::size_t size = 0;
 };
 using FrameCallback = std::function<void(const FrameSample& sample)>;
+
+namespace uvc {
+
+// Severity of one of the library's log lines.
+enum class LogSeverity : int { Verbose = 0, Info = 1, Warning = 2, Error = 3 };
+
+// The picture the caller wants; 0 leaves a value to the device.
+struct VideoFormatRequest {
+    int width = 0;
+    int height = 0;
+    int fps = 0;
+};
+
+// How FFmpeg opens a camera's video: the input format, the URL and the demuxer options.
+struct VideoInput {
+    std::string format;  // FFmpeg input format: "v4l2" for cameras, "mjpeg" for a generated stream
+    std::string url;     // "/dev/video0", "pipe:17"
+    std::vector<std::pair<std::string, std::string>> options;  // demuxer options, in order
+    // Open with AVFMT_FLAG_NONBLOCK: av_read_frame answers EAGAIN while no frame
+    // is ready, so the reader can notice a stop request.
+    bool nonblocking = false;
+    // Keeps a generated stream running; hold it until the input is closed.
+    std::shared_ptr<void> source;
+};
+
+enum class VideoInputResult {
+    Ok,
+    NotConnected,  // no such device is listed now
+    Busy,          // a simulated camera's stream is in use
+    Failed,        // the device cannot be opened
+};
+
+constexpr std::uint16_t kWaveFormatPcm = 1;
+
+// The fields of a wave format record; only PCM is captured.
+struct WaveFormat {
+    std::uint16_t format_tag = kWaveFormatPcm;
+    std::uint16_t channels = 0;
+    std::uint32_t samples_per_sec = 0;
+    std::uint32_t avg_bytes_per_sec = 0;
+    std::uint16_t block_align = 0;
+    std::uint16_t bits_per_sample = 0;
+    std::uint16_t extra_size = 0;
+};
+
+struct AudioInputDevice {
+    std::string name;  // product name, UTF-8
+    int channels = 1;  // channels the device offers (1 or 2)
+};
+
+// Receives one buffer: the bytes captured into it, interleaved 16-bit
+// little-endian samples. The data is valid only during the call.
+using AudioSink = std::function<void(const std::uint8_t* data, std::size_t bytes)>;
+
+}  // namespace uvc

@@ -1,7 +1,7 @@
-#include "win/capture_filter_cache.h"
+#include "win/device/capture_filter_cache.h"
 
-#include "utilities/log/logger.h"
-#include "win/dshow_helper.h"
+#include "uvc_log.h"
+#include "win/device/dshow_helper.h"
 
 std::shared_ptr<port::CaptureFilter> CaptureFilterCache::Filter() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -16,6 +16,6 @@ std::shared_ptr<port::KsControl> CaptureFilterCache::KsControl() {
     auto filter = Filter();
     if (!filter) return nullptr;
     auto ks = filter->QueryKsControl();
-    if (!ks) LOG(INFO) << "QueryInterface IKsControl failed";
+    if (!ks) UVC_LOG(INFO) << "QueryInterface IKsControl failed";
     return ks;
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "win/extension_unit_commands.h"
-#include "win/gimbal_frame.h"
+#include "win/motion/gimbal_frame.h"
 #include "win/uvc_camera_win.h"
 
 namespace {
@@ -52,9 +52,9 @@ bool WinUVCCameraExtendController::GetPTZVersionInfo(PTZVersionInfo* info) {
     ExtensionUnitTransfer transfer;
     hr = ReadExtensionUnit(ks.get(), kSelectorGimbal, &frame, &transfer);
     if (hr != S_OK) return SUCCEEDED(hr);
-    LOG(INFO) << "GetDeviceInfo: " << BytesToHexString(frame.data(), static_cast<int>(transfer.delivered));
+    UVC_LOG(INFO) << "GetDeviceInfo: " << BytesToHexString(frame.data(), static_cast<int>(transfer.delivered));
     if (transfer.delivered < kVersionReplyMinimum) {
-        LOG(ERROR) << "GetPTZVersionInfo: reply of " << transfer.delivered << " bytes holds no version";
+        UVC_LOG(ERROR) << "GetPTZVersionInfo: reply of " << transfer.delivered << " bytes holds no version";
         return false;
     }
     info->version = port::GetLe32(&frame[kReplyPayload]);

@@ -1,6 +1,6 @@
-#include "win/video_capture.h"
+#include "win/device/video_capture.h"
 
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 HRESULT VideoCapture::CallbackHandler::SampleCB(double sample_time, const port::MediaSample& sample) {
     if (callback_) {

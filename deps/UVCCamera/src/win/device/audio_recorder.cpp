@@ -1,7 +1,7 @@
-#include "win/audio_recorder.h"
+#include "win/device/audio_recorder.h"
 
 #include "port/port.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace {
 
@@ -17,22 +17,22 @@ AudioRecordWindows::~AudioRecordWindows() {
 void AudioRecordWindows::InitWaveFormat(port::WaveFormat* format, std::uint16_t channels, std::uint32_t sample_rate,
                                         std::uint16_t bits_per_sample) {
     *format = port::MakePcmFormat(channels, sample_rate, bits_per_sample);
-    LOG(INFO) << "Sample Param ";
-    LOG(INFO) << "Channel: " << channels;
-    LOG(INFO) << "Sample rate: " << sample_rate << "Hz";
-    LOG(INFO) << "Sample size: " << bits_per_sample;
+    UVC_LOG(INFO) << "Sample Param ";
+    UVC_LOG(INFO) << "Channel: " << channels;
+    UVC_LOG(INFO) << "Sample rate: " << sample_rate << "Hz";
+    UVC_LOG(INFO) << "Sample size: " << bits_per_sample;
 }
 
 bool AudioRecordWindows::OpenAudioDevice() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (device_) {
-        LOG(WARNING) << "audio device already open, a recording is running";
+        UVC_LOG(WARNING) << "audio device already open, a recording is running";
         return false;
     }
     auto microphones = port::GetBackend()->GetAudioCapture();
     const auto devices = microphones ? microphones->ListDevices() : std::vector<port::AudioInputDevice>();
     if (devices.empty()) {
-        LOG(ERROR) << "can not find audio_in device ";
+        UVC_LOG(ERROR) << "can not find audio_in device ";
         return false;
     }
     int chosen = -1;
@@ -40,7 +40,7 @@ bool AudioRecordWindows::OpenAudioDevice() {
         if (devices[i].name.find(kMicrophoneBrand) != std::string::npos) chosen = static_cast<int>(i);
     }
     if (chosen < 0) {
-        LOG(ERROR) << "can not find audio_in current device,device name: ";
+        UVC_LOG(ERROR) << "can not find audio_in current device,device name: ";
         return false;
     }
     port::WaveFormat format;
@@ -48,7 +48,7 @@ bool AudioRecordWindows::OpenAudioDevice() {
     device_ = microphones->Open(chosen, format,
                                 [this](const std::uint8_t* data, std::size_t bytes) { WaveInProc(data, bytes); });
     if (!device_) {
-        LOG(ERROR) << "open device failed";
+        UVC_LOG(ERROR) << "open device failed";
         return false;
     }
     return true;
@@ -68,7 +68,7 @@ bool AudioRecordWindows::StartRecord(const std::string& path) {
 
 void AudioRecordWindows::WaveInProc(const std::uint8_t* data, std::size_t bytes) {
     if (recording_ && writing_ && std::fwrite(data, 1, bytes, file_) != bytes) {
-        LOG(ERROR) << "write pcm file failed: " << path_;
+        UVC_LOG(ERROR) << "write pcm file failed: " << path_;
         writing_ = false;  // what was written stays; nothing further is lost half-way
     }
     if (stop_requested_) recording_ = false;
@@ -80,7 +80,7 @@ bool AudioRecordWindows::StopRecord() {
     if (!device_) return false;
     // Hands back the partly filled buffer; no buffer arrives after this.
     device_->Stop();
-    if (file_ && std::fclose(file_) != 0) LOG(ERROR) << "write pcm file failed: " << path_;
+    if (file_ && std::fclose(file_) != 0) UVC_LOG(ERROR) << "write pcm file failed: " << path_;
     file_ = nullptr;
     writing_ = false;
     recording_ = false;

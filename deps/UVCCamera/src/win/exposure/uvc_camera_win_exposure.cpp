@@ -1,10 +1,10 @@
-// Extension-unit commands for exposure, motion and the USB personality.
+// Extension-unit commands for exposure: EV, ISO, automatic exposure and the tone curve.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 #include "win/extension_unit_commands.h"
 #include "win/uvc_camera_win.h"
 
@@ -20,11 +20,8 @@ constexpr std::size_t kCurveChunkBytes = kExtensionUnitPayloadSize - kCurveDataO
 constexpr std::size_t kCurveValues = 256;
 constexpr std::uint8_t kCurveMoreChunks = 2;
 
-// Selector 30 and selector 10 values.
+// Selector 30 values.
 constexpr std::uint8_t kAutoExposureOn = 2, kAutoExposureOff = 1;
-constexpr std::uint8_t kPhotoMode = 1, kStorageMode = 2;
-// Selector 17 values.
-constexpr int kUsbSimpleClass = 3, kUsbMscReadOnly = 4;
 
 // Cuts toward zero and clamps to T's range instead of wrapping.
 template <class T>
@@ -50,7 +47,7 @@ bool WinUVCCameraExtendController::SetExposureCompensation(float ev) {
     const bool hundredths = FirmwareNewerThan(kCompensationInHundredthsAfter);
     // Guessing the old encoding would send +2.46 EV for -1.0 EV.
     if (!hundredths && FirmwareVersionCache().empty()) {
-        LOG(ERROR) << "SetExposureCompensation: firmware version unknown, cannot choose the encoding";
+        UVC_LOG(ERROR) << "SetExposureCompensation: firmware version unknown, cannot choose the encoding";
         return false;
     }
     ExtensionUnitPayload payload{};
@@ -69,7 +66,7 @@ bool WinUVCCameraExtendController::GetExposureCompensation(float* ev) {
     if (hr != S_OK) return SUCCEEDED(hr);
     const bool hundredths = FirmwareNewerThan(kCompensationInHundredthsAfter);
     if (!hundredths && FirmwareVersionCache().empty()) {
-        LOG(ERROR) << "GetExposureCompensation: firmware version unknown, cannot choose the encoding";
+        UVC_LOG(ERROR) << "GetExposureCompensation: firmware version unknown, cannot choose the encoding";
         return false;
     }
     // Old firmware's byte is signed: 0xF6 is -1.0 EV.
@@ -173,117 +170,5 @@ bool WinUVCCameraExtendController::GetExposureCurve(ExposureCurveData* curve) {
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = port::GetLe16(&bytes[2 * i]);
     curve->values = std::move(values);
     curve->flag_b = flag_b;
-    return true;
-}
-
-bool WinUVCCameraExtendController::SetPanTiltSpeed(PanTiltSpeed pan, PanTiltSpeed tilt) {
-    ExtensionUnitPayload payload{};
-    payload[0] = static_cast<std::uint8_t>(pan.direction & 0xFF);
-    payload[1] = static_cast<std::uint8_t>(pan.speed & 0xFF);
-    payload[2] = static_cast<std::uint8_t>(tilt.direction & 0xFF);
-    payload[3] = static_cast<std::uint8_t>(tilt.speed & 0xFF);
-    return SUCCEEDED(WriteSelector(kSelectorPanTiltSpeed, payload));
-}
-
-bool WinUVCCameraExtendController::GetPanTiltSpeed(int pan[2], int tilt[2]) {
-    if (!pan || !tilt) return false;
-    ExtensionUnitPayload reply{};
-    const HRESULT hr = ReadSelector(kSelectorPanTiltSpeed, &reply);
-    if (hr != S_OK) return SUCCEEDED(hr);
-    pan[0] = reply[1];
-    pan[1] = reply[0];
-    tilt[0] = reply[3];
-    tilt[1] = reply[2];
-    return true;
-}
-
-bool WinUVCCameraExtendController::GetPanTiltPosition(int* pan, int* tilt) {
-    if (!pan || !tilt) return false;
-    ExtensionUnitPayload reply{};
-    const HRESULT hr = ReadSelector(kSelectorPanTiltPosition, &reply);
-    if (hr != S_OK) return SUCCEEDED(hr);
-    *pan = static_cast<std::int32_t>(port::GetLe32(&reply[0]));
-    *tilt = static_cast<std::int32_t>(port::GetLe32(&reply[4]));
-    return true;
-}
-
-bool WinUVCCameraExtendController::SetPanTiltPosition(int pan, int tilt) {
-    ExtensionUnitPayload payload{};
-    port::PutLe32(&payload[0], static_cast<std::uint32_t>(pan));
-    port::PutLe32(&payload[4], static_cast<std::uint32_t>(tilt));
-    return SUCCEEDED(WriteSelector(kSelectorPanTiltPosition, payload));
-}
-
-bool WinUVCCameraExtendController::SetCenterBias(std::int16_t first, std::int16_t second) {
-    ExtensionUnitPayload payload{};
-    port::PutLe16(&payload[0], static_cast<std::uint16_t>(first));
-    port::PutLe16(&payload[2], static_cast<std::uint16_t>(second));
-    return SUCCEEDED(WriteSelector(kSelectorCenterBias, payload));
-}
-
-bool WinUVCCameraExtendController::GetCenterBias(std::int16_t* first, std::int16_t* second) {
-    if (!first || !second) return false;
-    ExtensionUnitPayload reply{};
-    const HRESULT hr = ReadSelector(kSelectorCenterBias, &reply);
-    if (hr != S_OK) return SUCCEEDED(hr);
-    *first = static_cast<std::int16_t>(port::GetLe16(&reply[0]));
-    *second = static_cast<std::int16_t>(port::GetLe16(&reply[2]));
-    return true;
-}
-
-bool WinUVCCameraExtendController::GetCameraResolution(int* width, int* height, std::int16_t* fps) {
-    if (!width || !height || !fps) return false;
-    ExtensionUnitPayload reply{};
-    const HRESULT hr = ReadSelector(kSelectorResolution, &reply);
-    if (hr != S_OK) return SUCCEEDED(hr);
-    *width = static_cast<std::int32_t>(port::GetLe32(&reply[0]));
-    *height = static_cast<std::int32_t>(port::GetLe32(&reply[4]));
-    *fps = static_cast<std::int16_t>(port::GetLe16(&reply[8]));
-    return true;
-}
-
-bool WinUVCCameraExtendController::EnableAudioDenoise(bool on) {
-    return WriteByteCommand(GetKsControlInterface().get(), kSelectorAudioDenoise, on ? 1 : 0);
-}
-
-bool WinUVCCameraExtendController::GetAudioDenoise(bool* on) {
-    if (!on) return false;
-    return ReadByteCommand(GetKsControlInterface().get(), kSelectorAudioDenoise,
-                           [on](std::uint8_t value) { *on = value != 0; });
-}
-
-bool WinUVCCameraExtendController::SwitchSimpleClass() {
-    return WriteByteCommand(GetKsControlInterface().get(), kSelectorUsbClass, kUsbSimpleClass);
-}
-
-bool WinUVCCameraExtendController::SwitchMscReadOnlyClass() {
-    return WriteByteCommand(GetKsControlInterface().get(), kSelectorUsbClass, kUsbMscReadOnly);
-}
-
-bool WinUVCCameraExtendController::SwitchPhotoMode(bool* was_photo) {
-    if (!was_photo) return false;
-    auto ks = GetKsControlInterface();
-    if (!ks) return false;
-    ExtensionUnitPayload reply{};
-    const HRESULT hr = ReadExtensionUnit(ks.get(), kSelectorPhotoStorageMode, &reply);
-    if (hr != S_OK) {
-        LOG(INFO) << "get cur photo mode failed";
-        return SUCCEEDED(hr);
-    }
-    *was_photo = reply[0] == kPhotoMode;
-    if (reply[0] != kPhotoMode) {
-        LOG(INFO) << "set photo mode";
-        reply[0] = kPhotoMode;
-        // The camera may restart before it answers, so the outcome says nothing.
-        WriteExtensionUnit(ks.get(), kSelectorPhotoStorageMode, reply);
-    }
-    return true;
-}
-
-bool WinUVCCameraExtendController::SwitchStorageMode() {
-    auto ks = GetKsControlInterface();
-    if (!ks) return false;
-    // The camera restarts in storage mode and may drop off the bus before it answers.
-    WriteByteCommand(ks.get(), kSelectorPhotoStorageMode, kStorageMode);
     return true;
 }

@@ -1,6 +1,6 @@
 // Disk ejection, frame grabber and microphone recorder of the extension controller.
-#include "utilities/log/logger.h"
-#include "win/disk_helper.h"
+#include "uvc_log.h"
+#include "win/device/disk_helper.h"
 #include "win/uvc_camera_win.h"
 
 bool WinUVCCameraExtendController::EjectDisk(const std::string& volume) {
@@ -17,7 +17,7 @@ bool WinUVCCameraExtendController::StopFrameCapture() { return video_capture_->S
 
 bool WinUVCCameraExtendController::StartAudioRecord(const std::string& path) {
     if (!audio_recorder_->OpenAudioDevice()) {
-        LOG(INFO) << "open audio device failed";
+        UVC_LOG(INFO) << "open audio device failed";
         return false;
     }
     audio_recorder_->StartRecord(path);

@@ -1,11 +1,11 @@
-#include "win/dshow_helper.h"
+#include "win/device/dshow_helper.h"
 
 #include <cctype>
 #include <sstream>
 #include <string_view>
 
 #include "supported_devices.h"
-#include "utilities/log/logger.h"
+#include "uvc_log.h"
 
 namespace {
 
@@ -83,15 +83,15 @@ Enumeration EnumerateVideoInputs(bool log_empty) {
     HRESULT hr = port::GetBackend()->CreateDeviceEnumerator(&enumerator);
     if (FAILED(hr) || !enumerator) {
         result.status = FAILED(hr) ? hr : E_FAIL;
-        LOG(ERROR) << "CoCreateInstance failed! hr= " << result.status;
+        UVC_LOG(ERROR) << "CoCreateInstance failed! hr= " << result.status;
         return result;
     }
     hr = enumerator->EnumerateVideoInputDevices(&result.monikers);
     if (FAILED(hr)) {
-        LOG(ERROR) << "Couldn't create class enumerator! hr= " << hr;
+        UVC_LOG(ERROR) << "Couldn't create class enumerator! hr= " << hr;
         result.status = hr;
     } else if (hr == S_FALSE || result.monikers.empty()) {
-        if (log_empty) LOG(ERROR) << "Couldn't create class enumerator!";
+        if (log_empty) UVC_LOG(ERROR) << "Couldn't create class enumerator!";
         result.status = E_FAIL;
     }
     return result;
@@ -102,7 +102,7 @@ Enumeration EnumerateVideoInputs(bool log_empty) {
 void GetVidPidFromDevicePath(const std::string& path, std::uint16_t* vendor_id, std::uint16_t* product_id) {
     if (!vendor_id || !product_id) return;
     if (path.size() > kMaxDevicePathLength) {
-        LOG(WARNING) << "device path of " << path.size() << " characters not parsed";
+        UVC_LOG(WARNING) << "device path of " << path.size() << " characters not parsed";
         return;
     }
     std::string_view vendor;
