@@ -1,5 +1,6 @@
 // Transfers over the camera's simple-class USB device: files, photos, the
 // factory log files and the USB speed test.
+#include <future>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -242,6 +243,16 @@ int UVCCameraExtendControllerImp::DownLoadLogFile(const std::string& folder) {
 }
 
 bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, SpeedTestCallback callback) {
+    // The worker starts only once this call has let go of the controller (its locks
+    // included): its callback may destroy the controller. Declared first, so it opens last.
+    std::promise<void> launched;
+    struct OpenOnReturn {
+        std::promise<void>* gate;
+        bool armed = false;
+        ~OpenOnReturn() {
+            if (armed) gate->set_value();
+        }
+    } open_on_return{&launched};
     // The worker's own callback must not wait for the worker.
     const bool on_worker = OnSpeedTestWorker();
     std::unique_lock<std::mutex> guard(speed_test_mutex_, std::defer_lock);
@@ -273,9 +284,12 @@ bool UVCCameraExtendControllerImp::StartUSBSpeedTest(int duration_seconds, Speed
     speed_test_duration_ = duration_seconds;
     speed_test_worker_busy_ = true;
     speed_test_orphaned_ = std::make_shared<std::atomic<bool>>(false);
-    speed_test_thread_ = std::thread([this, callback = speed_test_callback_, orphaned = speed_test_orphaned_] {
+    std::shared_future<void> released = launched.get_future().share();
+    speed_test_thread_ = std::thread([this, callback = speed_test_callback_, orphaned = speed_test_orphaned_, released] {
+        released.wait();
         SpeedTestWorker(callback, orphaned);
     });
+    open_on_return.armed = true;
     return true;
 }
 
