@@ -18,11 +18,14 @@ cd build-asan
 run() { xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"; }
 select=()
 if [[ -n "${ORLO_SANITIZE_LABELS:-}" ]]; then select=(-L "$ORLO_SANITIZE_LABELS"); fi
-# Tests that draw Qt Quick scenes with SVG images: Qt keeps some of what it draws until
-# exit, and only a full allocation stack shows that the leak lies wholly inside Qt (see
-# lsan-suppressions.txt). Full stacks make every allocation slow, so the rest of the
-# suite, whose TLS tests would miss their peers' time limits, keeps the fast ones.
-full_stacks='^(qml_|tst_update_windows_display$|HotKeySettingsTest\.)'
+# Tests that draw Qt Quick scenes with SVG images, the whole program's among them: Qt
+# keeps some of what it draws until exit, and only a full allocation stack shows that the
+# leak lies wholly inside Qt (see lsan-suppressions.txt). Full stacks make every
+# allocation slow, so the rest of the suite, whose TLS tests would miss their peers' time
+# limits, keeps the fast ones.
+full_stacks='^(qml_|tst_update_windows_display$|tst_firmware_windows_display$|HotKeySettingsTest\.'
+full_stacks+='|SingleInstanceTest\.MainProgram|RunAppProcess\.|MainWindowDisplay\.|TrayDisplayTest\.'
+full_stacks+='|ToolbarDisplayTest\.|HotkeyDisplay\.|MainWindowFrameProgram\.)'
 status=0
 run "${select[@]}" -E "$full_stacks" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" run "${select[@]}" -R "$full_stacks" || status=1

@@ -14,8 +14,16 @@ inline void ProcessEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// An instrumented build runs several times slower; waits give it that much longer.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSlowBuildFactor = 4;
+#else
+constexpr int kSlowBuildFactor = 1;
+#endif
+
 // Runs the calling thread's events until done() holds; false after the time-out.
 inline bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 3000) {
+    timeout_ms *= kSlowBuildFactor;
     QElapsedTimer elapsed;
     elapsed.start();
     while (!done()) {
