@@ -1,14 +1,13 @@
 #pragma once
 
-// What the layers below the online services need of the ones above them, as narrow
-// interfaces: the camera model (developer switches, the preview's state and its two
-// commands, the usage reports it sends (its firmware task's included), the saved camera
-// settings, the tone curve, the camera list, and the firmware task's requests to the
-// upgrade service), the tone curve and settings files (the current camera), the video
-// layer (the current camera and its changes, the window mode, the frame-rate switch and
-// its reports) and the camera controller and its helpers (the developer model and their
-// reports). The program wires the real services once at start-up (WireCameraServices);
-// until then every call does nothing, so no layer reaches up to the singletons by name.
+// What the layers below the online services need of those above them, as narrow
+// interfaces: for the model its developer switch, the preview's state and two commands,
+// its usage reports, the settings file, the tone curve, the camera list and the firmware
+// task's requests; the current camera (tone curve, camera files, video); for the video
+// layer the window mode, the frame-rate switch and its reports; for the controller, the
+// hotkeys and the QML helper the developer model and their reports. The program wires
+// the real services once at start-up (WireCameraServices); until then every call does
+// nothing, so no layer reaches up to the singletons by name.
 
 #include <functional>
 #include <string>
