@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "main/camera_services_wiring.h"
 #include "measures.h"
 
 namespace {
@@ -32,6 +33,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The previewer reaches the controller's current camera as in the program.
+    Webcam::WireCameraServices();
     QCoreApplication app(argc, argv);
     if (argc < 2) return Usage();
     for (const auto& measure : kMeasures) {

@@ -1,10 +1,8 @@
 #include "camera/camera_previewer.h"
 
 #include "camera/camera_recorder.h"
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
-#include "modules/ThinkingData/data_reporter.h"
-#include "modules/develop/develop_model.h"
 #include "settings/app_settings.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -97,11 +95,9 @@ void CameraPreviewer::RegisterMetaTypes() {
 }
 
 void CameraPreviewer::ConnectSignals() {
-    CameraController* controller = CameraController::Instance();
-    connect(controller, &CameraController::cameraChanged, this, &CameraPreviewer::onCameraChanged);
+    Services().cameras->OnCurrentChanged(this, [this] { onCameraChanged(); });
     connect(this, &CameraPreviewer::updateVideoData, this, &CameraPreviewer::onUpdateVideoData);
-    if (Develop* develop = controller->develop())
-        connect(develop, &Develop::showFPSChanged, this, [] { ResetFrameRateWindow(false); });
+    Services().developer->OnShowFPSChanged(this, [] { ResetFrameRateWindow(false); });
     connect(this, &CameraPreviewer::threadFinished, this, &CameraPreviewer::onThreadFinished, Qt::QueuedConnection);
     connect(this, &CameraPreviewer::threadShouldRestart, this, &CameraPreviewer::onThreadShouldRestart,
             Qt::QueuedConnection);
@@ -158,7 +154,7 @@ void CameraPreviewer::setState(PreviewState state) {
         if (state == Previewing) {
             emit startReportPreviewOnTimer();
         } else if (report_off) {
-            DataReporter::Instance()->ReportPreviewChangeEvent(PreviewOffReason(closed_by_user), false);
+            Services().reports->ReportPreviewChangeEvent(PreviewOffReason(closed_by_user), false);
         }
         emit stateChanged();
     });
@@ -180,7 +176,7 @@ void CameraPreviewer::RunOnGuiThread(std::function<void()> fn) {
 // GetAudioDenoise only probes whether the camera still answers.
 std::string CameraPreviewer::PreviewOffReason(bool closed_by_user) const {
     if (closed_by_user) return "main_window_clicked";
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     if (!camera) return "camera_disconnected";
     const auto extend = camera->GetExtendController();
     if (!extend) return "others";
@@ -189,7 +185,7 @@ std::string CameraPreviewer::PreviewOffReason(bool closed_by_user) const {
     return "others";
 }
 
-void CameraPreviewer::ReportPreviewOn() { DataReporter::Instance()->ReportPreviewChangeEvent("", true); }
+void CameraPreviewer::ReportPreviewOn() { Services().reports->ReportPreviewChangeEvent("", true); }
 
 void CameraPreviewer::SetVerticalResolution(bool vertical) {
     if (vertical == verticalResolution_) return;
@@ -229,7 +225,7 @@ void CameraPreviewer::StartRender() {
         SetFormatSwitching(false);
         return;
     }
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     if (!camera) {
         LOG(INFO) << "current camera is nullptr";
         SetFormatSwitching(false);
@@ -300,7 +296,7 @@ void CameraPreviewer::startPreview() {
 
 void CameraPreviewer::setVideoSurface(QAbstractVideoSurface* surface) {
     LOG(INFO) << "setVideoSurface, preview_state: " << static_cast<int>(state_.load());
-    LOG(INFO) << "cur UI mode: " << static_cast<int>(CameraController::Instance()->curUIMode());
+    LOG(INFO) << "cur UI mode: " << Services().windows->curUIMode();
     if (surface == video_surface_.data()) return;
     LOG(INFO) << "5555, " << (video_surface_ ? 1 : 0) << ", " << (surface ? 1 : 0);
     if (video_surface_) {
@@ -362,7 +358,7 @@ bool CameraPreviewer::WaitForRunEnd(int timeout_ms) {
 // Format poll while no preview is shown
 
 void CameraPreviewer::PollCameraFormat() {
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     if (!camera) return;
     const auto extend = camera->GetExtendController();
     if (!extend) return;
@@ -380,13 +376,12 @@ void CameraPreviewer::PollCameraFormat() {
 }
 
 void CameraPreviewer::UpdateFormatPollTimer() {
-    CameraController* controller = CameraController::Instance();
-    if (!controller->camera() || state_ == Previewing) {
+    if (!Services().cameras->current() || state_ == Previewing) {
         format_poll_timer_->stop();
         LastDetectedFormat() = MakePreviewFormat(1920, 1080);
         return;
     }
-    if (controller->curUIMode() == CameraController::SystemTray) return;
+    if (Services().windows->inSystemTray()) return;
     if (!format_poll_timer_->isActive()) format_poll_timer_->start();
 }
 

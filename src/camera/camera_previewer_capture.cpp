@@ -2,8 +2,8 @@
 // converted and written as a JPEG by a worker, so the preview goes on meanwhile.
 #include "camera/camera_previewer.h"
 
+#include "camera/camera_services.h"
 #include "camera/screenshot_writer.h"
-#include "modules/ThinkingData/data_reporter.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
@@ -82,7 +82,7 @@ void CameraPreviewer::TakeSnapshot(const SnapshotPlanes& planes, bool raw) {
         if (image.isNull()) {
             LOG(WARNING) << "screenshot: the picture cannot be converted";
             RunOnGuiThread([this] { emit captureFinished(false); });
-            if (!raw) DataReporter::Instance()->ReportCaptureEvent(0, false);
+            if (!raw) Services().reports->ReportCaptureEvent(0, false);
             return;
         }
         const SnapshotResult result = ScreenshotWriter::Save(image, folder, time);
@@ -100,7 +100,7 @@ void CameraPreviewer::FinishSnapshot(bool saved, const QString& folder, int size
         notifier->setToastDesc(toast);
         emit notifier->toastDescChanged();
     });
-    DataReporter::Instance()->ReportCaptureEvent(saved ? size : 0, saved);
+    Services().reports->ReportCaptureEvent(saved ? size : 0, saved);
 }
 
 void CameraPreviewer::WaitForSnapshotWrites() { CaptureWorkers()->waitForDone(); }

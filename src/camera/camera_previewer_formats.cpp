@@ -2,8 +2,8 @@
 // entry of a resolution the camera reported on its own.
 #include "camera/camera_previewer.h"
 
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
 #include "utilities/log/logger.h"
 
 #include <algorithm>
@@ -103,7 +103,7 @@ void CameraPreviewer::AddDetectedFormatLocked(const std::shared_ptr<PreviewForma
 
 bool CameraPreviewer::IsDetectedFormatName(const QString& name) const {
     QStringList standard = {QStringLiteral("3840x2160"), QStringLiteral("1920x1080"), QStringLiteral("1280x720")};
-    const CameraShape shape = CurrentCameraShape(CameraController::Instance()->camera());
+    const CameraShape shape = CurrentCameraShape(Services().cameras->current());
     if (shape.vertical) {
         standard << QStringLiteral("736x1280");
         standard << (shape.smart_adjustment ? QStringLiteral("1080x1920") : QStringLiteral("1088x1920"));
@@ -113,7 +113,7 @@ bool CameraPreviewer::IsDetectedFormatName(const QString& name) const {
 
 void CameraPreviewer::onUpdatePreviewFormat(std::shared_ptr<PreviewFormat> new_format, FormatType format_type,
                                             bool need_restart_previewer) {
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     const int uhd_rate = (!camera || camera->Support4K30Fps()) ? 30 : 25;
     auto uhd = std::make_shared<PreviewFormat>(QStringLiteral("3840x2160"), 3840, 2160, uhd_rate);
     const CameraShape shape = CurrentCameraShape(camera);

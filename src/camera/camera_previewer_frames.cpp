@@ -2,10 +2,9 @@
 // frame rate and the HDR rule, and the hand-off to the surface on the GUI thread.
 #include "camera/camera_previewer.h"
 
+#include "camera/camera_services.h"
 #include "camera/camera_timing.h"
 #include "camera/planar_video_buffer.h"
-#include "controller/camera_controller.h"
-#include "modules/develop/develop_model.h"
 #include "utilities/log/logger.h"
 
 #include <QVideoSurfaceFormat>
@@ -99,8 +98,7 @@ void CameraPreviewer::CountFrameRate() {
     g_frame_window_start_ms = now;
     real_frame_rate_ = rate;
     RunOnGuiThread([this] { emit realFrameRateChanged(); });
-    Develop* develop = CameraController::Instance()->develop();
-    if (develop && develop->showFPS()) LOG(VERBOSE) << "current frame rate is : " << rate;
+    if (Services().developer->showFPS()) LOG(VERBOSE) << "current frame rate is : " << rate;
 }
 
 // The camera's HDR is off at 4K and at about 60 frames per second.

@@ -5,8 +5,7 @@
 
 #include "camera/camera_audio.h"
 #include "camera/camera_recorder.h"
-#include "controller/camera_controller.h"
-#include "modules/ThinkingData/data_reporter.h"
+#include "camera/camera_services.h"
 #include "settings/app_settings.h"
 #include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
@@ -62,7 +61,7 @@ std::vector<AudioDeviceInfo> ListMicrophones() {
 
 void ReportRecordingFinished(const std::string& reason, float size_mib, int seconds) {
     LOG(INFO) << "record finished, ending reason: " << reason << ", size: " << size_mib << ", duration: " << seconds;
-    DataReporter::Instance()->ReportRecordingEvent(false, "", reason, size_mib, seconds);
+    Services().reports->ReportRecordingEvent(false, "", reason, size_mib, seconds);
 }
 
 }  // namespace
@@ -125,7 +124,7 @@ void CameraPreviewer::record(bool click_record_btn) {
     }
     recorder_->SetFilePath(path);
     recorder_->SetStatus(RecordStarting);
-    DataReporter::Instance()->ReportRecordingEvent(true, selected_audio_device_.toStdString(), "", 0, 0);
+    Services().reports->ReportRecordingEvent(true, selected_audio_device_.toStdString(), "", 0, 0);
 }
 
 bool CameraPreviewer::FinishRecording(int timeout_ms) {
@@ -187,7 +186,7 @@ void CameraPreviewer::onRecordError(RecoderError err) {
     emit recordErrorOccurred(err == RecordWriteError ? messages.diskSpaceNotEnough : messages.recordingFailed);
     const float size = recorder_ ? RecordFileSizeMiB(recorder_->GetFilePath()) : 0;
     std::string reason = err == RecordWriteError ? "insufficient_disk_space" : "others";
-    if (!CameraController::Instance()->camera()) reason = "camera_disconnected";
+    if (!Services().cameras->current()) reason = "camera_disconnected";
     ReportRecordingFinished(reason, size, recorded_seconds_);
     on_recording_ = false;
     emit onRecordingChanged();

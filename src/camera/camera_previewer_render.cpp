@@ -2,9 +2,9 @@
 // set-up, the decode loop and the clean-up.
 #include "camera/camera_previewer.h"
 
+#include "camera/camera_services.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
 #include "utilities/helper/ffmpeg_log.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -121,7 +121,7 @@ void CameraPreviewer::RenderThreadMain(RenderInput input) {
 // After a failed open: a busy camera is waited for, a camera that refuses while free is
 // reset to the default format, anything else ends the run.
 void CameraPreviewer::ProbeCameraAfterFailedOpen() {
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     const auto extend = camera ? camera->GetExtendController() : nullptr;
     if (!extend) {
         LOG(VERBOSE) << "uvc is nullptr, restart previewer thread!";
@@ -460,7 +460,7 @@ void CameraPreviewer::StartRecordingIfAsked(AVStream* stream, int width, int hei
 
 void CameraPreviewer::ChangePlayResolution(int& width, int& height) {
     if (recorder_ && recorder_->GetStatus() == RecordRunning) recorder_->StopRecord();
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     const auto extend = camera ? camera->GetExtendController() : nullptr;
     int camera_width = 0;
     int camera_height = 0;

@@ -13,9 +13,13 @@ class Unwired final : public DeveloperFlags,
                       public CameraSettingsStore,
                       public ToneCurve,
                       public CameraList,
+                      public WindowMode,
                       public FirmwareOnline {
 public:
     bool printParamsFromCamera() override { return false; }
+    bool showFPS() override { return false; }
+    void OnShowFPSChanged(QObject*, std::function<void()>) override {}
+    Develop* develop() override { return nullptr; }
     bool previewIsNull() override { return true; }
     bool isPreviewing() override { return false; }
     bool isVerticalResolution() override { return false; }
@@ -31,7 +35,21 @@ public:
     void ReportStartDownloadingFirmwareEvent(std::string) override {}
     void ReportStartUpdateEvent() override {}
     void ReportFinishUpdateEvent(bool, long long, long long, std::string, std::string) override {}
+    void ReportPreviewChangeEvent(std::string, bool) override {}
+    void ReportCaptureEvent(int, bool) override {}
+    void ReportRecordingEvent(bool, std::string, std::string, float, int) override {}
+    void ReportCameraConnectionEvent() override {}
+    void ReportWindowSwitchStatusEvent(int, int) override {}
+    void ReportCloseAppEvent(std::string) override {}
+    void ReportHotkeyEvent(std::string, std::string) override {}
+    void ReportGestureTutorialEvent(bool) override {}
+    void ReportShowAboutCollectionWindowEvent(bool) override {}
+    void ReportAboutCollectionClickEvent(bool, bool) override {}
     void Refresh() override {}
+    CameraZenta* current() override { return nullptr; }
+    void OnCurrentChanged(QObject*, std::function<void()>) override {}
+    int curUIMode() override { return 0; }
+    bool inSystemTray() override { return false; }
     void CheckNewFirmware(FirmwareUpgradeTask*) override {}
     void DownloadFirmware(FirmwareUpgradeTask*) override {}
     void RunDriverInstaller() override {}
@@ -54,6 +72,7 @@ CameraServices WithDefaults(const CameraServices& services) {
     if (!complete.settings) complete.settings = &none;
     if (!complete.toneCurve) complete.toneCurve = &none;
     if (!complete.cameras) complete.cameras = &none;
+    if (!complete.windows) complete.windows = &none;
     if (!complete.online) complete.online = &none;
     return complete;
 }

@@ -1,9 +1,8 @@
 #include "controller/camera_controller.h"
 
 #include "camera/camera_previewer.h"
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
-#include "modules/ThinkingData/data_reporter.h"
-#include "modules/develop/develop_model.h"
 #include "modules/network/firmware_upgrade_task.h"
 #include "modules/spline/spline_manager.h"
 #include "settings/app_settings.h"
@@ -69,7 +68,7 @@ CameraController* CameraController::Instance() {
 CameraController::CameraController() : refreshTimer_(new QTimer(this)), showUITimer_(new QTimer(this)) {
     qRegisterMetaType<QList<CameraZenta*>>("QList<Webcam::CameraZenta*>");
     qRegisterMetaType<CameraList>("QList<std::shared_ptr<CameraZenta>>");
-    Develop::Instance();
+    Services().developer->develop();
     refreshTimer_->setObjectName(QStringLiteral("refreshTimer"));
     refreshTimer_->setSingleShot(true);
     refreshTimer_->setInterval(kRefreshDelayMs);
@@ -92,7 +91,7 @@ CameraZenta* CameraController::camera() const { return camera_.get(); }
 
 bool CameraController::enableDev() const { return AppSettings::Instance()->enableDevelop(); }
 
-Develop* CameraController::develop() const { return Develop::Instance(); }
+Develop* CameraController::develop() const { return Services().developer->develop(); }
 
 void CameraController::SetEngine(QQmlApplicationEngine* engine) {
     if (!engine_ && engine) engine_ = engine;
@@ -221,7 +220,7 @@ void CameraController::setCamera(std::shared_ptr<CameraZenta> camera) {
         JsonHelper::Instance()->SetPtzPositionManager(camera_->ptzPosition());
         camera_->RefreshUI();
     }
-    if (camera_) DataReporter::Instance()->ReportCameraConnectionEvent();
+    if (camera_) Services().reports->ReportCameraConnectionEvent();
 }
 
 void CameraController::setCurCameraIndex(int index) {
@@ -231,7 +230,7 @@ void CameraController::setCurCameraIndex(int index) {
 // ---- window mode ----
 
 void CameraController::setCurUIMode(UIMode mode) {
-    DataReporter::Instance()->ReportWindowSwitchStatusEvent(curUIMode_, mode);
+    Services().reports->ReportWindowSwitchStatusEvent(curUIMode_, mode);
     curUIMode_ = mode;
     // The toolbar leaves the camera free for other programs.
     if (mode == Toolbar) CameraPreviewer::Instance()->closePreview();

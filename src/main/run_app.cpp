@@ -5,7 +5,7 @@
 #include "camera/camera_previewer.h"
 #include "camera/uvc_log_route.h"
 #include "controller/camera_controller.h"
-#include "controller/camera_services_wiring.h"
+#include "main/camera_services_wiring.h"
 #include "main/device_filter.h"
 #include "main/display_scaling.h"
 #include "main/qml_registration.h"

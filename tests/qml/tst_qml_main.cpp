@@ -3,7 +3,7 @@
 // The platform is the one the test entry asks for: offscreen for logic, the X display for
 // tests that grab what was drawn.
 #include "camera/uvc_log_route.h"
-#include "controller/camera_services_wiring.h"
+#include "main/camera_services_wiring.h"
 #include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
 #include "qml_test_support.h"

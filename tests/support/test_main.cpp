@@ -15,7 +15,7 @@ using TestApplication = QCoreApplication;
 
 #include "camera/uvc_log_route.h"
 #ifdef ORLO_TEST_CAMERA_SERVICES
-#include "controller/camera_services_wiring.h"
+#include "main/camera_services_wiring.h"
 #endif
 #include "test_env.h"
 

@@ -1,9 +1,9 @@
 #include "modules/hotkey/hotkey_manager.h"
 
 #include "camera/camera_previewer.h"
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
-#include "modules/ThinkingData/data_reporter.h"
 #include "modules/hotkey/km_monitor.h"
 #include "settings/app_settings.h"
 #include "utilities/log/logger.h"
@@ -192,7 +192,7 @@ void HotkeyManager::onHotkeyTriggered(int index) {
     }
     row.action(controller, camera);
     if (IsGimbalMove(index)) movingGimbal_ = index;
-    DataReporter::Instance()->ReportHotkeyEvent(SharedList()[index]->key().toUtf8().toStdString(), row.reportName);
+    Services().reports->ReportHotkeyEvent(SharedList()[index]->key().toUtf8().toStdString(), row.reportName);
 }
 
 Hotkey* HotkeyManager::FindByKey(const QString& key) const {

@@ -1,7 +1,7 @@
 #include "modules/spline/spline_manager.h"
 
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
 #include "modules/spline/spline.h"
 #include "utilities/helper/json_helper.h"
 #include "utilities/log/logger.h"
@@ -46,7 +46,7 @@ bool TooClose(const ControlPoint& point, float x, float y) {
 
 // The current camera when it can take a curve; logged otherwise.
 CameraZenta* CameraWithExtendController() {
-    CameraZenta* camera = CameraController::Instance()->camera();
+    CameraZenta* camera = Services().cameras->current();
     if (!camera || !camera->GetExtendController()) {
         LOG(ERROR) << "NULLPTR!!!";
         return nullptr;

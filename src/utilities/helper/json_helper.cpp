@@ -1,8 +1,8 @@
 #include "utilities/helper/json_helper.h"
 
 #include "camera/camera_ptz_info.h"
+#include "camera/camera_services.h"
 #include "camera/camera_zenta.h"
-#include "controller/camera_controller.h"
 #include "modules/spline/spline.h"
 #include "utilities/log/logger.h"
 
@@ -259,7 +259,7 @@ QString JsonHelper::CameraFolder(const QString& name) {
 }
 
 bool JsonHelper::CurrentCameraId(QString* id) {
-    const CameraZenta* camera = CameraController::Instance()->camera();
+    const CameraZenta* camera = Services().cameras->current();
     if (!camera) {
         LOG(ERROR) << "NULLPTR!!!";
         return false;

@@ -1,7 +1,7 @@
 #include "utilities/helper/qml_helper.h"
 
 #include "camera/camera_previewer.h"
-#include "modules/ThinkingData/data_reporter.h"
+#include "camera/camera_services.h"
 #include "settings/config_values.h"
 #include "utilities/log/logger.h"
 
@@ -26,8 +26,8 @@ QmlHelper::QmlHelper() : renameStr_(tr("Rename")), deleteStr_(tr("Delete")), upd
 
 void QmlHelper::quitApp(QString reason) {
     if (CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing)
-        DataReporter::Instance()->ReportPreviewChangeEvent("app_closed", false);
-    DataReporter::Instance()->ReportCloseAppEvent(reason.toUtf8().toStdString());
+        Services().reports->ReportPreviewChangeEvent("app_closed", false);
+    Services().reports->ReportCloseAppEvent(reason.toUtf8().toStdString());
 }
 
 void QmlHelper::translate() {
@@ -49,15 +49,15 @@ void QmlHelper::openSupportPage() {
 }
 
 void QmlHelper::reportGestureGuideVisibleChangeEvent(bool visible) {
-    DataReporter::Instance()->ReportGestureTutorialEvent(visible);
+    Services().reports->ReportGestureTutorialEvent(visible);
 }
 
 void QmlHelper::reportShowAboutCollectionWinEvent(bool is_about_win) {
-    DataReporter::Instance()->ReportShowAboutCollectionWindowEvent(is_about_win);
+    Services().reports->ReportShowAboutCollectionWindowEvent(is_about_win);
 }
 
 void QmlHelper::reportWhetherAllowDataCollectionEvent(bool is_about_win, bool allow) {
-    DataReporter::Instance()->ReportAboutCollectionClickEvent(is_about_win, allow);
+    Services().reports->ReportAboutCollectionClickEvent(is_about_win, allow);
 }
 
 QRect QmlHelper::availableScreenArea(QObject* window) const {

@@ -3,7 +3,7 @@
 // progress window following the flash to its end, and a download the service refuses,
 // started from the firmware update window, that ends in a window "Done" can close.
 #include "camera/uvc_log_route.h"
-#include "controller/camera_services_wiring.h"
+#include "main/camera_services_wiring.h"
 #include "firmware_flow_fixture.h"
 
 #include "main/qml_registration.h"

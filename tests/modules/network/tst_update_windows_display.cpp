@@ -2,7 +2,7 @@
 // client release offered by a loopback service opens the update window, "Remind me later"
 // postpones it by a day, and the About popup's consent box switches usage reporting off.
 #include "camera/uvc_log_route.h"
-#include "controller/camera_services_wiring.h"
+#include "main/camera_services_wiring.h"
 #include "main/qml_registration.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"

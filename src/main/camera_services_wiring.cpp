@@ -1,4 +1,4 @@
-#include "controller/camera_services_wiring.h"
+#include "main/camera_services_wiring.h"
 
 #include "camera/camera_previewer.h"
 #include "camera/camera_services.h"
@@ -19,9 +19,15 @@ class ProgramServices final : public DeveloperFlags,
                               public CameraSettingsStore,
                               public ToneCurve,
                               public CameraList,
+                              public WindowMode,
                               public FirmwareOnline {
 public:
     bool printParamsFromCamera() override { return Develop::Instance()->printParamsFromCamera(); }
+    bool showFPS() override { return Develop::Instance()->showFPS(); }
+    void OnShowFPSChanged(QObject* context, std::function<void()> changed) override {
+        QObject::connect(Develop::Instance(), &Develop::showFPSChanged, context, std::move(changed));
+    }
+    Develop* develop() override { return Develop::Instance(); }
 
     bool previewIsNull() override { return CameraPreviewer::Instance()->state() == CameraPreviewer::PreviewNull; }
     bool isPreviewing() override { return CameraPreviewer::Instance()->state() == CameraPreviewer::Previewing; }
@@ -51,10 +57,47 @@ public:
         DataReporter::Instance()->ReportFinishUpdateEvent(success, uploadMs, updateMs, std::move(oldVersion),
                                                           std::move(reason));
     }
+    void ReportPreviewChangeEvent(std::string reason, bool on) override {
+        DataReporter::Instance()->ReportPreviewChangeEvent(std::move(reason), on);
+    }
+    void ReportCaptureEvent(int fileSizeKB, bool success) override {
+        DataReporter::Instance()->ReportCaptureEvent(fileSizeKB, success);
+    }
+    void ReportRecordingEvent(bool start, std::string audioDevice, std::string endingReason, float fileSize,
+                              int duration) override {
+        DataReporter::Instance()->ReportRecordingEvent(start, std::move(audioDevice), std::move(endingReason), fileSize,
+                                                       duration);
+    }
+    void ReportCameraConnectionEvent() override { DataReporter::Instance()->ReportCameraConnectionEvent(); }
+    void ReportWindowSwitchStatusEvent(int fromMode, int toMode) override {
+        DataReporter::Instance()->ReportWindowSwitchStatusEvent(fromMode, toMode);
+    }
+    void ReportCloseAppEvent(std::string method) override {
+        DataReporter::Instance()->ReportCloseAppEvent(std::move(method));
+    }
+    void ReportHotkeyEvent(std::string key, std::string function) override {
+        DataReporter::Instance()->ReportHotkeyEvent(std::move(key), std::move(function));
+    }
+    void ReportGestureTutorialEvent(bool visible) override {
+        DataReporter::Instance()->ReportGestureTutorialEvent(visible);
+    }
+    void ReportShowAboutCollectionWindowEvent(bool isAboutWindow) override {
+        DataReporter::Instance()->ReportShowAboutCollectionWindowEvent(isAboutWindow);
+    }
+    void ReportAboutCollectionClickEvent(bool isAboutWindow, bool allow) override {
+        DataReporter::Instance()->ReportAboutCollectionClickEvent(isAboutWindow, allow);
+    }
 
     void Refresh() override {
         if (CameraController* controller = CameraController::Instance()) controller->onDeviceChanged();
     }
+    CameraZenta* current() override { return CameraController::Instance()->camera(); }
+    void OnCurrentChanged(QObject* context, std::function<void()> changed) override {
+        QObject::connect(CameraController::Instance(), &CameraController::cameraChanged, context, std::move(changed));
+    }
+
+    int curUIMode() override { return CameraController::Instance()->curUIMode(); }
+    bool inSystemTray() override { return CameraController::Instance()->curUIMode() == CameraController::SystemTray; }
 
     void CheckNewFirmware(FirmwareUpgradeTask* task) override { NetWorkManager::CheckNewFirmware(task); }
     void DownloadFirmware(FirmwareUpgradeTask* task) override { NetWorkManager::DownloadFirmware(task); }
@@ -77,6 +120,7 @@ void WireCameraServices() {
     wired.settings = &services;
     wired.toneCurve = &services;
     wired.cameras = &services;
+    wired.windows = &services;
     wired.online = &services;
     SetCameraServices(wired);
 }
