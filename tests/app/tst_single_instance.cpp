@@ -287,13 +287,17 @@ TEST_F(SingleInstanceTest, MainProgramHandsOverToTheRunningCopy) {
     HelperProcess first(QStringLiteral(MAIN_PROGRAM), env);
     ASSERT_TRUE(first.Start({}));
     ASSERT_TRUE(first.WaitFor("APP START! VERSION: v1.3.1")) << first.Output().toStdString();
+    // Until its window is up the first copy's event loop may be busy past the second's
+    // hand-over time limit (a loaded or instrumented machine).
+    ASSERT_TRUE(first.WaitFor("switch to main_window", 30000)) << first.Output().toStdString();
 
     HelperProcess second(QStringLiteral(MAIN_PROGRAM), env);
     ASSERT_TRUE(second.Start({}));
     ASSERT_TRUE(second.Finish());
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_TRUE(second.Output().contains("detected old instance, current instance thread id: "));
-    EXPECT_TRUE(second.Output().contains("secondary app instance send 'show ui ' msg to first app"));
+    EXPECT_TRUE(second.Output().contains("secondary app instance send 'show ui ' msg to first app"))
+        << second.Output().toStdString();
     EXPECT_FALSE(second.Output().contains("APP START!"));
 
     ASSERT_TRUE(first.WaitFor("receive message: show app ui"));

@@ -58,12 +58,21 @@ protected:
     }
     static QString Text(QQuickItem* item) { return item->property("text").toString(); }
 
-    // A real click of the first button in the middle of the item, its window on top.
+    // A real click of the first button in the middle of the item, its window on top. A window
+    // just shown may still grow to its content and move the item, so the click waits until
+    // the item stays put.
     static void Click(QQuickItem* item) {
         ASSERT_TRUE(item && item->isVisible());
         item->window()->raise();
-        QTest::qWait(50);
-        const QPointF centre = item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2));
+        const auto centreOf = [item] { return item->mapToGlobal(QPointF(item->width() / 2, item->height() / 2)); };
+        QPointF centre = centreOf();
+        ASSERT_TRUE(WaitUntil([&] {
+            QTest::qWait(50);
+            const QPointF now = centreOf();
+            const bool settled = now == centre;
+            centre = now;
+            return settled;
+        }));
         ASSERT_TRUE(orlo_test::XTestClick(qRound(centre.x()), qRound(centre.y()))) << "no XTest on the display";
     }
 
