@@ -345,10 +345,18 @@ void DataReporter::ReportFinishUpdateEvent(bool success, qint64 uploadMs, qint64
     if (!ConsentGiven()) return;
     Properties properties;
     if (success) {
-        CameraZenta* camera = CurrentCamera();
-        if (!camera) return;
-        GetCameraSerialNum(properties);
-        properties.SetString("new_firmware_version", Utf8(camera->version()));
+        // A flash can end before the camera list has found the rebooted camera again; the
+        // update's own record names that camera, so the success is not lost.
+        CameraZenta* camera = updateSerialNum_.empty() ? CurrentCamera() : CameraController::Instance()->camera();
+        if (camera) {
+            GetCameraSerialNum(properties);
+            properties.SetString("new_firmware_version", Utf8(camera->version()));
+        } else if (!updateSerialNum_.empty()) {
+            properties.SetString("camera_serial_number", updateSerialNum_);
+            properties.SetString("new_firmware_version", updateTargetVersion_);
+        } else {
+            return;
+        }
     } else {
         properties.SetString("camera_serial_number", updateSerialNum_);
         properties.SetString("new_firmware_version", updateTargetVersion_);

@@ -297,6 +297,12 @@ TEST_F(UsageEventsTest, FirmwareEvents) {
     ExpectProperties(TakeNamed("finish_update_firmware"),
                      {{"camera_serial_number", "SN-0001"}, {"new_firmware_version", ""}, {"reason_string", "camera lost"}},
                      "failed update after a start");
+
+    // A success that ends before the rebooted camera is back in the list is still reported.
+    reporter()->ReportFinishUpdateEvent(true, 10, 20, "1.0.0", "");
+    ExpectProperties(TakeNamed("finish_update_firmware"),
+                     {{"camera_serial_number", "SN-0001"}, {"success", true}, {"old_firmware_version", "1.0.0"}},
+                     "success before the camera is back");
 }
 
 TEST_F(UsageEventsTest, ConsentOffKeepsEverythingOnTheMachine) {

@@ -250,6 +250,8 @@ TEST_F(FirmwareUpgradeFlowTest, DoubleClickStartsOneUpgrade) {
     ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 20000));
     EXPECT_EQ(SimpleClass().return_commands, 1);
     EXPECT_EQ(log.text().count("being fireware upgrade!"), 1);
+    // The reports are made on the reporter's thread.
+    EXPECT_TRUE(WaitUntil([] { return ReportsNamed("ReportFinishUpdateEvent") > 0; }));
     EXPECT_EQ(ReportsNamed("ReportStartUpdateEvent"), 1);
     EXPECT_EQ(ReportsNamed("ReportFinishUpdateEvent"), 1);
 }
