@@ -7,14 +7,7 @@ namespace Webcam {
 namespace {
 
 // What an unwired model gets: nothing happens, nothing is reported.
-class Unwired final : public DeveloperFlags,
-                      public PreviewAccess,
-                      public UsageReports,
-                      public CameraSettingsStore,
-                      public ToneCurve,
-                      public CameraList,
-                      public WindowMode,
-                      public FirmwareOnline {
+class Unwired final : public EveryCameraService {
 public:
     bool printParamsFromCamera() override { return false; }
     bool showFPS() override { return false; }

@@ -119,6 +119,16 @@ public:
     virtual bool inSystemTray() = 0;
 };
 
+// One object can stand for every service at once (the program's wiring, the unwired default).
+class EveryCameraService : public DeveloperFlags,
+                           public PreviewAccess,
+                           public UsageReports,
+                           public CameraSettingsStore,
+                           public ToneCurve,
+                           public CameraList,
+                           public WindowMode,
+                           public FirmwareOnline {};
+
 struct CameraServices {
     DeveloperFlags* developer = nullptr;
     PreviewAccess* preview = nullptr;

@@ -13,14 +13,7 @@ namespace Webcam {
 
 namespace {
 
-class ProgramServices final : public DeveloperFlags,
-                              public PreviewAccess,
-                              public UsageReports,
-                              public CameraSettingsStore,
-                              public ToneCurve,
-                              public CameraList,
-                              public WindowMode,
-                              public FirmwareOnline {
+class ProgramServices final : public EveryCameraService {
 public:
     bool printParamsFromCamera() override { return Develop::Instance()->printParamsFromCamera(); }
     bool showFPS() override { return Develop::Instance()->showFPS(); }
