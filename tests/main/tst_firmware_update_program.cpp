@@ -88,8 +88,8 @@ TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToThe
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), &XCloseDisplay);
     ASSERT_TRUE(display);
-    // Windows the program creates and destroys at start may go between a query and the next
-    // call about them: that is no reason to end the test.
+    // A window (of this program or another test's) may go while the test walks the window
+    // tree; Xlib's default handler would end the test.
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     UpgradeServer server;
