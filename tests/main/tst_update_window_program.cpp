@@ -89,6 +89,9 @@ TEST(UpdateWindowProgram, ImportantReleaseShowsAtStartAndLaterPostponesIt) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
     std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), &XCloseDisplay);
     ASSERT_TRUE(display);
+    // A window (of this program or another test's) may go while the test walks the window
+    // tree; Xlib's default handler would end the test.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     UpgradeServer server;
     server.setReply({200, UpgradeServer::Offer("99.0.0", "https://download.invalid/setup", true,
