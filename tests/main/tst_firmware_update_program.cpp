@@ -86,11 +86,8 @@ bool IsProgressWindow(const XWindowInfo& w) { return w.width == 400 && w.height 
 
 TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToTheSimulatedCamera) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), &XCloseDisplay);
+    const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay();
     ASSERT_TRUE(display);
-    // A window (of this program or another test's) may go while the test walks the window
-    // tree; Xlib's default handler would end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     UpgradeServer server;
     // The client itself is current: only the firmware window may show.

@@ -66,11 +66,8 @@ void Click(Display* display, int x, int y) {
 
 TEST(MainWindowFrameProgram, SettingsButtonOpensThePreferences) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), &XCloseDisplay);
+    const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay();
     ASSERT_TRUE(display);
-    // A window (of this program or another test's) may go while the test walks the window
-    // tree; Xlib's default handler would end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     ProgramEnv env;
     env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -12,12 +12,11 @@
 #include <QSettings>
 #include <QThread>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include <memory>
 #include <optional>
+
+// X11 last: Xlib's macros (None, Bool) clash with names in the headers above.
+#include "x11_windows.h"
 
 namespace {
 
@@ -87,11 +86,8 @@ void Click(Display* display, int x, int y) {
 
 TEST(UpdateWindowProgram, ImportantReleaseShowsAtStartAndLaterPostponesIt) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
-    std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), &XCloseDisplay);
+    const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay();
     ASSERT_TRUE(display);
-    // A window (of this program or another test's) may go while the test walks the window
-    // tree; Xlib's default handler would end the test.
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     UpgradeServer server;
     server.setReply({200, UpgradeServer::Offer("99.0.0", "https://download.invalid/setup", true,

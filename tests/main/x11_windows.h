@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include <X11/extensions/XTest.h>
 
 namespace orlo_test {
+
+using DisplayHandle = std::unique_ptr<Display, int (*)(Display*)>;
+
+// The shared X display, for a test that walks its window tree; null without one. A window
+// (of the program or another test's) may go while the tree is walked, so X errors are
+// ignored: Xlib's default handler would end the test.
+inline DisplayHandle OpenSharedDisplay() {
+    DisplayHandle display(XOpenDisplay(nullptr), &XCloseDisplay);
+    if (display) XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return display;
+}
 
 struct XWindowInfo {
     Window window;
