@@ -115,7 +115,7 @@ TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToThe
     ASSERT_TRUE(orlo_test::WaitForWindow([&] { return orlo_test::TopLevel(display.get(), pid, orlo_test::IsMainWindow); },
                                          30000 * kSlowBuildFactor))
         << "no main window";
-    const std::optional<XWindowInfo> window = orlo_test::WaitForWindow(updateWindow, 30000 * kSlowBuildFactor);
+    const std::optional<XWindowInfo> window = orlo_test::WaitForSettledWindow(updateWindow, 30000 * kSlowBuildFactor);
     ASSERT_TRUE(window) << "no firmware update window\n" << ProgramLog(env).toStdString();
     EXPECT_TRUE(ProgramLog(env).contains(QStringLiteral("It is an important firmware update!")));
 

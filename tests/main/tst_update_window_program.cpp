@@ -103,7 +103,12 @@ TEST(UpdateWindowProgram, ImportantReleaseShowsAtStartAndLaterPostponesIt) {
         << program.Output().toStdString();
     EXPECT_EQ(server.received().at(0).path, "/app/v1/common/upgrade/orlo_controller_win");
 
-    const std::optional<Geometry> window = WaitForWindow(display.get(), program.Pid(), 450, true, 10000);
+    const std::optional<orlo_test::XWindowInfo> window = orlo_test::WaitForSettledWindow(
+        [&] {
+            return orlo_test::TopLevel(display.get(), program.Pid(),
+                                       [](const orlo_test::XWindowInfo& w) { return w.width == 450; });
+        },
+        10000);
     ASSERT_TRUE(window) << "no update window of the program";
     // "Remind me later": 110 x 32, 80 from the left edge, 24 above the bottom edge.
     const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));

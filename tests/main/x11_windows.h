@@ -119,6 +119,21 @@ inline std::optional<XWindowInfo> WaitForWindow(const std::function<std::optiona
     return std::nullopt;
 }
 
+// The window once it has kept its place and size for a moment: a window just shown may
+// still grow to its content (and a centred one move) before a click on it lands right.
+inline std::optional<XWindowInfo> WaitForSettledWindow(const std::function<std::optional<XWindowInfo>()>& find,
+                                                       int timeoutMs = 10000) {
+    std::optional<XWindowInfo> last;
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(200)) {
+        std::optional<XWindowInfo> now = find();
+        if (now && last && now->x == last->x && now->y == last->y && now->width == last->width &&
+            now->height == last->height)
+            return now;
+        last = now;
+    }
+    return std::nullopt;
+}
+
 inline bool WaitForGone(const std::function<std::optional<XWindowInfo>()>& find, int timeoutMs = 10000) {
     for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(50))
         if (!find()) return true;
