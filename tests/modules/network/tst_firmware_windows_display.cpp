@@ -2,17 +2,12 @@
 // service, clicked through XTest: download and update from the More Settings row with the
 // progress window following the flash to its end, and a download the service refuses,
 // started from the firmware update window, that ends in a window "Done" can close.
-#include "camera/uvc_log_route.h"
-#include "main/camera_services_wiring.h"
 #include "firmware_flow_fixture.h"
 
-#include "main/qml_registration.h"
-#include "test_env.h"
 #include "xtest_click.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -166,18 +161,3 @@ TEST_F(FirmwareWindowsDisplayTest, RefusedDownloadShowsTheFailureAndClosesOnDone
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/orlo-test-XXXXXX"));
-    orlo_test::SetUpEnvironment(root.path());
-    // A display test without a display is skipped rather than failed.
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return 77;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_SCALE_FACTOR", "1");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    Webcam::RouteCameraLibraryLog();
-    Webcam::WireCameraServices();
-    Webcam::RegisterQmlTypes();
-    return RUN_ALL_TESTS();
-}

@@ -1,24 +1,18 @@
 // The update and About windows on a real X display, clicked through XTest: an important
 // client release offered by a loopback service opens the update window, "Remind me later"
 // postpones it by a day, and the About popup's consent box switches usage reporting off.
-#include "camera/uvc_log_route.h"
-#include "main/camera_services_wiring.h"
-#include "main/qml_registration.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"
 #include "settings/app_settings.h"
-#include "test_env.h"
 #include "upgrade_server.h"
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -132,18 +126,3 @@ TEST_F(UpdateWindowsDisplayTest, AboutConsentBoxSwitchesUsageReportingOff) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QTemporaryDir root(QDir::tempPath() + QStringLiteral("/orlo-test-XXXXXX"));
-    orlo_test::SetUpEnvironment(root.path());
-    // A display test without a display is skipped rather than failed.
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return 77;
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_SCALE_FACTOR", "1");
-    ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    Webcam::RouteCameraLibraryLog();
-    Webcam::WireCameraServices();
-    Webcam::RegisterQmlTypes();
-    return RUN_ALL_TESTS();
-}
