@@ -3,18 +3,26 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 namespace orlo_bench {
 namespace {
 
 constexpr double kWhiteLuma = 220;      // mean luma of a marker frame (the picture's own stays far below)
+constexpr double kFlatSpread = 12;      // a marker frame is flat: its luma varies less than this
 constexpr float kBeepLevel = 0.02f;     // loud enough to be the beep, not coding noise
 constexpr double kQuietBeforeBeep = 0.3;  // seconds of silence that must precede an onset
-constexpr double kPairWindow = 0.5;       // a white frame and its beep are less apart than this
+constexpr double kPitchWindow = 0.08;     // seconds of a beep whose pitch is measured
+constexpr int kCodes = 16;                // the markers' codes repeat after this many seconds
+constexpr double kPairWindow = kCodes / 2.0;  // a code pairs unambiguously within half its period
+constexpr double kSameRun = 0.5;          // white frames this close with one code are one marker
+constexpr double kMinPairedShare = 0.95;
 
 struct InputCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
@@ -35,14 +43,53 @@ Decoder OpenDecoder(const AVStream* stream) {
     return decoder;
 }
 
-double MeanLuma(const AVFrame& frame) {
-    double sum = 0;
-    long count = 0;
-    for (int y = 0; y < frame.height; y += 8) {
-        const std::uint8_t* row = frame.data[0] + static_cast<std::ptrdiff_t>(y) * frame.linesize[0];
-        for (int x = 0; x < frame.width; x += 8, ++count) sum += row[x];
+struct PlaneStats {
+    double mean = 0;
+    double spread = 0;  // largest distance of a sample from the mean
+};
+
+PlaneStats StatsOf(const AVFrame& frame, int plane, int width, int height) {
+    std::vector<int> values;
+    for (int y = 0; y < height; y += 8) {
+        const std::uint8_t* row = frame.data[plane] + static_cast<std::ptrdiff_t>(y) * frame.linesize[plane];
+        for (int x = 0; x < width; x += 8) values.push_back(row[x]);
     }
-    return count ? sum / static_cast<double>(count) : 0;
+    PlaneStats stats;
+    if (values.empty()) return stats;
+    double sum = 0;
+    for (const int v : values) sum += v;
+    stats.mean = sum / static_cast<double>(values.size());
+    for (const int v : values) stats.spread = std::max(stats.spread, std::fabs(v - stats.mean));
+    return stats;
+}
+
+// The code of a flat white marker frame, -1 for any other picture.
+int MarkerCode(const AVFrame& frame) {
+    const PlaneStats luma = StatsOf(frame, 0, frame.width, frame.height);
+    if (luma.mean <= kWhiteLuma || luma.spread > kFlatSpread) return -1;
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame.format));
+    if (!format || format->nb_components < 3 || (format->flags & AV_PIX_FMT_FLAG_RGB)) return -1;
+    const PlaneStats cb = StatsOf(frame, 1, AV_CEIL_RSHIFT(frame.width, format->log2_chroma_w),
+                                  AV_CEIL_RSHIFT(frame.height, format->log2_chroma_h));
+    const int code = static_cast<int>(std::lround((cb.mean - 64) / 8));
+    return code >= 0 && code < kCodes ? code : -1;
+}
+
+// The code of the beep starting at sample from: its pitch by zero crossings.
+int BeepCode(const std::vector<float>& samples, std::size_t from, int rate) {
+    const std::size_t to = std::min(samples.size(), from + static_cast<std::size_t>(kPitchWindow * rate));
+    std::size_t first = 0, last = 0;
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i) {
+        if ((samples[i - 1] < 0) == (samples[i] < 0)) continue;
+        if (crossings == 0) first = i;
+        last = i;
+        ++crossings;
+    }
+    if (crossings < 3 || last <= first) return -1;
+    const double hz = (crossings - 1) / 2.0 / (static_cast<double>(last - first) / rate);
+    const int code = static_cast<int>(std::lround((hz - 500) / 100));
+    return code >= 0 && code < kCodes ? code : -1;
 }
 
 // First channel's samples as floats, whatever the decoder's format.
@@ -62,8 +109,8 @@ void AppendFirstChannel(const AVFrame& frame, std::vector<float>* out) {
     }
 }
 
-std::vector<double> BeepOnsets(const std::vector<float>& samples, int rate) {
-    std::vector<double> onsets;
+std::vector<AvSyncMarker> BeepOnsets(const std::vector<float>& samples, int rate) {
+    std::vector<AvSyncMarker> onsets;
     const auto quiet_needed = static_cast<long>(kQuietBeforeBeep * rate);
     long quiet = quiet_needed;  // the file may start with a beep
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -71,10 +118,35 @@ std::vector<double> BeepOnsets(const std::vector<float>& samples, int rate) {
             ++quiet;
             continue;
         }
-        if (quiet >= quiet_needed) onsets.push_back(static_cast<double>(i) / rate);
+        if (quiet >= quiet_needed) onsets.push_back({static_cast<double>(i) / rate, BeepCode(samples, i, rate)});
         quiet = 0;
     }
     return onsets;
+}
+
+// Each white frame takes the beep of its code nearest to it, each beep once.
+void PairMarkers(AvSyncAnalysis* result) {
+    std::vector<bool> taken(result->beeps.size(), false);
+    for (const AvSyncMarker& white : result->white_frames) {
+        double best = kPairWindow;
+        std::size_t chosen = result->beeps.size();
+        for (std::size_t i = 0; i < result->beeps.size(); ++i) {
+            const AvSyncMarker& beep = result->beeps[i];
+            if (taken[i] || beep.code != white.code) continue;
+            if (std::fabs(white.at_s - beep.at_s) < best) {
+                best = std::fabs(white.at_s - beep.at_s);
+                chosen = i;
+            }
+        }
+        if (chosen == result->beeps.size()) continue;
+        taken[chosen] = true;
+        result->offsets_ms.push_back((white.at_s - result->beeps[chosen].at_s) * 1000);
+    }
+    // A marker counts where the other track could hold its pair.
+    int whites = 0, beeps = 0;
+    for (const AvSyncMarker& white : result->white_frames) whites += white.at_s < result->audio_seconds ? 1 : 0;
+    for (const AvSyncMarker& beep : result->beeps) beeps += beep.at_s < result->video_seconds ? 1 : 0;
+    result->markers = std::max(whites, beeps);
 }
 
 }  // namespace
@@ -118,7 +190,11 @@ AvSyncAnalysis AnalyzeAvSync(const std::string& path) {
             ++frames;
             if (avcodec_send_packet(video_decoder.get(), packet) >= 0 &&
                 avcodec_receive_frame(video_decoder.get(), frame) >= 0) {
-                if (MeanLuma(*frame) > kWhiteLuma) result.white_frames_s.push_back(at);
+                const int code = MarkerCode(*frame);
+                // A white picture repeated into the next slots is still one marker.
+                const bool repeated = !result.white_frames.empty() && result.white_frames.back().code == code &&
+                                      at - result.white_frames.back().at_s < kSameRun;
+                if (code >= 0 && !repeated) result.white_frames.push_back({at, code});
                 av_frame_unref(frame);
             }
         } else if (packet->stream_index == audio && avcodec_send_packet(audio_decoder.get(), packet) >= 0) {
@@ -135,17 +211,16 @@ AvSyncAnalysis AnalyzeAvSync(const std::string& path) {
     const double frame_rate = av_q2d(vs->avg_frame_rate) > 0 ? av_q2d(vs->avg_frame_rate) : 1 / av_q2d(vs->time_base);
     result.video_seconds = frames / frame_rate;
     result.audio_seconds = result.audio_rate ? static_cast<double>(sound.size()) / result.audio_rate : 0;
-    result.beeps_s = result.audio_rate ? BeepOnsets(sound, result.audio_rate) : std::vector<double>();
-    for (const double white : result.white_frames_s) {
-        double best = kPairWindow;
-        double offset = 0;
-        for (const double beep : result.beeps_s) {
-            if (std::fabs(white - beep) < best) {
-                best = std::fabs(white - beep);
-                offset = white - beep;
-            }
-        }
-        if (best < kPairWindow) result.offsets_ms.push_back(offset * 1000);
+    result.beeps = result.audio_rate ? BeepOnsets(sound, result.audio_rate) : std::vector<AvSyncMarker>();
+    PairMarkers(&result);
+    if (result.markers == 0) {
+        result.error = "no marker in the recording";
+        return result;
+    }
+    if (result.paired() < kMinPairedShare * result.markers) {
+        result.error = "only " + std::to_string(result.paired()) + " of " + std::to_string(result.markers) +
+                       " markers paired";
+        return result;
     }
     result.ok = true;
     return result;

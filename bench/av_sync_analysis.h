@@ -1,13 +1,21 @@
 #pragma once
 
 // Reads a recording back and lines its sound up with its picture using the
-// simulated camera's sync markers: each white frame is paired with the beep
-// nearest to it.
+// simulated camera's sync markers: each white picture carries the code of its
+// second (its Cb value), each beep the same code (its pitch), and a picture is
+// paired with the beep of the same code nearest to it, so offsets of several
+// seconds are measured as they are. The analysis fails when fewer than 95 % of
+// the markers that both tracks span find their pair.
 
 #include <string>
 #include <vector>
 
 namespace orlo_bench {
+
+struct AvSyncMarker {
+    double at_s = 0;
+    int code = -1;
+};
 
 struct AvSyncAnalysis {
     bool ok = false;
@@ -18,9 +26,11 @@ struct AvSyncAnalysis {
     int audio_rate = 0;
     double video_seconds = 0;
     double audio_seconds = 0;
-    std::vector<double> white_frames_s;  // presentation times
-    std::vector<double> beeps_s;         // onsets in the decoded sound
-    std::vector<double> offsets_ms;      // picture minus sound, per paired marker
+    std::vector<AvSyncMarker> white_frames;  // presentation times, first of each run
+    std::vector<AvSyncMarker> beeps;         // onsets in the decoded sound
+    int markers = 0;                         // markers that both tracks span
+    std::vector<double> offsets_ms;          // picture minus sound, per paired marker
+    int paired() const { return static_cast<int>(offsets_ms.size()); }
 };
 
 AvSyncAnalysis AnalyzeAvSync(const std::string& path);

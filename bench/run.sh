@@ -60,18 +60,27 @@ measure_preview() {
 }
 
 measure_record() {
-  local seconds=${ORLO_BENCH_RECORD_SECONDS:-600} json file cpu reference
-  json=$("$bench" record --seconds "$seconds" --recording-dir "$work/record" | tail -n 1)
+  local seconds=${ORLO_BENCH_RECORD_SECONDS:-600} load=${1:-0} json file cpu reference label
+  label="record"
+  [ "$load" -gt 0 ] && label="record load $load"
+  # A failed pairing of the markers still prints its figures (exit status 1).
+  json=$("$bench" record --seconds "$seconds" --load "$load" --recording-dir "$work/record-$load" | tail -n 1) || true
   echo "$json"
   file=$(field "$json" file)
-  # Reference: FFmpeg encoding the same recording's sound to AC-3, as percent of a core over its length.
-  cpu=$( { TIMEFORMAT='%3U %3S'; time ffmpeg -v error -y -i "$file" -map 0:a -c:a ac3 -f null - ; } 2>&1 | tail -n 1)
-  reference=$(awk -v c="$cpu" -v s="$seconds" 'BEGIN { split(c, t, " "); printf "%.2f", (t[1] + t[2]) / s * 100 }')
-  row "record extra CPU (% core)" "$(field "$json" extra_cpu_pct_of_core)" "$reference" \
-      "$(ratio "$(field "$json" extra_cpu_pct_of_core)" "$reference")" "ffmpeg AC-3 encode; goal <= 5"
-  row "record A/V offset max (ms)" "$(field "$json" av_offset_ms_max_abs)" "-" "-" \
+  if [ "$load" -eq 0 ]; then
+    # Reference: FFmpeg encoding the same recording's sound to AC-3, as percent of a core over its length.
+    cpu=$( { TIMEFORMAT='%3U %3S'; time ffmpeg -v error -y -i "$file" -map 0:a -c:a ac3 -f null - ; } 2>&1 | tail -n 1)
+    reference=$(awk -v c="$cpu" -v s="$seconds" 'BEGIN { split(c, t, " "); printf "%.2f", (t[1] + t[2]) / s * 100 }')
+    row "record extra CPU (% core)" "$(field "$json" extra_cpu_pct_of_core)" "$reference" \
+        "$(ratio "$(field "$json" extra_cpu_pct_of_core)" "$reference")" "ffmpeg AC-3 encode; goal <= 5"
+  fi
+  row "$label A/V offset max (ms)" "$(field "$json" av_offset_ms_max_abs)" "-" "-" \
       "first $(field "$json" av_offset_ms_first), last $(field "$json" av_offset_ms_last); goal <= 40"
-  row "record stop to finished (ms)" "$(field "$json" stop_to_finished_ms)" "-" "-" \
+  row "$label markers paired" "$(field "$json" markers_paired)/$(field "$json" markers)" "-" "-" \
+      "goal >= 95 %; ok $(field "$json" ok)"
+  row "$label pictures rep/drop" "$(field "$json" pictures_repeated)/$(field "$json" pictures_dropped)" "-" "-" \
+      "repeated/dropped by capture time"
+  row "$label stop->finished (ms)" "$(field "$json" stop_to_finished_ms)" "-" "-" \
       "silence chunks $(field "$json" audio_silence_chunks)"
 }
 
@@ -116,7 +125,8 @@ measure_mux
 measure_preview 1920x1080
 measure_preview 3840x2160
 measure_screenshot 1920x1080
-measure_record
+measure_record 0
+measure_record "$(nproc)"
 
 echo
 printf '%-28s %14s %14s %8s  %s\n' "measure" "orlo" "reference" "ratio" "reference tool"

@@ -91,7 +91,9 @@ bool CameraAudio::StartAudioCapture(AudioDeviceInfo device, Sink sink) {
     uvc::WaveFormat format;
     InitWaveFormat(&format, device.channels, device.sampleRate, kBitsPerSample);
     auto stream = microphones->Open(index, format,
-                                    [this](const std::uint8_t* data, std::size_t bytes) { WaveInProc(data, bytes); });
+                                    [this](const std::uint8_t* data, std::size_t bytes, std::int64_t capture_ns) {
+                                        WaveInProc(data, bytes, capture_ns);
+                                    });
     if (!stream) {
         LOG(ERROR) << "open device failed";
         return false;
@@ -133,17 +135,17 @@ void CameraAudio::StopLocked() {
     sink_ = nullptr;
 }
 
-void CameraAudio::WaveInProc(const std::uint8_t* data, std::size_t bytes) {
+void CameraAudio::WaveInProc(const std::uint8_t* data, std::size_t bytes, std::int64_t capture_ns) {
     if (!running_) return;
     // The count captured, not the buffer's length: a short buffer holds no
     // stale samples from an earlier round.
-    RecordPCMData(reinterpret_cast<const short*>(data), static_cast<unsigned long>(bytes / 2));
+    RecordPCMData(reinterpret_cast<const short*>(data), static_cast<unsigned long>(bytes / 2), capture_ns);
 }
 
-void CameraAudio::RecordPCMData(const short* data, unsigned long count) {
+void CameraAudio::RecordPCMData(const short* data, unsigned long count, std::int64_t capture_ns) {
     if (!running_) return;
     if (!first_buffer_logged_.exchange(true)) LOG(INFO) << "get audo sample";
-    if (sink_) sink_(data, count);
+    if (sink_) sink_(data, count, capture_ns);
 }
 
 }  // namespace Webcam

@@ -30,8 +30,9 @@ void InitWaveFormat(uvc::WaveFormat* format, int channels, int sample_rate, int 
 class CameraAudio {
 public:
     // Samples are interleaved when the device has two channels; count is the
-    // number of 16-bit values, valid only during the call.
-    using Sink = std::function<void(const short* samples, unsigned long count)>;
+    // number of 16-bit values, valid only during the call; capture_ns is when
+    // the first of them was captured, on the clock of the video packets' timestamps.
+    using Sink = std::function<void(const short* samples, unsigned long count, std::int64_t capture_ns)>;
 
     static CameraAudio* Instance();
 
@@ -58,8 +59,8 @@ private:
     ~CameraAudio();
 
     // The port's sink: one buffer from the capture thread.
-    void WaveInProc(const std::uint8_t* data, std::size_t bytes);
-    void RecordPCMData(const short* data, unsigned long count);
+    void WaveInProc(const std::uint8_t* data, std::size_t bytes, std::int64_t capture_ns);
+    void RecordPCMData(const short* data, unsigned long count, std::int64_t capture_ns);
     int ProbeSampleRate(uvc::AudioCaptureBackend& microphones, int index, int channels) const;
     void StopLocked();
 

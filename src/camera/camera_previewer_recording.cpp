@@ -93,6 +93,12 @@ void CameraPreviewer::record(bool click_record_btn) {
         return;
     }
     const RecoderStatus status = recorder_->GetStatus();
+    // The stop thread reports the end later; a second stop would close the
+    // file again and report a second, empty recording.
+    if (status == RecordRunning && recorder_->IsStopping()) {
+        LOG(INFO) << "record is stopping, ignored";
+        return;
+    }
     if (status == RecordRunning) {
         recorder_->StopRecord();
         on_recording_ = false;
@@ -113,6 +119,11 @@ void CameraPreviewer::record(bool click_record_btn) {
     recorded_seconds_ = 0;
     stopped_by_button_ = false;
     const QString path = NewRecordFilePath();
+    // The microphone the preferences would show: the detection's choice when
+    // the user picked none (or the stored one is gone) and no detection ran yet.
+    if (audio_devices_.isEmpty() && AppSettings::Instance()->selectedAudioDevice() != noAudioDeviceName()) {
+        detectAudioDevice();
+    }
     if (selected_audio_device_ != noAudioDeviceName()) {
         const std::string wanted = selected_audio_device_.toLocal8Bit().toStdString();
         for (const AudioDeviceInfo& device : ListMicrophones()) {
@@ -207,7 +218,9 @@ void CameraPreviewer::detectAudioDevice() {
         LOG(VERBOSE) << "not find audio device!";
         return;
     }
-    if (stored_present) {
+    if (stored == noAudioDeviceName()) {
+        selected_audio_device_ = stored;  // the user's own "no microphone"
+    } else if (stored_present) {
         selected_audio_device_ = stored;
     } else if (!branded.isEmpty()) {
         selected_audio_device_ = branded;
@@ -228,11 +241,11 @@ void CameraPreviewer::selectAudioDevice(int index) {
         return;
     }
     if (index < audio_devices_.size()) {
-        if (audio_devices_.at(index) == selected_audio_device_) return;
         selected_audio_device_ = audio_devices_.at(index);
     } else {
         selected_audio_device_ = noAudioDeviceName();
     }
+    // Also the entry already shown: a detected choice becomes the user's own.
     AppSettings::Instance()->setSelectedAudioDevice(selected_audio_device_);
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kDefaultFrameRate = 30;
 constexpr int kMaxQueueFrameRate = 240;
+constexpr AVRational kNanoseconds{1, 1000000000};
 
 std::string ErrorText(int code) {
     char text[255] = {0};
@@ -51,6 +52,8 @@ void CameraRecorder::SetAudioInfo(const AudioDeviceInfo&) {}
 
 RecoderStatus CameraRecorder::GetStatus() { return status_; }
 
+bool CameraRecorder::IsStopping() { return false; }
+
 int CameraRecorder::WriteVideoPacket(AVRational, AVPacket* pkt) {
     av_packet_free(&pkt);
     return 0;
@@ -63,6 +66,7 @@ WinCameraRecorder::WinCameraRecorder(QObject* parent) : CameraRecorder(parent) {
 WinCameraRecorder::~WinCameraRecorder() {
     JoinStopThread();
     if (output_ || video_write_thread_.joinable() || audio_encoder_thread_.joinable()) StopRecordImp();
+    FreePendingPictures();
 }
 
 QString WinCameraRecorder::GetFilePath() { return QString::fromLocal8Bit(file_path_.c_str()); }
@@ -141,6 +145,7 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
         return FailStart(ret);
     }
     video_time_base_ = video_stream_->time_base;
+    frame_interval_ns_ = std::max<std::int64_t>(1, av_rescale_q(1, video_time_base_, kNanoseconds));
     if (audio_stream_) audio_time_base_ = audio_stream_->time_base;  // as the container set it
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(in->codecpar->codec_id);
     intra_only_ = descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
@@ -188,9 +193,25 @@ void WinCameraRecorder::ResetRecordingState() {
     ResetAudioState();
     write_error_reported_ = false;
     stop_ = false;
+    stop_requested_ = false;
     first_audio_packet_written_ = false;
-    base_taken_ = false;
-    base_pts_ = base_dts_ = last_pts_ = last_dts_ = 0;
+    FreePendingPictures();
+    origin_taken_ = false;
+    picture_taken_ = false;
+    origin_ns_ = 0;
+    next_slot_ = 0;
+    last_pts_ = last_dts_ = 0;
+    pictures_repeated_ = 0;
+    pictures_dropped_ = 0;
+    pictures_before_sound_ = 0;
+    first_slot_ms_ = -1;
+}
+
+void WinCameraRecorder::FreePendingPictures() {
+    for (AVPacket* pkt : pending_) av_packet_free(&pkt);
+    pending_.clear();
+    pending_ns_.clear();
+    av_packet_free(&last_picture_);
 }
 
 void WinCameraRecorder::ClearPacketQueue() {
@@ -207,48 +228,140 @@ int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) 
         av_packet_free(&pkt);
         return 0;
     }
-    // Both tracks start together: video waits for the first sound, but not for
-    // a microphone that never delivers.
-    if (audio_enabled_ && !video_accepting_) {
-        if (audio_started_) {
-            video_accepting_ = true;
-        } else if (AudioNeverCame(in_time_base, *pkt)) {
-            GiveUpAudio();
-        } else {
-            LOG(WARNING) << "first audio frame is not comming";
-            av_packet_free(&pkt);
-            return 0;
-        }
-    }
-    if (audio_enabled_ && !video_started_) NoteFirstPictures(in_time_base, *pkt);
     // A packet without one timestamp takes the other; one without any cannot be placed.
     if (pkt->pts == AV_NOPTS_VALUE) pkt->pts = pkt->dts;
     if (pkt->dts == AV_NOPTS_VALUE) pkt->dts = pkt->pts;
-    if (pkt->pts == AV_NOPTS_VALUE) {
+    if (pkt->pts == AV_NOPTS_VALUE || in_time_base.num <= 0 || in_time_base.den <= 0) {
         av_packet_free(&pkt);
         return 0;
     }
-    av_packet_rescale_ts(pkt, in_time_base, video_time_base_);
-    if (!RebaseTimestamps(pkt)) {
-        av_packet_free(&pkt);
-        return 0;
+    const std::int64_t capture_ns = av_rescale_q(pkt->pts, in_time_base, kNanoseconds);
+    // The file starts with the sound: pictures wait for its first sample, but
+    // not for a microphone that never delivers.
+    if (audio_enabled_ && !origin_taken_ && !audio_started_) {
+        if (AudioNeverCame(in_time_base, *pkt)) {
+            GiveUpAudio();
+        } else {
+            LOG(WARNING) << "first audio frame is not comming";
+        }
     }
-    RepairTimestamps(pkt);
-    QueuePacket(pkt);
+    AcceptPicture(pkt, capture_ns);
     return 0;
 }
 
-bool WinCameraRecorder::RebaseTimestamps(AVPacket* pkt) {
-    if (!base_taken_) {
-        // A decoder needs the key packet that opens the file.
-        if (!intra_only_ && !(pkt->flags & AV_PKT_FLAG_KEY)) return false;
-        base_pts_ = pkt->pts;
-        base_dts_ = pkt->dts;
-        base_taken_ = true;
+void WinCameraRecorder::AcceptPicture(AVPacket* pkt, std::int64_t capture_ns) {
+    if (origin_taken_) {
+        PlacePicture(pkt, capture_ns);
+        return;
     }
-    pkt->pts -= base_pts_;
-    pkt->dts -= base_dts_;
-    return true;
+    // A decoder needs the key packet that opens the file: none before it counts.
+    if (!intra_only_ && pending_.empty() && !(pkt->flags & AV_PKT_FLAG_KEY)) {
+        av_packet_free(&pkt);
+        return;
+    }
+    pending_.push_back(pkt);
+    pending_ns_.push_back(capture_ns);
+    if (!audio_enabled_) {
+        // No sound: the file starts with the first picture (the first one waiting).
+        origin_ns_ = pending_ns_.front();
+        origin_taken_ = true;
+        ReleasePendingPictures();
+        return;
+    }
+    if (audio_started_) {
+        // Pictures captured before the first sample are not part of the recording.
+        const std::int64_t first_sound = audio_start_ns_;
+        while (!pending_.empty() && pending_ns_.front() < first_sound) {
+            av_packet_free(&pending_.front());
+            pending_.pop_front();
+            pending_ns_.pop_front();
+            ++pictures_before_sound_;
+        }
+        if (pending_.empty()) return;
+        // The sound starts less than a frame interval before the first picture,
+        // so that the pictures' slots fall on their capture times.
+        origin_ns_ = first_sound + (pending_ns_.front() - first_sound) % frame_interval_ns_;
+        origin_taken_ = true;
+        StartSoundAt(origin_ns_);
+        ReleasePendingPictures();
+        return;
+    }
+    // Bounded like the write queue; the oldest would be before the sound anyway.
+    while (pending_.size() > std::max<std::size_t>(QueueLimit(), 1)) {
+        av_packet_free(&pending_.front());
+        pending_.pop_front();
+        pending_ns_.pop_front();
+        ++pictures_before_sound_;
+    }
+}
+
+void WinCameraRecorder::ReleasePendingPictures() {
+    while (!pending_.empty()) {
+        AVPacket* pkt = pending_.front();
+        const std::int64_t capture_ns = pending_ns_.front();
+        pending_.pop_front();
+        pending_ns_.pop_front();
+        PlacePicture(pkt, capture_ns);
+    }
+}
+
+void WinCameraRecorder::PlacePicture(AVPacket* pkt, std::int64_t capture_ns) {
+    // Captured before the first recorded sample: not part of the recording.
+    if (!picture_taken_ && capture_ns < origin_ns_) {
+        ++pictures_before_sound_;
+        av_packet_free(&pkt);
+        return;
+    }
+    // A decoder needs the key packet that opens the file.
+    if (!picture_taken_ && !intra_only_ && !(pkt->flags & AV_PKT_FLAG_KEY)) {
+        av_packet_free(&pkt);
+        return;
+    }
+    const std::int64_t from_origin = capture_ns - origin_ns_ + frame_interval_ns_ / 2;
+    std::int64_t slot = from_origin / frame_interval_ns_;
+    if (from_origin < 0 && from_origin % frame_interval_ns_ != 0) --slot;  // rounded down below 0 too
+    // A jump of more than the queue's length is a clock that was reset, not a
+    // stall: the time 0 moves so that the picture takes the next slot.
+    const auto jump_limit = static_cast<std::int64_t>(std::max<std::size_t>(QueueLimit(), 1));
+    if (slot - next_slot_ > jump_limit || next_slot_ - slot > jump_limit) {
+        LOG(WARNING) << "picture capture time jumped by " << (slot - next_slot_) * frame_interval_ns_ / 1000000
+                     << " ms, placed in the next slot";
+        origin_ns_ = capture_ns - next_slot_ * frame_interval_ns_;
+        slot = next_slot_;
+    }
+    if (slot < next_slot_) {
+        if (intra_only_) {
+            // Two pictures for one slot: the later one is left out.
+            ++pictures_dropped_;
+            av_packet_free(&pkt);
+            return;
+        }
+        slot = next_slot_;  // inter pictures cannot be left out
+    }
+    if (first_slot_ms_ < 0) first_slot_ms_ = av_rescale_q(slot, video_time_base_, AVRational{1, 1000});
+    if (slot > next_slot_) {
+        pictures_repeated_ += slot - next_slot_;
+        // The gap shows the picture before it, the first picture itself at the
+        // start. After an inter picture the muxer writes empty chunks into the
+        // gap instead, which hold the picture as well.
+        const AVPacket* filler = !picture_taken_ ? pkt : intra_only_ ? last_picture_ : nullptr;
+        for (; filler && next_slot_ < slot; ++next_slot_) {
+            AVPacket* copy = av_packet_clone(filler);
+            if (copy) QueueInSlot(copy, next_slot_);
+        }
+    }
+    av_packet_free(&last_picture_);
+    if (intra_only_) last_picture_ = av_packet_clone(pkt);
+    picture_taken_ = true;
+    QueueInSlot(pkt, slot);
+    next_slot_ = slot + 1;
+}
+
+void WinCameraRecorder::QueueInSlot(AVPacket* pkt, std::int64_t slot) {
+    pkt->pts = pkt->dts = slot;
+    pkt->duration = 1;
+    RepairTimestamps(pkt);
+    QueuePacket(pkt);
 }
 
 void WinCameraRecorder::RepairTimestamps(AVPacket* pkt) {
@@ -321,7 +434,7 @@ void WinCameraRecorder::VideoWriteThread() {
 void WinCameraRecorder::HandleVideoPacket(AVPacket* pkt) {
     pkt->stream_index = 0;
     const qlonglong duration_ms = av_rescale_q(pkt->pts, video_time_base_, AVRational{1, 1000});
-    LOG(INFO) << "video timestamp " << duration_ms;
+    LOG(VERBOSE) << "video timestamp " << duration_ms;
     WritePacket(pkt);
     av_packet_free(&pkt);
     emit updateRecordTimeImp(duration_ms);
@@ -353,11 +466,14 @@ void WinCameraRecorder::ReportWriteError() {
 }
 
 int WinCameraRecorder::StopRecord() {
+    stop_requested_ = true;
     std::lock_guard<std::mutex> lock(stop_thread_mutex_);
     if (stop_thread_.joinable()) stop_thread_.join();
     stop_thread_ = std::thread(&WinCameraRecorder::StopRecordImp, this);
     return 0;
 }
+
+bool WinCameraRecorder::IsStopping() { return stop_requested_; }
 
 void WinCameraRecorder::JoinStopThread() {
     std::lock_guard<std::mutex> lock(stop_thread_mutex_);
@@ -376,6 +492,7 @@ void WinCameraRecorder::StopSequence() {
     if (audio_enabled_ || audio_encoder_thread_.joinable() || audio_codec_ctx_) StopAudio();
     LOG(INFO) << "stop video write thread";
     StopVideoWriteThread();
+    LogPlacement();
     LOG(INFO) << "stop video codec resource";
     LOG(INFO) << "close record file";
     // A file whose end could not be written is not a saved recording.
@@ -393,6 +510,12 @@ void WinCameraRecorder::StopVideoWriteThread() {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     for (AVPacket* pkt : pkt_queue_) av_packet_free(&pkt);
     pkt_queue_.clear();
+}
+
+void WinCameraRecorder::LogPlacement() {
+    LOG(INFO) << "pictures by capture time: first at " << first_slot_ms_ << " ms, " << pictures_repeated_
+              << " repeated, " << pictures_dropped_ << " dropped, " << pictures_before_sound_
+              << " captured before the sound left out";
 }
 
 bool WinCameraRecorder::CloseOutput() {

@@ -71,9 +71,12 @@ public:
     virtual void SetAudioInfo(const AudioDeviceInfo& info);
     virtual RecoderStatus GetStatus();
     virtual int StartRecord(const RecordParams& params) = 0;
-    // Takes ownership of pkt.
+    // Takes ownership of pkt. Its timestamp is its capture time, on the clock
+    // that stamps the microphone's buffers.
     virtual int WriteVideoPacket(AVRational in_time_base, AVPacket* pkt);
     virtual int StopRecord() = 0;
+    // True from a StopRecord until the next start.
+    virtual bool IsStopping();
 
 signals:
     void updateRecorderState(RecoderStatus status);
@@ -86,8 +89,10 @@ protected:
 };
 
 // Copies the camera's compressed packets unchanged into an AVI file. The render
-// thread only repairs timestamps and queues; a writer thread does the file
-// writes, and a stop thread closes the file.
+// thread places each picture in its frame slot by its capture time and
+// queues it; a writer thread does the file writes, and a stop thread closes
+// the file. The file's time 0 is the capture time of the first recorded
+// sound sample (of the first picture without sound).
 class WinCameraRecorder : public CameraRecorder {
     Q_OBJECT
 
@@ -105,6 +110,7 @@ public:
     int WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) override;
     // Returns at once; the file is closed on a stop thread.
     int StopRecord() override;
+    bool IsStopping() override;
 
     // Seconds of video the packet queue holds while the disk lags.
     static constexpr int kQueueSeconds = 4;
@@ -119,12 +125,15 @@ public:
     static constexpr int kAudioFifoBytes = 2 * 46080;
     // Video waits this long (by its own timestamps) for the first audio packet.
     static constexpr int kAudioWaitMs = 2000;
-    // Chunks the current or last recording encoded as silence for a full FIFO.
+    // Chunks the current or last recording encoded as silence: a full FIFO, or
+    // a gap in the microphone's buffer times.
     std::int64_t AudioSilenceChunks() const { return audio_silence_chunks_; }
-    // The clock that places the first sound against the first picture, in
-    // nanoseconds; the steady clock unless a test gives its own.
-    using NowFunction = std::function<std::int64_t()>;
-    void SetClock(NowFunction now_ns);
+    // Chunks of sound the current or last recording encoded so far.
+    std::int64_t AudioChunksWritten() const { return audio_chunks_written_; }
+    // Pictures of the current or last recording written into a further slot
+    // (a gap in capture times), and pictures left out (two in one slot).
+    std::int64_t PicturesRepeated() const { return pictures_repeated_; }
+    std::int64_t PicturesDropped() const { return pictures_dropped_; }
 
 signals:
     // Carries the writer thread's elapsed time to this object's thread.
@@ -139,8 +148,14 @@ private:
     void CloseOutputOnFailure();
     void ResetRecordingState();
     void ClearPacketQueue();
-    // False when the packet comes before the stream's first key packet.
-    bool RebaseTimestamps(AVPacket* pkt);
+    // Holds the packet until the file's time 0 is known, then places it.
+    void AcceptPicture(AVPacket* pkt, std::int64_t capture_ns);
+    void ReleasePendingPictures();
+    void FreePendingPictures();
+    // Puts the picture in the slot its capture time falls in; a gap before it
+    // is filled with the previous picture, a picture whose slot is taken is left out.
+    void PlacePicture(AVPacket* pkt, std::int64_t capture_ns);
+    void QueueInSlot(AVPacket* pkt, std::int64_t slot);
     void RepairTimestamps(AVPacket* pkt);
     bool QueuePacket(AVPacket* pkt);
     void VideoWriteThread();
@@ -159,11 +174,17 @@ private:
     int OpenAudioEncoder();
     int CreateResampler();
     void StartAudio();
-    void OnAudioSamples(const short* samples, unsigned long count);
+    void OnAudioSamples(const short* samples, unsigned long count, std::int64_t capture_ns);
     void AudioEncoderThread();
     void StopAudio();
     void FreeAudio();
     void ResetAudioState();
+    // Chunks of silence in place of a gap before a buffer captured at capture_ns.
+    void NoteAudioGapLocked(std::int64_t capture_ns);
+    void AddSilenceLocked(std::int64_t chunks);
+    // The sound captured before origin_ns is left out, to the sample; the
+    // encoder starts once this is known.
+    void StartSoundAt(std::int64_t origin_ns);
     bool HasAudioWorkLocked() const;
     // Takes the next chunk into buffer; false when it is a dropped one, to be silence.
     bool TakeAudioChunkLocked(std::uint8_t* buffer);
@@ -172,12 +193,7 @@ private:
     // True once video has waited kAudioWaitMs for the first sound.
     bool AudioNeverCame(AVRational in_time_base, const AVPacket& pkt);
     void GiveUpAudio();
-    // Times the first pictures: their own timestamps, anchored by the least delay
-    // seen, since the first packets may arrive in a burst after the start.
-    void NoteFirstPictures(AVRational in_time_base, const AVPacket& pkt);
-    // The first picture was captured at first_capture_ns: the sound before it is left out.
-    void StartVideoAfterSound(std::int64_t first_capture_ns);
-    std::int64_t NowNs() const;
+    void LogPlacement();
 
     std::string file_path_;  // local 8-bit code page
     AudioDeviceInfo audio_info_;
@@ -192,14 +208,24 @@ private:
     AVRational video_time_base_{1, 30};
     bool intra_only_ = true;
 
-    // Render thread only.
-    int64_t base_pts_ = 0;
-    int64_t base_dts_ = 0;
-    bool base_taken_ = false;
+    // Render thread only: where pictures go in the file.
+    bool origin_taken_ = false;
+    bool picture_taken_ = false;
+    std::int64_t origin_ns_ = 0;        // capture time of the file's time 0
+    std::int64_t frame_interval_ns_ = 0;
+    std::int64_t next_slot_ = 0;
+    AVPacket* last_picture_ = nullptr;  // repeated into a gap
+    std::deque<AVPacket*> pending_;     // waiting for the first sound, with their capture times
+    std::deque<std::int64_t> pending_ns_;
     int64_t last_pts_ = 0;
     int64_t last_dts_ = 0;
+    std::atomic<std::int64_t> pictures_repeated_{0};
+    std::atomic<std::int64_t> pictures_dropped_{0};
+    std::atomic<std::int64_t> pictures_before_sound_{0};
+    std::atomic<std::int64_t> first_slot_ms_{-1};
 
     std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_requested_{false};
     std::mutex queue_mutex_;
     std::condition_variable queue_cond_;
     std::deque<AVPacket*> pkt_queue_;
@@ -230,21 +256,15 @@ private:
     std::size_t audio_drop_count_ = 0;
     std::int64_t fifo_bytes_in_ = 0;
     std::int64_t fifo_bytes_out_ = 0;
+    std::int64_t audio_frames_in_ = 0;  // sample frames taken in, dropped and silent ones included
     std::atomic<std::int64_t> audio_silence_chunks_{0};
-    NowFunction now_ns_;
-    // The first picture and the first sound start together: the sink notes when
-    // its first sample was captured, the render thread when it takes the first
-    // picture, and the samples between are skipped (audio mutex).
+    std::atomic<std::int64_t> audio_chunks_written_{0};
+    // The capture time of the first sound sample, and whether the file's
+    // time 0 is known (the encoder waits for it).
     std::atomic<bool> audio_started_{false};
     std::atomic<std::int64_t> audio_start_ns_{0};
-    std::atomic<bool> video_started_{false};
-    // Render thread: pictures are taken, and how the first of them was timed.
-    static constexpr int kSyncPackets = 8;
-    bool video_accepting_ = false;
-    int sync_packets_ = 0;
-    std::int64_t first_pts_ns_ = 0;
-    std::int64_t min_latency_ns_ = 0;
-    std::int64_t audio_skip_bytes_ = 0;
+    std::atomic<bool> sound_placed_{false};
+    std::int64_t audio_skip_bytes_ = 0;  // still to leave out as it arrives (audio mutex)
     // Render thread: video timestamp (ms) of the first packet that waited for audio.
     std::int64_t audio_wait_start_ms_ = 0;
     bool audio_wait_started_ = false;

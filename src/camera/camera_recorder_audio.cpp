@@ -12,7 +12,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include "utilities/log/logger.h"
@@ -151,7 +150,9 @@ void WinCameraRecorder::StartAudio() {
     audio_enabled_ = true;
     audio_encoder_thread_ = std::thread(&WinCameraRecorder::AudioEncoderThread, this);
     audio_enabled_ = CameraAudio::Instance()->StartAudioCapture(
-        audio_info_, [this](const short* samples, unsigned long count) { OnAudioSamples(samples, count); });
+        audio_info_, [this](const short* samples, unsigned long count, std::int64_t capture_ns) {
+            OnAudioSamples(samples, count, capture_ns);
+        });
     LOG(INFO) << "open audio " << (audio_enabled_ ? "OK" : "failed");
     if (audio_enabled_) return;
     // Video only: the audio stream stays declared and empty, video is not held back.
@@ -163,18 +164,20 @@ void WinCameraRecorder::StartAudio() {
     FreeAudio();
 }
 
-void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count) {
+void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count, std::int64_t capture_ns) {
     if (GetStatus() != RecordRunning) return;
     std::size_t bytes = static_cast<std::size_t>(count) * kBytesPerSample;
     const auto* data = reinterpret_cast<const std::uint8_t*>(samples);
     std::lock_guard<std::mutex> lock(audio_mutex_);
     if (!audio_fifo_) return;
     if (!audio_started_) {
-        // The buffer has just filled: its first sample is as old as the buffer is long.
-        const std::int64_t frames = static_cast<std::int64_t>(count) / std::max(audio_info_.channels, 1);
-        audio_start_ns_ = NowNs() - frames * kNanosPerSecond / audio_info_.sampleRate;
+        // The file's time 0: pictures are placed against this sample's capture time.
+        audio_start_ns_ = capture_ns;
         audio_started_ = true;
+    } else {
+        NoteAudioGapLocked(capture_ns);
     }
+    audio_frames_in_ += static_cast<std::int64_t>(count) / std::max(audio_info_.channels, 1);
     if (audio_skip_bytes_ > 0) {
         const auto skipped = static_cast<std::size_t>(std::min<std::int64_t>(audio_skip_bytes_, bytes));
         audio_skip_bytes_ -= static_cast<std::int64_t>(skipped);
@@ -189,8 +192,26 @@ void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count
         return;
     }
     // Dropped: its place is kept, to be filled with silence after what came before it.
-    const std::int64_t chunks = static_cast<std::int64_t>(bytes) / audio_chunk_bytes_;
-    if (chunks == 0) return;
+    AddSilenceLocked(static_cast<std::int64_t>(bytes) / audio_chunk_bytes_);
+}
+
+// A microphone that stalled (or a device that overran) leaves a gap in the
+// buffers' capture times; silence keeps the sound after it in step with the
+// picture. Less than two chunks is the jitter of the stamps, not a gap.
+void WinCameraRecorder::NoteAudioGapLocked(std::int64_t capture_ns) {
+    const int rate = std::max(audio_info_.sampleRate, 1);
+    const std::int64_t expected_ns = audio_start_ns_ + audio_frames_in_ * kNanosPerSecond / rate;
+    const std::int64_t chunk_ns = static_cast<std::int64_t>(kAudioChunkFrames) * kNanosPerSecond / rate;
+    const std::int64_t gap_ns = capture_ns - expected_ns;
+    if (gap_ns < 2 * chunk_ns) return;
+    const std::int64_t chunks = gap_ns / chunk_ns;
+    LOG(WARNING) << "audio buffers resume " << gap_ns / 1000000 << " ms late, " << chunks << " chunks of silence";
+    AddSilenceLocked(chunks);
+    audio_frames_in_ += chunks * kAudioChunkFrames;
+}
+
+void WinCameraRecorder::AddSilenceLocked(std::int64_t chunks) {
+    if (chunks <= 0) return;
     if (audio_drop_count_ > 0 && audio_drops_[audio_drop_count_ - 1].at == fifo_bytes_in_) {
         audio_drops_[audio_drop_count_ - 1].chunks += chunks;
     } else if (audio_drop_count_ < audio_drops_.size()) {
@@ -198,6 +219,7 @@ void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count
     } else {
         audio_drops_[audio_drop_count_ - 1].chunks += chunks;  // a little early rather than lost
     }
+    audio_cond_.notify_all();
 }
 
 bool WinCameraRecorder::HasAudioWorkLocked() const {
@@ -227,11 +249,11 @@ void WinCameraRecorder::AudioEncoderThread() {
         {
             std::unique_lock<std::mutex> lock(audio_mutex_);
             audio_cond_.wait(lock, [this] {
-                return !audio_enabled_ || (video_started_ && HasAudioWorkLocked() && GetStatus() == RecordRunning);
+                return !audio_enabled_ || (sound_placed_ && HasAudioWorkLocked() && GetStatus() == RecordRunning);
             });
             // After the stop the whole chunks still waiting go in too, so the
             // sound lasts as long as the video that was queued with it.
-            if (!video_started_ || !HasAudioWorkLocked() || GetStatus() != RecordRunning) break;
+            if (!sound_placed_ || !HasAudioWorkLocked() || GetStatus() != RecordRunning) break;
             have_samples = TakeAudioChunkLocked(buffer.data());
         }
         // Encoding and writing without the audio mutex: a slow disk must not
@@ -255,6 +277,7 @@ void WinCameraRecorder::EncodeAudioChunk(const std::uint8_t* samples) {
     }
     audio_frame_->pts = audio_samples_;
     audio_samples_ += kAudioChunkFrames;
+    ++audio_chunks_written_;
     if (avcodec_send_frame(audio_codec_ctx_, audio_frame_) < 0) return;
     WriteAudioPackets();
 }
@@ -270,7 +293,7 @@ void WinCameraRecorder::WriteAudioPackets() {
         if (audio_packet_->size > 0) {
             audio_packet_->stream_index = 1;
             av_packet_rescale_ts(audio_packet_, audio_codec_ctx_->time_base, audio_time_base_);
-            LOG(INFO) << "audio timestamp " << av_rescale_q(audio_packet_->pts, audio_time_base_, AVRational{1, 1000});
+            LOG(VERBOSE) << "audio timestamp " << av_rescale_q(audio_packet_->pts, audio_time_base_, AVRational{1, 1000});
             WritePacket(audio_packet_);
         } else {
             av_packet_unref(audio_packet_);
@@ -305,37 +328,13 @@ void WinCameraRecorder::FreeAudio() {
     audio_stream_ = nullptr;  // owned by the output context
 }
 
-void WinCameraRecorder::SetClock(NowFunction now_ns) { now_ns_ = std::move(now_ns); }
-
-std::int64_t WinCameraRecorder::NowNs() const {
-    if (now_ns_) return now_ns_();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-void WinCameraRecorder::NoteFirstPictures(AVRational in_time_base, const AVPacket& pkt) {
-    const std::int64_t now = NowNs();
-    const std::int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
-    const std::int64_t pts_ns = ts == AV_NOPTS_VALUE ? now : av_rescale_q(ts, in_time_base, AVRational{1, 1000000000});
-    if (sync_packets_ == 0) {
-        first_pts_ns_ = pts_ns;
-        min_latency_ns_ = now - pts_ns;
-    }
-    min_latency_ns_ = std::min(min_latency_ns_, now - pts_ns);
-    if (++sync_packets_ >= kSyncPackets) StartVideoAfterSound(first_pts_ns_ + min_latency_ns_);
-}
-
-// Starting the picture at the first written sound packet would leave the
-// picture a chunk and a frame ahead of the sound; instead the sound captured
-// before this picture is dropped, to the sample.
-void WinCameraRecorder::StartVideoAfterSound(std::int64_t first_capture_ns) {
-    const std::int64_t now = first_capture_ns;
+void WinCameraRecorder::StartSoundAt(std::int64_t origin_ns) {
     std::int64_t frames = 0;
     {
         std::lock_guard<std::mutex> lock(audio_mutex_);
         const std::int64_t frame_bytes = static_cast<std::int64_t>(kBytesPerSample) * audio_info_.channels;
         frames = std::max<std::int64_t>(
-            0, ((now - audio_start_ns_) * audio_info_.sampleRate + kNanosPerSecond / 2) / kNanosPerSecond);
+            0, ((origin_ns - audio_start_ns_) * audio_info_.sampleRate + kNanosPerSecond / 2) / kNanosPerSecond);
         std::int64_t skip = frames * frame_bytes;
         const auto drained =
             std::min<std::int64_t>(skip, audio_fifo_ ? static_cast<std::int64_t>(av_fifo_can_read(audio_fifo_)) : 0);
@@ -346,7 +345,7 @@ void WinCameraRecorder::StartVideoAfterSound(std::int64_t first_capture_ns) {
         for (std::size_t i = 0; i < audio_drop_count_; ++i) skip -= audio_drops_[i].chunks * audio_chunk_bytes_;
         audio_drop_count_ = 0;
         audio_skip_bytes_ = std::max<std::int64_t>(0, skip);
-        video_started_ = true;
+        sound_placed_ = true;
         audio_cond_.notify_all();
     }
     LOG(INFO) << "picture starts " << frames * 1000 / std::max(audio_info_.sampleRate, 1) << " ms into the sound, "
@@ -354,21 +353,19 @@ void WinCameraRecorder::StartVideoAfterSound(std::int64_t first_capture_ns) {
 }
 
 void WinCameraRecorder::ResetAudioState() {
-    video_accepting_ = false;
-    sync_packets_ = 0;
-    first_pts_ns_ = 0;
-    min_latency_ns_ = 0;
     audio_started_ = false;
     audio_start_ns_ = 0;
-    video_started_ = false;
+    sound_placed_ = false;
     audio_samples_ = 0;
     audio_silence_chunks_ = 0;
+    audio_chunks_written_ = 0;
     audio_wait_started_ = false;
     audio_wait_start_ms_ = 0;
     std::lock_guard<std::mutex> lock(audio_mutex_);
     audio_drops_.fill(AudioDrop());
     audio_drop_count_ = 0;
     audio_skip_bytes_ = 0;
+    audio_frames_in_ = 0;
     fifo_bytes_in_ = 0;
     fifo_bytes_out_ = 0;
 }

@@ -27,13 +27,15 @@ using Webcam::CameraAudio;
 struct SinkLog {
     std::mutex mutex;
     std::vector<unsigned long> counts;
+    std::vector<std::int64_t> stamps;  // capture time of each call's first sample
     std::vector<short> first_samples;  // of the first call
 
     CameraAudio::Sink Sink() {
-        return [this](const short* samples, unsigned long count) {
+        return [this](const short* samples, unsigned long count, std::int64_t capture_ns) {
             std::lock_guard<std::mutex> lock(mutex);
             if (counts.empty()) first_samples.assign(samples, samples + count);
             counts.push_back(count);
+            stamps.push_back(capture_ns);
         };
     }
     std::size_t calls() {
@@ -134,12 +136,17 @@ TEST_F(CameraAudioTest, BuffersHold1536SampleFramesOfTheDevicesChannels) {
         ASSERT_EQ(devices.size(), 1u);
         orlo_test::LogCapture log;
         SinkLog sink;
+        const auto started = clock().Now();
         ASSERT_TRUE(audio()->StartAudioCapture(devices[0], sink.Sink()));
         clock().Advance(1s);  // 48000 frames: 31 whole buffers
         ASSERT_TRUE(audio()->StopAudioCapture());
         std::lock_guard<std::mutex> lock(sink.mutex);
         ASSERT_EQ(sink.counts.size(), 31u);
         for (const unsigned long count : sink.counts) EXPECT_EQ(count, 1536u * channels);
+        // Each buffer carries the simulated clock's time of its first sample.
+        for (std::size_t i = 0; i < sink.stamps.size(); ++i) {
+            EXPECT_EQ(sink.stamps[i], started.count() + static_cast<std::int64_t>(i) * 32000000) << i;
+        }
         // Interleaved: each frame's channels carry the same tone sample here.
         for (std::size_t frame = 0; frame < 1536; frame += 101) {
             const short expected = sim::SimToneSample(SimMicrophone{}, 48000, frame);
@@ -260,7 +267,7 @@ TEST_F(CameraAudioTest, StopDuringASlowSinkReturnsAfterIt) {
     bool inside = false;
     bool release = false;
     std::vector<std::string> events;
-    ASSERT_TRUE(audio()->StartAudioCapture(List().at(0), [&](const short*, unsigned long) {
+    ASSERT_TRUE(audio()->StartAudioCapture(List().at(0), [&](const short*, unsigned long, std::int64_t) {
         std::unique_lock<std::mutex> lock(mutex);
         if (!events.empty()) {
             events.push_back("late call");
@@ -306,7 +313,8 @@ private:
 };
 
 // Sync markers for lining sound up with picture: a beep from each whole second
-// of the simulated clock, silence between; white frames at the same seconds.
+// of the simulated clock, silence between, its pitch coding the second; white
+// frames nearest to the same seconds.
 TEST_F(CameraAudioTest, SyncMarkersBeepFromEachWholeSecond) {
     auto camera = AddMicrophone([](SimMicrophone& m) {
         m.channels = 1;
@@ -316,7 +324,7 @@ TEST_F(CameraAudioTest, SyncMarkersBeepFromEachWholeSecond) {
     clock().Advance(900ms - clock().Now());
     std::mutex mutex;
     std::vector<short> samples;
-    ASSERT_TRUE(audio()->StartAudioCapture(List().at(0), [&](const short* data, unsigned long count) {
+    ASSERT_TRUE(audio()->StartAudioCapture(List().at(0), [&](const short* data, unsigned long count, std::int64_t) {
         std::lock_guard<std::mutex> lock(mutex);
         samples.insert(samples.end(), data, data + count);
     }));
@@ -335,17 +343,31 @@ TEST_F(CameraAudioTest, SyncMarkersBeepFromEachWholeSecond) {
         const std::size_t second_starts = (100 + 1000 * i) * 48;
         EXPECT_NEAR(static_cast<double>(beeps[i].first), second_starts, 2) << i;
         EXPECT_NEAR(static_cast<double>(beeps[i].second), second_starts + 100 * 48, 48) << i;
+        // The pitch carries the second's code (seconds 1 and 2: 600 and 700 Hz).
+        int crossings = 0;
+        for (std::size_t k = beeps[i].first + 1; k <= beeps[i].second; ++k) {
+            crossings += (samples[k - 1] < 0) != (samples[k] < 0) ? 1 : 0;
+        }
+        const double hz = crossings / 2.0 / (static_cast<double>(beeps[i].second - beeps[i].first) / 48000);
+        EXPECT_EQ(sim::SimSyncCode(std::chrono::seconds(1 + i)), static_cast<int>(1 + i));
+        EXPECT_NEAR(hz, sim::SimSyncBeepHz(static_cast<int>(1 + i)), 15) << i;
     }
+    EXPECT_EQ(sim::SimSyncCode(std::chrono::seconds(17)), 1) << "the codes repeat every 16 s";
 
     using ms = std::chrono::milliseconds;
     struct Frame {
-        int previous_ms;
         int at_ms;
+        int period_ms;
         bool white;
-    } frames[] = {{967, 1000, true}, {990, 1023, true}, {1000, 1033, false}, {933, 966, false}, {1999, 2000, true}};
+    } frames[] = {{1000, 33, true}, {983, 33, false}, {984, 33, true}, {1016, 33, true},
+                  {1017, 33, false}, {1033, 33, false}, {1999, 10, true}, {1995, 10, false},
+                  {2005, 10, true}, {2006, 10, false}, {0, 33, true}};
     for (const auto& f : frames) {
-        EXPECT_EQ(sim::SimIsSyncFrame(ms(f.previous_ms), ms(f.at_ms)), f.white) << f.previous_ms << " " << f.at_ms;
+        EXPECT_EQ(sim::SimIsSyncFrame(ms(f.at_ms), ms(f.period_ms)), f.white) << f.at_ms << " " << f.period_ms;
     }
+    // A white frame captured just before its second carries that second's code.
+    EXPECT_EQ(sim::SimSyncFrameCode(ms(984), ms(33)), 1);
+    EXPECT_EQ(sim::SimSyncFrameCode(ms(1016), ms(33)), 1);
 }
 
 TEST_F(CameraAudioTest, AlsaNullDeviceListsAndCaptures) {

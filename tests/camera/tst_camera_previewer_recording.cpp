@@ -5,9 +5,11 @@
 #include "previewer_test_support.h"
 
 #include "camera/camera_audio.h"
+#include "av_sync_analysis.h"
 #include "log_capture.h"
 #include "packet_fixture.h"
 #include "port/sim/sim_microphone.h"
+#include "port/sim/sim_sync_markers.h"
 #include "port/sim/sim_video_source.h"
 #include "utilities/helper/toast_notifier.h"
 
@@ -19,6 +21,11 @@
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -182,7 +189,11 @@ TEST_F(PreviewerRecordingTest, MicrophoneChoice) {
         EXPECT_EQ(AppSettings::Instance()->selectedAudioDevice(), c.stored) << "detection stores nothing";
     }
 
-    // Choosing: an entry, the entry past the end ("None"), and a negative index.
+    // Choosing: the entry already shown (a detected choice becomes the user's own),
+    // an entry, the entry past the end ("None"), and a negative index.
+    ASSERT_EQ(previewer_->selectedAudioDevice(), "USB Mic");
+    previewer_->selectAudioDevice(0);
+    EXPECT_EQ(AppSettings::Instance()->selectedAudioDevice(), "USB Mic");
     previewer_->selectAudioDevice(1);
     EXPECT_EQ(previewer_->selectedAudioDevice(), "zentavix clone");
     EXPECT_EQ(AppSettings::Instance()->selectedAudioDevice(), "zentavix clone");
@@ -196,6 +207,11 @@ TEST_F(PreviewerRecordingTest, MicrophoneChoice) {
     EXPECT_TRUE(log.contains("assert failed!"));
     EXPECT_EQ(previewer_->selectedAudioDevice(), "None");
 
+    // A stored "None" is the user's own choice: detection keeps it.
+    for (const auto& name : {"USB Mic", "Microphone (Zentavix Orlo)"}) CameraWithMicrophone(name, false);
+    previewer_->detectAudioDevice();
+    EXPECT_EQ(previewer_->selectedAudioDevice(), "None");
+
     // No microphone at all: the choice stays, nothing is announced.
     registry().Reset();
     QSignalSpy changed(previewer_, &CameraPreviewer::audioDevicesChanged);
@@ -206,6 +222,38 @@ TEST_F(PreviewerRecordingTest, MicrophoneChoice) {
     EXPECT_TRUE(log.contains("not find audio device!"));
 }
 
+// What the first recording after a start uses is what the preferences would
+// show: the stored choice when it is present, the camera's own microphone when
+// nothing is stored or the stored one is gone, none when "None" was picked.
+TEST_F(PreviewerRecordingTest, TheFirstRecordingAfterAStartUsesTheMicrophoneShown) {
+    struct Case {
+        const char* name;
+        QString stored;
+        QString used;  // empty: no microphone
+    } cases[] = {
+        {"nothing stored", "", "Microphone (Zentavix Orlo)"},
+        {"stored and present", "USB Mic", "USB Mic"},
+        {"stored but gone", "Desk", "Microphone (Zentavix Orlo)"},
+        {"None picked", "None", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        registry().Reset();
+        for (const auto& name : {"USB Mic", "Microphone (Zentavix Orlo)"}) CameraWithMicrophone(name, false);
+        AppSettings::Instance()->setSelectedAudioDevice(c.stored);
+        DataReporter::Instance()->ClearPostedReports();
+        const auto started = Peer::Create();  // as after a start of the program
+        LogCapture log;
+        started->record();
+        const bool sound = !c.used.isEmpty();
+        EXPECT_EQ(log.contains("selected audio dev: " + c.used), sound) << log.text().toStdString();
+        EXPECT_EQ(log.contains("device name " + c.used), sound) << "handed to the recorder";
+        ASSERT_EQ(RecordingReports().size(), 1u);
+        EXPECT_EQ(LastReport().audio, sound ? c.used : QString("None"));
+        EXPECT_EQ(AppSettings::Instance()->selectedAudioDevice(), c.stored) << "the user's choice stays as it was";
+    }
+}
+
 TEST_F(PreviewerRecordingTest, AStartNamesTheFileAndTheMicrophone) {
     auto device = CameraWithMicrophone("Microphone (Zentavix Orlo)");
     enum class Mic { None, Present, Unplugged };
@@ -214,7 +262,7 @@ TEST_F(PreviewerRecordingTest, AStartNamesTheFileAndTheMicrophone) {
         Mic mic;
         const char* event_audio;
     } cases[] = {
-        {"no microphone chosen", Mic::None, "None"},
+        {"\"None\" chosen", Mic::None, "None"},
         {"chosen and present", Mic::Present, "Microphone (Zentavix Orlo)"},
         {"chosen, gone at the start", Mic::Unplugged, "Microphone (Zentavix Orlo)"},
     };
@@ -223,6 +271,7 @@ TEST_F(PreviewerRecordingTest, AStartNamesTheFileAndTheMicrophone) {
         Peer::ResetRecording(*previewer_);
         DataReporter::Instance()->ClearPostedReports();
         device->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) { m.present = true; });
+        AppSettings::Instance()->setSelectedAudioDevice(c.mic == Mic::None ? "None" : "");
         if (c.mic != Mic::None) previewer_->detectAudioDevice();
         if (c.mic == Mic::Unplugged)
             device->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) { m.present = false; });
@@ -414,15 +463,22 @@ protected:
     Webcam::TestSurface surface_;
 };
 
-TEST_F(RecordingThroughThePreviewTest, ThreeSecondsWithTheCamerasMicrophone) {
-    Camera();
+// The camera's markers (a coded white picture and beep each whole second) read
+// back from the file: each pair within 40 ms, although the stream holds back
+// half a second of pictures when the recording starts and delivers them in a
+// burst, as a loaded machine does.
+TEST_F(RecordingThroughThePreviewTest, FiveSecondsInStepWithTheCamerasMicrophone) {
+    auto device = Camera();
+    device->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
     previewer_->detectAudioDevice();
     ASSERT_EQ(previewer_->selectedAudioDevice(), "Microphone (Zentavix Orlo)");
     Preview();
     QSignalSpy toast(Webcam::ToastNotifier::Instance(), &Webcam::ToastNotifier::toastDescChanged);
+    LogCapture log;
+    Video(*device, [](sim::SimVideoSetup& video) { video.hold_frames = 15; });
     previewer_->record();
     ASSERT_TRUE(WaitUntil([&] { return previewer_->onRecording(); }, kWaitMs));
-    ASSERT_TRUE(WaitUntil([&] { return previewer_->recordingTime() == "00:03"; }, kWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->recordingTime() == "00:05"; }, kWaitMs));
     previewer_->record();  // the pill
     ASSERT_TRUE(WaitForFinishReport());
 
@@ -435,18 +491,12 @@ TEST_F(RecordingThroughThePreviewTest, ThreeSecondsWithTheCamerasMicrophone) {
     EXPECT_EQ(file.stream_info[1].codec, AV_CODEC_ID_AC3);
     EXPECT_EQ(file.stream_info[1].channels, 2);
     EXPECT_EQ(file.stream_info[1].sample_rate, 48000);
-    const double video_s = static_cast<double>(file.PacketsOf(0).size()) / 30;
-    const double audio_s = static_cast<double>(file.PacketsOf(1).size()) * 1536 / 48000;
-    EXPECT_NEAR(video_s, 3.0, 0.5);
-    // The decode loop may hand over a few pictures queued before the recording
-    // started; they lengthen the picture, not the sound. An instrumented build decodes
-    // several times slower and so has more of them queued.
-#ifdef __SANITIZE_ADDRESS__
-    constexpr double kQueuedPictures_s = 1.0;
-#else
-    constexpr double kQueuedPictures_s = 0.5;
-#endif
-    EXPECT_NEAR(audio_s, video_s, kQueuedPictures_s);
+    const orlo_bench::AvSyncAnalysis sync = orlo_bench::AnalyzeAvSync(path.toStdString());
+    EXPECT_TRUE(sync.ok) << sync.error;
+    EXPECT_GE(sync.markers, 4);
+    EXPECT_EQ(sync.paired(), sync.markers);
+    for (const double offset : sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset;
+    EXPECT_TRUE(log.contains("pictures by capture time: ")) << log.text().toStdString();
 
     EXPECT_EQ(toast.count(), 1);
     EXPECT_EQ(Webcam::ToastNotifier::Instance()->toastDesc(), "Video has been saved to  " + folder_.path());
@@ -456,9 +506,57 @@ TEST_F(RecordingThroughThePreviewTest, ThreeSecondsWithTheCamerasMicrophone) {
     EXPECT_EQ(reports[0].audio, "Microphone (Zentavix Orlo)");
     EXPECT_FALSE(reports[1].start);
     EXPECT_EQ(reports[1].reason, "main_window_clicked");
-    EXPECT_EQ(reports[1].duration, 3);
+    EXPECT_EQ(reports[1].duration, 5);
     EXPECT_GT(reports[1].size, 0.0f);
     EXPECT_FALSE(previewer_->onRecording());
+}
+
+// Clicks on the pill while the file is being closed change nothing: one
+// toast, one finish event.
+TEST_F(RecordingThroughThePreviewTest, PillClicksDuringASlowStopAreIgnored) {
+    auto device = Camera();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopping = false;
+    bool release = false;
+    device->WithFamily<sim::SimMicrophone>([&](sim::SimMicrophone& m) {
+        m.on_stop = [&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            stopping = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        };
+    });
+    previewer_->detectAudioDevice();
+    Preview();
+    previewer_->record();
+    ASSERT_TRUE(WaitUntil([&] { return !previewer_->recordingTime().isEmpty(); }, kWaitMs));
+    QSignalSpy toast(Webcam::ToastNotifier::Instance(), &Webcam::ToastNotifier::toastDescChanged);
+    LogCapture log;
+    previewer_->record();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return stopping; }));
+    }
+    const RecoderStatus during_stop = recorder()->GetStatus();
+    previewer_->record();
+    previewer_->record(false);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+        changed.notify_all();
+    }
+    EXPECT_EQ(during_stop, RecordRunning) << "the stop is under way";
+    ASSERT_TRUE(WaitForFinishReport());
+    ASSERT_TRUE(WaitUntil([&] { return toast.count() >= 1; }, kWaitMs));
+    EXPECT_EQ(log.text().count("record is stopping, ignored"), 2);
+    EXPECT_EQ(log.text().count("end stop Record"), 1);
+    EXPECT_EQ(toast.count(), 1);
+    const auto reports = RecordingReports();
+    EXPECT_EQ(std::count_if(reports.begin(), reports.end(), [](const RecordingReport& r) { return !r.start; }), 1);
+    EXPECT_EQ(LastReport().reason, "main_window_clicked");
+    EXPECT_EQ(Recordings().size(), 1);
+    device->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) { m.on_stop = nullptr; });
 }
 
 TEST_F(RecordingThroughThePreviewTest, ACameraOrSizeChangeStopsTheRecording) {

@@ -198,6 +198,7 @@ TEST_F(CameraRecorderTest, TimeBaseComesFromTheStreamsRate) {
         options.pictures = 3;
         options.avg_frame_rate = c.avg;
         options.r_frame_rate = c.r;
+        options.time_base = {1, c.expected_den};  // one picture each frame interval
         PacketFixture fixture(options);
         const QString path = Path(("rate" + std::to_string(n++) + ".avi").c_str());
         ASSERT_EQ(Start(fixture, path, c.format_rate), 0);
@@ -211,42 +212,73 @@ TEST_F(CameraRecorderTest, TimeBaseComesFromTheStreamsRate) {
     }
 }
 
-TEST_F(CameraRecorderTest, TimestampsAreRebasedAndRepaired) {
+// Without sound the file starts with the first picture; each picture goes
+// into the slot (one per frame interval) nearest to its capture time: a gap is
+// filled with the picture before it, a second picture for a slot is left out.
+TEST_F(CameraRecorderTest, PicturesArePlacedByTheirCaptureTime) {
     struct Case {
         const char* name;
-        std::vector<std::int64_t> pts;  // dts equal, in 1/30
-        std::vector<qlonglong> written_ms;
-        std::vector<const char*> warnings;
+        std::vector<std::int64_t> captured_ms;
+        std::vector<std::size_t> shown;  // picture in each slot
+        std::int64_t repeated;
+        std::int64_t dropped;
     } cases[] = {
-        {"first packet is the base", {100, 101, 102}, {0, 33, 67}, {}},
-        {"equal pts", {0, 1, 1}, {0, 33, 67}, {"has repeated frame by pts", "has repeated frame by dts"}},
-        {"smaller pts", {0, 5, 3}, {0, 167, 200}, {"pts is to small", "dst is to small"}},
-        {"previous 0 counts as none", {7, 7, 9}, {0, 0, 67}, {}},
-        {"below a previous 0", {7, 6, 9}, {0, -33, 67}, {}},
+        {"a camera clock starting late", {5000, 5033, 5067}, {0, 1, 2}, 0, 0},
+        {"jitter within half an interval", {0, 45, 60, 100}, {0, 1, 2, 3}, 0, 0},
+        {"equal times", {0, 33, 33}, {0, 1}, 0, 1},
+        {"earlier than the last", {0, 167, 100}, {0, 0, 0, 0, 0, 1}, 4, 1},
+        {"a gap of a second", {0, 33, 1033}, {}, 29, 0},
     };
-    PacketFixture fixture(PacketFixture::Options{});
-    const char* all_warnings[] = {"pts is to small", "dst is to small", "has repeated frame by pts",
-                                  "has repeated frame by dts"};
+    // The second's gap: picture 1 from slot 1 to slot 30, picture 2 in slot 31.
+    cases[4].shown.assign(32, 1);
+    cases[4].shown.front() = 0;
+    cases[4].shown.back() = 2;
+    PacketFixture::Options options;
+    options.time_base = {1, 1000};
+    PacketFixture fixture(options);
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ClearEvents();
         const int log_start = log_->text().size();
-        ASSERT_EQ(Start(fixture, Path(("repair" + std::to_string(n++) + ".avi").c_str())), 0);
-        for (std::size_t i = 0; i < c.pts.size(); ++i) {
-            recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, c.pts[i], c.pts[i]));
-        }
-        ASSERT_TRUE(orlo_test::WaitUntil([&] { return written().size() == c.pts.size(); }));
-        EXPECT_EQ(written(), c.written_ms);
-        for (const char* warning : all_warnings) {
-            const bool expected = std::find_if(c.warnings.begin(), c.warnings.end(), [&](const char* w) {
-                                      return std::string(w) == warning;
-                                  }) != c.warnings.end();
-            EXPECT_EQ(log_->text().mid(log_start).count(QString::fromUtf8(warning)), expected ? 1 : 0) << warning;
+        const QString path = Path(("placed" + std::to_string(n++) + ".avi").c_str());
+        ASSERT_EQ(Start(fixture, path), 0);
+        for (std::size_t i = 0; i < c.captured_ms.size(); ++i) {
+            recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, c.captured_ms[i], c.captured_ms[i]));
         }
         StopAndWait();
+        EXPECT_EQ(recorder_->PicturesRepeated(), c.repeated);
+        EXPECT_EQ(recorder_->PicturesDropped(), c.dropped);
+        EXPECT_TRUE(log_->text().mid(log_start).contains(
+            QStringLiteral("%1 repeated, %2 dropped").arg(c.repeated).arg(c.dropped)));
+        const ReadBack file = ReadBack::Of(path.toStdString());
+        ASSERT_EQ(file.packets.size(), c.shown.size());
+        for (std::size_t slot = 0; slot < c.shown.size(); ++slot) {
+            const AVPacket& sent = fixture.packet(c.shown[slot]);
+            EXPECT_EQ(file.packets[slot].data, std::vector<std::uint8_t>(sent.data, sent.data + sent.size)) << slot;
+            EXPECT_EQ(file.packets[slot].pts, static_cast<std::int64_t>(slot));
+        }
+        std::vector<qlonglong> slots_ms;
+        for (std::size_t slot = 0; slot < c.shown.size(); ++slot) slots_ms.push_back(av_rescale(slot, 1000, 30));
+        EXPECT_EQ(written(), slots_ms);
         EXPECT_EQ(events(), (std::vector<std::string>{"Starting", "Running", "Finished"}));
     }
+}
+
+// Capture times that jump by more than the queue holds (a clock that was
+// reset) do not fill the file with repeats: the picture takes the next slot.
+TEST_F(CameraRecorderTest, AClockJumpPlacesThePictureInTheNextSlot) {
+    PacketFixture::Options options;
+    options.time_base = {1, 1000};
+    PacketFixture fixture(options);
+    const QString path = Path("jump.avi");
+    ASSERT_EQ(Start(fixture, path), 0);
+    const std::int64_t captured_ms[] = {0, 33, 3600000, 3600033, 10};
+    for (std::size_t i = 0; i < 5; ++i) recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, captured_ms[i], 0));
+    StopAndWait();
+    EXPECT_EQ(log_->text().count(QStringLiteral("picture capture time jumped by")), 2) << log_->text().toStdString();
+    EXPECT_EQ(ReadBack::Of(path.toStdString()).packets.size(), 5u);
+    EXPECT_EQ(recorder_->PicturesRepeated(), 0);
 }
 
 TEST_F(CameraRecorderTest, AFailedStartReportsAndStartsNothing) {

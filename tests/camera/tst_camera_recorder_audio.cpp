@@ -1,12 +1,14 @@
-// The recording's AC-3 track: the simulated camera's microphone on virtual time
-// feeds the recorder, generated MJPEG packets stand in for the decode loop, and
-// the file is read back and decoded with FFmpeg.
+// The recording's AC-3 track and the placement of pictures against it: the
+// simulated camera's microphone on virtual time feeds the recorder, generated
+// MJPEG packets stamped with their capture time on the same clock stand in for
+// the decode loop, and the file is read back and decoded with FFmpeg.
 #include "camera/camera_recorder.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 extern "C" {
@@ -21,9 +23,12 @@ extern "C" {
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
+#include "av_sync_analysis.h"
 #include "camera/camera_audio.h"
 #include "log_capture.h"
 #include "packet_fixture.h"
@@ -41,6 +46,62 @@ using Webcam::AudioDeviceInfo;
 using Webcam::WinCameraRecorder;
 
 constexpr int kChunk = WinCameraRecorder::kAudioChunkFrames;
+constexpr std::chrono::nanoseconds kFrame(1000000000LL / 30);
+
+// A capture time in the packets' microseconds, rounded up: a picture taken
+// with the first sample is not stamped before it.
+std::int64_t Us(std::chrono::nanoseconds t) { return (t.count() + 999) / 1000; }
+
+// Packets stamped in microseconds, as a capture driver stamps them.
+PacketFixture::Options Stamped() {
+    PacketFixture::Options options;
+    options.time_base = {1, 1000000};
+    return options;
+}
+
+// A flat white picture carrying a marker code, as the simulated camera's
+// video shows at each whole second (see port/sim/sim_sync_markers.h).
+class MarkerPictures {
+public:
+    MarkerPictures() {
+        for (int code = 0; code < sim::kSyncCodes; ++code) packets_.push_back(Encode(code));
+    }
+    ~MarkerPictures() {
+        for (AVPacket* packet : packets_) av_packet_free(&packet);
+    }
+    const AVPacket* of(int code) const { return packets_.at(static_cast<std::size_t>(code)); }
+
+private:
+    static AVPacket* Encode(int code) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+        AVCodecContext* encoder = avcodec_alloc_context3(codec);
+        encoder->width = 320;
+        encoder->height = 240;
+        encoder->time_base = {1, 30};
+        encoder->pix_fmt = AV_PIX_FMT_YUVJ420P;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        if (avcodec_open2(encoder, codec, nullptr) == 0) {
+            frame->format = encoder->pix_fmt;
+            frame->width = encoder->width;
+            frame->height = encoder->height;
+            av_frame_get_buffer(frame, 0);
+            const std::uint8_t values[] = {255, sim::SimSyncPictureCb(code), 128};
+            for (int plane = 0; plane < 3; ++plane) {
+                const int rows = plane ? frame->height / 2 : frame->height;
+                for (int y = 0; y < rows; ++y)
+                    std::memset(frame->data[plane] + y * frame->linesize[plane], values[plane], frame->linesize[plane]);
+            }
+            avcodec_send_frame(encoder, frame);
+            avcodec_send_frame(encoder, nullptr);
+            avcodec_receive_packet(encoder, packet);
+        }
+        av_frame_free(&frame);
+        avcodec_free_context(&encoder);
+        return packet;
+    }
+    std::vector<AVPacket*> packets_;
+};
 
 // Both channels of a file's first audio stream, decoded.
 struct DecodedAudio {
@@ -96,8 +157,6 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         log_ = std::make_unique<orlo_test::LogCapture>();
         recorder_ = std::make_unique<WinCameraRecorder>();
-        // Sound and picture are lined up on the microphone's own (virtual) clock.
-        recorder_->SetClock([] { return clock().Now().count(); });
         QObject::connect(recorder_.get(), &WinCameraRecorder::updateRecorderState, [this](RecoderStatus status) {
             std::lock_guard<std::mutex> lock(mutex_);
             statuses_.push_back(status);
@@ -138,12 +197,19 @@ protected:
     int AudioPacketsLogged() const { return log_->text().count(QStringLiteral("audio timestamp ")); }
     // Moves virtual time on; the microphone hands its filled buffers over on this thread.
     static void Advance(std::chrono::nanoseconds time) { clock().Advance(time); }
-    // Pictures from..from+count-1, one each 1/30 s as a camera sends them; the
-    // sound starts once the first few have timed the first picture.
+    static void AdvanceTo(std::chrono::nanoseconds at) {
+        if (at > clock().Now()) clock().Advance(at - clock().Now());
+    }
+    // Picture i as captured now on the simulated clock.
+    void Picture(const PacketFixture& fixture, std::size_t i) {
+        const std::int64_t us = Us(clock().Now());
+        recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, us, us));
+    }
+    // Pictures from..from+count-1, one each 1/30 s, each handed over as it is captured.
     void Pictures(const PacketFixture& fixture, std::size_t from, std::size_t count) {
         for (std::size_t i = from; i < from + count; ++i) {
-            recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
-            Advance(std::chrono::nanoseconds(1000000000LL / 30));
+            Picture(fixture, i);
+            Advance(kFrame);
         }
     }
     void StopAndWait() {
@@ -172,19 +238,21 @@ protected:
 TEST_F(AudioTrackTest, StereoChunksBecomeOneAc3FrameEachAndReleaseTheVideo) {
     const AudioDeviceInfo microphone = Microphone(2);
     ASSERT_EQ(microphone.sampleRate, 48000);
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     const QString path = Path("stereo.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     EXPECT_TRUE(log_->contains(QStringLiteral("start record audio frame")));
     EXPECT_TRUE(log_->contains(QStringLiteral("open audio OK"))) << log_->text();
 
-    recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(0));  // before any sound: dropped
+    Picture(fixture, 0);  // captured with the first sample, before its buffer is full: waits
     EXPECT_TRUE(log_->contains(QStringLiteral("first audio frame is not comming")));
-    Advance(32ms);  // the first 6144-byte chunk, all of it before the first picture
-    Pictures(fixture, 1, 8);  // 267 ms of pictures: 8 whole chunks of sound with them
-    EXPECT_TRUE(log_->contains(QStringLiteral("picture starts 32 ms into the sound, 1536 samples left out")));
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 8; }));
+    Advance(32ms);  // the first 6144-byte chunk
+    Pictures(fixture, 1, 8);  // 267 ms of pictures: 9 whole chunks of sound by then
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 9; }));
     StopAndWait();
+    EXPECT_TRUE(log_->contains(QStringLiteral(
+        "pictures by capture time: first at 0 ms, 0 repeated, 0 dropped, 0 captured before the sound left out")))
+        << log_->text();
 
     const QString log = log_->text();
     for (const char* line : {"audio timestamp 0\n", "audio timestamp 32\n", "audio timestamp 64\n"})
@@ -204,19 +272,18 @@ TEST_F(AudioTrackTest, StereoChunksBecomeOneAc3FrameEachAndReleaseTheVideo) {
     EXPECT_EQ(file.stream_info[1].codec, AV_CODEC_ID_AC3);
     EXPECT_EQ(file.stream_info[1].channels, 2);
     EXPECT_EQ(file.stream_info[1].sample_rate, 48000);
-    EXPECT_EQ(file.PacketsOf(1).size(), 8u);
+    EXPECT_EQ(file.PacketsOf(1).size(), 9u);
     const auto video = file.PacketsOf(0);
-    ASSERT_EQ(video.size(), 8u) << "video starts with the first sound";
+    ASSERT_EQ(video.size(), 9u) << "the picture waiting for the sound is kept";
     EXPECT_EQ(video[0].pts, 0);
     EXPECT_EQ(statuses(), (std::vector<RecoderStatus>{RecordStarting, RecordRunning, RecordFinished}));
 }
 
 TEST_F(AudioTrackTest, AMonoMicrophoneIsHeardOnBothChannels) {
     const AudioDeviceInfo microphone = Microphone(1);
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     const QString path = Path("mono.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
-    Advance(32ms);
     Pictures(fixture, 0, 8);
     Advance(3 * 32ms);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 11; }));
@@ -235,12 +302,12 @@ TEST_F(AudioTrackTest, AMonoMicrophoneIsHeardOnBothChannels) {
 
 TEST_F(AudioTrackTest, AStopWithinTheFirstChunkLeavesNoPacketAtAll) {
     const AudioDeviceInfo microphone = Microphone(2);
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     const QString path = Path("short.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     for (std::size_t i = 0; i < 3; ++i) {
         Advance(10ms);
-        recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
+        Picture(fixture, i);
     }
     StopAndWait();
     const ReadBack file = ReadBack::Of(path.toStdString());
@@ -250,30 +317,130 @@ TEST_F(AudioTrackTest, AStopWithinTheFirstChunkLeavesNoPacketAtAll) {
     EXPECT_EQ(statuses().back(), RecordFinished);
 }
 
-// The sound captured before the first picture is left out to the sample: a
-// beep from the whole second sits in the sound where the second falls in the
-// picture's time.
-TEST_F(AudioTrackTest, TheSoundStartsWithTheFirstPicture) {
+// Pictures are placed by their capture time on the microphone's clock,
+// whenever they reach the recorder: the white picture of each whole second
+// and its beep, decoded from the file, are within 40 ms of each other.
+TEST_F(AudioTrackTest, PicturesSitWhereTheirCaptureTimeFallsInTheSound) {
+    using Duration = std::chrono::nanoseconds;
+    struct Case {
+        const char* name;
+        // Relative to the whole second x: when the camera's pictures start and
+        // when the recording starts; when a picture captured at t reaches the recorder.
+        Duration first_capture;
+        Duration start;
+        std::function<Duration(Duration)> delivered;
+        int min_left_out;  // captured before the first sample
+        int min_repeated;
+    } cases[] = {
+        // 15 pictures from x.450 s wait in the driver until x.950 s; the sound starts at x.900 s.
+        {"queued burst before the first sample", 450ms, 900ms,
+         [](Duration t) { return t < 950ms ? Duration(950ms) : t; }, 13, 0},
+        {"steady lag of 300 ms", 0ms, 900ms, [](Duration t) { return t + 300ms; }, 8, 0},
+        // The reader stalls for 1 s: what was captured meanwhile arrives together.
+        {"1 s stall mid-recording", 0ms, 900ms,
+         [](Duration t) { return t >= 2500ms && t < 3500ms ? Duration(3500ms) : t; }, 0, 0},
+    };
     const AudioDeviceInfo microphone = Microphone(2);
     registry().Cameras().at(0)->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
-    PacketFixture fixture(PacketFixture::Options{});
-    const QString path = Path("aligned.avi");
-    // To 0.9 s before a whole second, wherever setting up left the clock.
-    const auto second = std::chrono::duration_cast<std::chrono::seconds>(clock().Now()) + 1s;
-    Advance(second + 900ms - clock().Now());
-    ASSERT_EQ(Start(microphone, fixture, path), 0);
-    Advance(50ms);  // sound from x.900 s on; the first picture at x.950 s
-    for (std::size_t i = 0; i < 20; ++i) {
-        recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i));
-        Advance(std::chrono::nanoseconds(1000000000LL / 30));
+    PacketFixture fixture(Stamped());
+    const MarkerPictures markers;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int log_start = log_->text().size();
+        const QString path = Path(("placed" + std::to_string(n++) + ".avi").c_str());
+        // Whole seconds from the next one on; 4.6 s of recording.
+        const Duration x = std::chrono::duration_cast<std::chrono::seconds>(clock().Now()) + 1s;
+        struct Frame {
+            Duration captured;
+            Duration delivered;
+            const AVPacket* white;
+        };
+        std::vector<Frame> frames;
+        for (Duration t = c.first_capture; t < 5500ms; t += kFrame) {
+            const bool white = sim::SimIsSyncFrame(x + t, kFrame);
+            frames.push_back({x + t, x + c.delivered(t), white ? markers.of(sim::SimSyncFrameCode(x + t, kFrame)) : nullptr});
+        }
+        bool started = false;
+        // Virtual time runs ahead of the encoder thread: it is given time to
+        // keep its FIFO (15 chunks) from overflowing, as real time would.
+        const auto keep_up = [&] {
+            if (!started) return;
+            const std::int64_t captured = (clock().Now() - x - c.start) / 32ms;
+            ASSERT_TRUE(orlo_test::WaitUntil(
+                [&] { return recorder_->AudioChunksWritten() >= captured - 8; }, 10000));
+        };
+        const auto StepTo = [&](Duration at) {
+            while (clock().Now() < at) {
+                keep_up();
+                AdvanceTo(std::min<Duration>(at, clock().Now() + 100ms));
+            }
+        };
+        std::size_t i = 0;
+        while (i < frames.size()) {
+            if (!started && x + c.start <= frames[i].delivered) {
+                AdvanceTo(x + c.start);
+                ASSERT_EQ(Start(microphone, fixture, path), 0);
+                started = true;
+                continue;
+            }
+            StepTo(frames[i].delivered);
+            AVPacket* packet = frames[i].white ? av_packet_clone(frames[i].white) : fixture.Copy(i, 0, 0);
+            packet->pts = packet->dts = Us(frames[i].captured);
+            recorder_->WriteVideoPacket(fixture.time_base(), packet);
+            ++i;
+        }
+        StepTo(x + 5600ms);
+        StopAndWait();
+
+        const orlo_bench::AvSyncAnalysis sync = orlo_bench::AnalyzeAvSync(path.toStdString());
+        std::string seen;
+        for (const auto& w : sync.white_frames) seen += " w" + std::to_string(w.at_s) + "/" + std::to_string(w.code);
+        for (const auto& b : sync.beeps) seen += " b" + std::to_string(b.at_s) + "/" + std::to_string(b.code);
+        EXPECT_TRUE(sync.ok) << sync.error << seen;
+        EXPECT_GE(sync.markers, 4);
+        EXPECT_EQ(sync.paired(), sync.markers);
+        for (const double offset : sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset;
+        const QString log = log_->text().mid(log_start);
+        const QRegularExpressionMatch counts =
+            QRegularExpression(QStringLiteral("(\\d+) repeated, (\\d+) dropped, (\\d+) captured before the sound"))
+                .match(log);
+        ASSERT_TRUE(counts.hasMatch()) << log.toStdString();
+        EXPECT_GE(counts.captured(3).toInt(), c.min_left_out);
+        EXPECT_GE(counts.captured(1).toInt(), c.min_repeated);
+        EXPECT_EQ(counts.captured(2).toInt(), 0);
     }
+}
+
+// A camera whose pictures come unevenly: a gap in the capture times is filled
+// with the picture before it, two pictures for one slot keep the first, and
+// the counts are logged at the end.
+TEST_F(AudioTrackTest, GapsRepeatAndCrowdedSlotsDropPictures) {
+    const AudioDeviceInfo microphone = Microphone(2);
+    PacketFixture fixture(Stamped());
+    const QString path = Path("uneven.avi");
+    const auto t0 = clock().Now();
+    ASSERT_EQ(Start(microphone, fixture, path), 0);
+    Advance(40ms);  // the sound starts at t0
+    // Captured at 0, 33, 133 (two slots missing), 140 (slot 4 again: dropped), 167 ms.
+    const std::int64_t captured_ms[] = {0, 33, 133, 140, 167};
+    for (std::size_t i = 0; i < 5; ++i) {
+        const std::int64_t us = Us(t0 + std::chrono::milliseconds(captured_ms[i]));
+        recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, us, us));
+    }
+    Advance(200ms);
     StopAndWait();
-    EXPECT_TRUE(log_->contains(QStringLiteral("picture starts 50 ms into the sound, 2400 samples left out")));
-    const DecodedAudio sound = DecodedAudio::Of(path.toStdString());
-    std::size_t onset = 0;
-    while (onset < sound.left.size() && std::fabs(sound.left[onset]) < 0.02f) ++onset;
-    // The beep of 1.000 s is 50 ms into the picture; AC-3 adds its 256-sample encoder delay.
-    EXPECT_NEAR(static_cast<double>(onset), 50 * 48 + 256, 24) << "onset at sample " << onset;
+    EXPECT_EQ(recorder_->PicturesRepeated(), 2);
+    EXPECT_EQ(recorder_->PicturesDropped(), 1);
+    EXPECT_TRUE(log_->contains(QStringLiteral("first at 0 ms, 2 repeated, 1 dropped"))) << log_->text();
+    const auto video = ReadBack::Of(path.toStdString()).PacketsOf(0);
+    ASSERT_EQ(video.size(), 6u);
+    const auto bytes = [&](std::size_t i) {
+        const AVPacket& sent = fixture.packet(i);
+        return std::vector<std::uint8_t>(sent.data, sent.data + sent.size);
+    };
+    const std::size_t shown[] = {0, 1, 1, 1, 2, 4};  // slot by slot
+    for (std::size_t slot = 0; slot < 6; ++slot) EXPECT_EQ(video[slot].data, bytes(shown[slot])) << slot;
 }
 
 // The disk stops taking data for a while: the writer blocks with the muxer,
@@ -281,7 +448,7 @@ TEST_F(AudioTrackTest, TheSoundStartsWithTheFirstPicture) {
 // come back as silence, so the sound is as long as the picture.
 TEST_F(AudioTrackTest, AFullFifoBehindAStalledWriterIsFilledWithSilence) {
     const AudioDeviceInfo microphone = Microphone(2);
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     const QString path = Path("stall.avi");
     ASSERT_EQ(mkfifo(path.toLocal8Bit().constData(), 0600), 0);
     const int reader = open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -290,10 +457,9 @@ TEST_F(AudioTrackTest, AFullFifoBehindAStalledWriterIsFilledWithSilence) {
     Advance(32ms);
 
     constexpr int kFrames = 90;  // 3 s at 30 fps
-    const auto frame = std::chrono::nanoseconds(1000000000LL / 30);
     for (int i = 0; i < kFrames; ++i) {
-        recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(static_cast<std::size_t>(i)));
-        Advance(frame);  // returns although the writer is stuck: the sink never waits for the disk
+        Picture(fixture, static_cast<std::size_t>(i));
+        Advance(kFrame);  // returns although the writer is stuck: the sink never waits for the disk
     }
     // The disk comes back: everything goes into an ordinary file.
     const QString copy = Path("stall-copy.avi");
@@ -320,10 +486,11 @@ TEST_F(AudioTrackTest, AFullFifoBehindAStalledWriterIsFilledWithSilence) {
 
     const ReadBack file = ReadBack::Of(copy.toStdString());
     ASSERT_EQ(file.streams, 2);
+    // The sound starts with the first picture: its first 32 ms are left out.
     const double video_s = static_cast<double>(file.PacketsOf(0).size()) / 30;
     const double audio_s = static_cast<double>(file.PacketsOf(1).size()) * kChunk / 48000;
     EXPECT_EQ(file.PacketsOf(0).size(), static_cast<std::size_t>(kFrames));
-    EXPECT_NEAR(audio_s, video_s, 0.032) << recorder_->AudioSilenceChunks() << " chunks of silence";
+    EXPECT_NEAR(audio_s, video_s, 0.034) << recorder_->AudioSilenceChunks() << " chunks of silence";
 }
 
 // Sound that never comes must not cost the picture: a microphone that cannot be
@@ -337,10 +504,11 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
         std::size_t video_packets;  // of 90 fed over 3 s
     } cases[] = {
         {"microphone gone", false, "open audio failed", 90},
-        {"microphone silent", true, "no audio packet in 2000 ms, recording video only", 30},
+        // The pictures that waited for the sound are kept.
+        {"microphone silent", true, "no audio packet in 2000 ms, recording video only", 90},
     };
     const AudioDeviceInfo microphone = Microphone(1);
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,10 +520,7 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
         const int log_start = log_->text().size();
         const QString path = Path(("quiet" + std::to_string(n++) + ".avi").c_str());
         ASSERT_EQ(Start(chosen, fixture, path), 0);
-        for (int i = 0; i < 90; ++i) {
-            recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(static_cast<std::size_t>(i)));
-            Advance(std::chrono::nanoseconds(1000000000LL / 30));
-        }
+        Pictures(fixture, 0, 90);
         StopAndWait();
         const QString log = log_->text().mid(log_start);
         EXPECT_EQ(log.count(QString::fromUtf8(c.log)), 1) << log.toStdString();
@@ -370,7 +535,6 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
     registry().Cameras().at(0)->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) { m.stalls.clear(); });
     const QString path = Path("loud.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
-    Advance(32ms);
     Pictures(fixture, 0, 8);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() - before == 8; }));
     StopAndWait();
@@ -383,11 +547,10 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
 TEST_F(AudioTrackTest, ARateAc3RefusesIsCapturedAt48k) {
     AudioDeviceInfo microphone = Microphone(1, {16000, 48000});
     microphone.sampleRate = 16000;
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     const QString path = Path("headset.avi");
     ASSERT_EQ(Start(microphone, fixture, path), 0);
     EXPECT_TRUE(log_->contains(QStringLiteral("AC-3 takes no 16000 Hz, capturing at 48000"))) << log_->text();
-    Advance(32ms);
     Pictures(fixture, 0, 8);
     ASSERT_TRUE(orlo_test::WaitUntil([&] { return AudioPacketsLogged() == 8; }));
     StopAndWait();
@@ -400,7 +563,7 @@ TEST_F(AudioTrackTest, ARateAc3RefusesIsCapturedAt48k) {
 TEST_F(AudioTrackTest, AnAudioSetUpFailureFailsTheStartAndLeavesNothing) {
     AudioDeviceInfo microphone = Microphone(1);
     microphone.channels = 0;
-    PacketFixture fixture(PacketFixture::Options{});
+    PacketFixture fixture(Stamped());
     const QString path = Path("broken.avi");
     EXPECT_NE(Start(microphone, fixture, path), 0);
     EXPECT_EQ(statuses(), (std::vector<RecoderStatus>{RecordStarting, RecordFailed}));

@@ -221,7 +221,10 @@ struct AudioInputDevice {
 };
 
 // Receives one buffer: the bytes captured into it, interleaved 16-bit
-// little-endian samples. The data is valid only during the call.
-using AudioSink = std::function<void(const std::uint8_t* data, std::size_t bytes)>;
+// little-endian samples, and when its first sample was captured, in
+// nanoseconds on the clock that stamps the camera's video packets (the
+// monotonic clock for real devices, the simulated clock for simulated
+// cameras). The data is valid only during the call.
+using AudioSink = std::function<void(const std::uint8_t* data, std::size_t bytes, std::int64_t capture_ns)>;
 
 }  // namespace uvc

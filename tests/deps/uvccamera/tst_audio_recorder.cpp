@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -211,9 +212,9 @@ TEST(AlsaAudioCapture, CaptureThreadHandsOnWholeBuffersUntilStopped) {
     const int index = static_cast<int>(devices.size()) - 1;
     EXPECT_EQ(devices.back().name, "Zentavix null");
 
-    EXPECT_EQ(alsa.Open(index + 1, port::MakePcmFormat(1, 48000, 16), [](const std::uint8_t*, std::size_t) {}),
+    EXPECT_EQ(alsa.Open(index + 1, port::MakePcmFormat(1, 48000, 16), [](const std::uint8_t*, std::size_t, std::int64_t) {}),
               nullptr);
-    EXPECT_EQ(alsa.Open(index, port::MakePcmFormat(1, 48000, 24), [](const std::uint8_t*, std::size_t) {}), nullptr);
+    EXPECT_EQ(alsa.Open(index, port::MakePcmFormat(1, 48000, 24), [](const std::uint8_t*, std::size_t, std::int64_t) {}), nullptr);
     auto probe = alsa.Open(index, port::MakePcmFormat(1, 44100, 16), nullptr);
     ASSERT_NE(probe, nullptr);
     EXPECT_FALSE(probe->Start(9600));
@@ -222,9 +223,13 @@ TEST(AlsaAudioCapture, CaptureThreadHandsOnWholeBuffersUntilStopped) {
     std::vector<std::size_t> sizes;  // the first ones
     std::atomic<long> calls{0};
     bool silent = true;
-    auto stream = alsa.Open(index, port::MakePcmFormat(1, 48000, 16), [&](const std::uint8_t* data, std::size_t n) {
+    std::vector<std::int64_t> stamps;
+    const auto started = std::chrono::steady_clock::now().time_since_epoch().count();
+    auto stream = alsa.Open(index, port::MakePcmFormat(1, 48000, 16), [&](const std::uint8_t* data, std::size_t n,
+                                                                         std::int64_t captured_ns) {
         std::lock_guard<std::mutex> lock(mutex);
         if (sizes.size() < 100) sizes.push_back(n);
+        stamps.push_back(captured_ns);
         for (std::size_t i = 0; i < n; ++i) silent = silent && data[i] == 0;
         ++calls;
     });
@@ -243,6 +248,13 @@ TEST(AlsaAudioCapture, CaptureThreadHandsOnWholeBuffersUntilStopped) {
     for (std::size_t i = 0; i + 1 < sizes.size(); ++i) EXPECT_EQ(sizes[i], 9600u);
     EXPECT_LE(sizes.back(), 9600u);
     EXPECT_TRUE(silent);
+    // Stamped on the monotonic clock (the steady clock's); the null device runs
+    // faster than real time, so only roughly.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (const std::int64_t stamp : stamps) {
+        EXPECT_LE(stamp, now);
+        EXPECT_GT(stamp, started - 5000000000LL);
+    }
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {
 }
 
 // After the first second the stream replays its packets; each is stamped with its
-// capture slot, and frames held back leave a gap in the stamps.
+// capture slot's time, and frames held back (paused) leave a gap in the stamps.
 TEST_F(SimVideoStreamTest, ReplaysTheFirstSecondAndStampsCaptureSlots) {
     port::VideoInput input;
     ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 10}, &input), S_OK);
@@ -191,12 +191,42 @@ TEST_F(SimVideoStreamTest, ReplaysTheFirstSecondAndStampsCaptureSlots) {
     OpenedInput::Packet before = packets.back();
     OpenedInput::Packet after;
     std::int64_t widest = 0;
-    for (int i = 0; i < 30 && widest <= 1; ++i) {
+    const auto seconds = [&](std::int64_t stamps) { return av_q2d(opened.time_base()) * static_cast<double>(stamps); };
+    for (int i = 0; i < 30 && seconds(widest) <= 0.15; ++i) {
         ASSERT_EQ(opened.Read(&after), 0);
         widest = std::max(widest, after.pts - before.pts);
         before = after;
     }
-    EXPECT_GT(widest, 1) << "the held-back frames leave a gap";
+    EXPECT_GT(seconds(widest), 0.15) << "the held-back frames leave a gap";
+}
+
+// Frames held in the camera while the reader stalls keep the stamps of their
+// capture (on the simulated clock) although they arrive together.
+TEST_F(SimVideoStreamTest, HeldFramesArriveTogetherWithTheirCaptureStamps) {
+    port::VideoInput input;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 10}, &input), S_OK);
+    OpenedInput opened(std::move(input));
+    ASSERT_EQ(opened.status(), 0);
+    OpenedInput::Packet packet;
+    ASSERT_EQ(opened.Read(&packet), 0);
+    const double seconds = av_q2d(opened.time_base()) * static_cast<double>(packet.pts);
+    EXPECT_NEAR(seconds, std::chrono::duration<double>(registry().clock().Now()).count(), 0.5)
+        << "stamped on the simulated clock";
+    camera_->WithFamily<sim::SimVideoSetup>([](sim::SimVideoSetup& video) { video.hold_frames = 5; });
+    // The five held frames and the one after them arrive together, 0.1 s apart in stamps.
+    std::vector<OpenedInput::Packet> read;
+    std::vector<std::chrono::steady_clock::time_point> arrived;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(opened.Read(&packet), 0);
+        read.push_back(packet);
+        arrived.push_back(std::chrono::steady_clock::now());
+    }
+    int together = 0;
+    for (std::size_t i = 1; i < read.size(); ++i) {
+        EXPECT_NEAR(av_q2d(opened.time_base()) * static_cast<double>(read[i].pts - read[i - 1].pts), 0.1, 0.001) << i;
+        if (arrived[i] - arrived[i - 1] < 20ms) ++together;
+    }
+    EXPECT_GE(together, 4) << "the held frames come in a burst";
 }
 
 // What one stream sent, recorded, plays again as a camera's stream; sizes the camera

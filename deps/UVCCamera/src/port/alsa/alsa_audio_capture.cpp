@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <mutex>
 #include <thread>
+#include <time.h>
 
 #include "uvc_log.h"
 
@@ -91,7 +92,7 @@ snd_pcm_t* OpenPcm(const std::string& pcm_name, const WaveFormat& format, bool p
 class AlsaCaptureStream : public AudioCaptureStream {
 public:
     AlsaCaptureStream(snd_pcm_t* pcm, const WaveFormat& format, AudioSink sink)
-        : pcm_(pcm), frame_bytes_(format.block_align), sink_(std::move(sink)) {}
+        : pcm_(pcm), frame_bytes_(format.block_align), rate_(format.samples_per_sec), sink_(std::move(sink)) {}
     ~AlsaCaptureStream() override {
         Stop();
         snd_pcm_close(pcm_);
@@ -124,9 +125,22 @@ private:
         return false;
     }
 
+    // When the first of frames just read was captured, on the monotonic clock
+    // that also stamps the camera's video buffers: now, less what was read and
+    // what still waits in the device.
+    std::int64_t CaptureTimeOf(snd_pcm_sframes_t frames) {
+        snd_pcm_sframes_t waiting = 0;
+        if (snd_pcm_delay(pcm_, &waiting) < 0 || waiting < 0) waiting = 0;
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::int64_t now_ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+        return now_ns - (static_cast<std::int64_t>(waiting) + frames) * 1000000000 / std::max<std::uint32_t>(rate_, 1);
+    }
+
     void CaptureLoop(std::size_t buffer_bytes) {
         std::vector<std::uint8_t> buffer(buffer_bytes);
         std::size_t filled = 0;
+        std::int64_t captured_ns = 0;
         while (!stop_) {
             const int ready = snd_pcm_wait(pcm_, kWaitMilliseconds);
             if (ready == 0) continue;
@@ -141,17 +155,19 @@ private:
                 if (Recover(frames)) continue;
                 return;
             }
+            if (filled == 0 && frames > 0) captured_ns = CaptureTimeOf(frames);
             filled += static_cast<std::size_t>(frames) * frame_bytes_;
             if (filled == buffer_bytes) {
-                sink_(buffer.data(), filled);
+                sink_(buffer.data(), filled, captured_ns);
                 filled = 0;
             }
         }
-        if (filled > 0) sink_(buffer.data(), filled);
+        if (filled > 0) sink_(buffer.data(), filled, captured_ns);
     }
 
     snd_pcm_t* const pcm_;
     const std::size_t frame_bytes_;
+    const std::uint32_t rate_;
     const AudioSink sink_;
     std::mutex control_mutex_;
     std::thread thread_;

@@ -46,11 +46,23 @@ Duration ActiveTime(Duration from, Duration to, const std::vector<SimMicrophoneS
     return active;
 }
 
+// Clock time at which the microphone has captured for `active` since origin:
+// the stalls (sorted by start) up to there are added.
+Duration ClockTimeOf(Duration origin, Duration active, const std::vector<SimMicrophoneStall>& stalls) {
+    Duration t = origin + active;
+    for (const auto& stall : stalls) {
+        const Duration begin = std::max(stall.start, origin);
+        const Duration end = stall.start + stall.length;
+        if (end > begin && begin <= t) t += end - begin;
+    }
+    return t;
+}
+
 // With sync markers: silence but for the beeps.
 std::int16_t SimSyncSample(const SimMicrophone& microphone, std::uint32_t rate, std::uint64_t n, Duration at) {
     if (!SimInSyncBeep(at)) return 0;
     SimMicrophone beep = microphone;
-    beep.tone_hz = kSyncBeepHz;
+    beep.tone_hz = SimSyncBeepHz(SimSyncCode(at));
     return SimToneSample(beep, rate, n);
 }
 
@@ -69,6 +81,7 @@ struct CaptureCore {
     std::uint64_t frames = 0;
     std::vector<std::uint8_t> buffer;
     std::size_t filled = 0;
+    Duration buffer_captured{0};  // clock time of the buffer's first sample
 };
 
 // Captures the samples due by now, handing on every buffer that fills. With
@@ -84,25 +97,30 @@ void CaptureUntil(CaptureCore& core, Duration now) {
         core.lost = true;
         return;
     }
+    std::sort(microphone.stalls.begin(), microphone.stalls.end(),
+              [](const SimMicrophoneStall& a, const SimMicrophoneStall& b) { return a.start < b.start; });
     if (now <= core.position) return;
     core.active += ActiveTime(core.position, now, microphone.stalls);
     core.position = now;
     const std::uint32_t rate = core.format.samples_per_sec;
     const auto due = static_cast<std::uint64_t>(core.active.count() * static_cast<std::int64_t>(rate) / kNanosPerSecond);
-    // Clock time of a sample: its place among the captured ones, after the stalls so far.
-    const Duration stalled = core.position - core.origin - core.active;
     for (; core.frames < due; ++core.frames) {
+        // Clock time of a sample: its place among the captured ones, after the stalls before it.
+        const bool stamp = core.filled == 0;
+        const Duration at =
+            markers || stamp
+                ? ClockTimeOf(core.origin, Duration(static_cast<std::int64_t>(core.frames) * kNanosPerSecond / rate),
+                              microphone.stalls)
+                : Duration(0);
+        if (stamp) core.buffer_captured = at;
         const std::int16_t sample =
-            markers ? SimSyncSample(microphone, rate, core.frames,
-                                    core.origin + stalled +
-                                        Duration(static_cast<std::int64_t>(core.frames) * kNanosPerSecond / rate))
-                    : SimToneSample(microphone, rate, core.frames);
+            markers ? SimSyncSample(microphone, rate, core.frames, at) : SimToneSample(microphone, rate, core.frames);
         for (int channel = 0; channel < core.format.channels; ++channel) {
             port::PutLe16(&core.buffer[core.filled], static_cast<std::uint16_t>(sample));
             core.filled += 2;
         }
         if (core.filled == core.buffer.size()) {
-            core.sink(core.buffer.data(), core.filled);
+            core.sink(core.buffer.data(), core.filled, core.buffer_captured.count());
             core.filled = 0;
         }
     }
@@ -153,16 +171,24 @@ public:
     }
 
     void Stop() override {
+        std::function<void()> on_stop;
+        core_->camera->WithFamily<SimMicrophone>([&](SimMicrophone& m) { on_stop = m.on_stop; });
+        if (on_stop && Running()) on_stop();
         std::lock_guard<std::mutex> lock(core_->mutex);
         CaptureCore& core = *core_;
         if (!core.running) return;
         CaptureUntil(core, SimRegistry::Instance().clock().Now());
-        if (!core.lost && core.filled > 0) core.sink(core.buffer.data(), core.filled);
+        if (!core.lost && core.filled > 0) core.sink(core.buffer.data(), core.filled, core.buffer_captured.count());
         core.filled = 0;
         core.running = false;
     }
 
 private:
+    bool Running() {
+        std::lock_guard<std::mutex> lock(core_->mutex);
+        return core_->running;
+    }
+
     std::shared_ptr<CaptureCore> core_;
 };
 

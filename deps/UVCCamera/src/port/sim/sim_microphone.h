@@ -11,6 +11,7 @@
 // camera->WithFamily<sim::SimMicrophone>(…).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ struct SimMicrophone {
     double tone_hz = 440;
     std::int16_t amplitude = 8000;
     std::vector<SimMicrophoneStall> stalls;
+    // Called on the stopping thread before a running capture stops: a slow
+    // driver, for tests that act while a stop is under way.
+    std::function<void()> on_stop;
 };
 
 // The microphones of the simulated cameras.

@@ -13,16 +13,29 @@ std::int64_t SecondOf(port::Clock::Duration t) {
 
 }  // namespace
 
+int SimSyncCode(port::Clock::Duration t) {
+    const std::int64_t code = SecondOf(t) % kSyncCodes;
+    return static_cast<int>(code < 0 ? code + kSyncCodes : code);
+}
+
+double SimSyncBeepHz(int code) { return 500.0 + 100.0 * code; }
+
+std::uint8_t SimSyncPictureCb(int code) { return static_cast<std::uint8_t>(64 + 8 * code); }
+
 bool SimInSyncBeep(port::Clock::Duration t) {
     if (t.count() < 0) return false;
     return t.count() % kNanosPerSecond < kSyncBeepLength.count();
 }
 
-bool SimIsSyncFrame(port::Clock::Duration previous, port::Clock::Duration t) {
-    if (t < previous) return false;
-    // A whole second in (previous, t]: the second of t starts after previous.
-    const std::int64_t second = SecondOf(t);
-    return second * kNanosPerSecond > previous.count();
+bool SimIsSyncFrame(port::Clock::Duration t, port::Clock::Duration period) {
+    // The whole second at or before the window's end, inside the window.
+    const auto end = t + period / 2;
+    const std::int64_t second = SecondOf(end - port::Clock::Duration(1));
+    return second * kNanosPerSecond >= (t - period / 2).count();
+}
+
+int SimSyncFrameCode(port::Clock::Duration t, port::Clock::Duration period) {
+    return SimSyncCode(t + period / 2 - port::Clock::Duration(1));
 }
 
 }  // namespace sim

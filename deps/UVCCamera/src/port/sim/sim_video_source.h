@@ -39,6 +39,10 @@ struct SimVideoSetup {
     int corrupt_frame = -1;
     // The writer holds frames back while set, as a stalled camera would.
     bool paused = false;
+    // The next this many frames are captured and stamped on time but held back,
+    // then sent together with the frame after them, as a driver's queue behind a
+    // stalled reader; counts down as frames are held.
+    int hold_frames = 0;
     // Also writes every packet sent into this file (the stream's container).
     std::string record_to;
 };

@@ -33,6 +33,10 @@ constexpr int kWritePollMs = 50;
 constexpr int kPausePollMs = 5;
 constexpr int kMuxBufferSize = 64 * 1024;
 constexpr int kCorruptPacketSize = 4096;
+// Packets stamped in microseconds, as a capture driver stamps its buffers.
+constexpr AVRational kStampTimeBase{1, 1000000};
+// Frames a held stream keeps at most, as a driver's queue of buffers.
+constexpr std::size_t kMaxHeldFrames = 64;
 
 std::atomic<std::int64_t> g_writer_cpu_ns{0};
 
@@ -64,7 +68,7 @@ AVFormatContext* NewNutOutput(const AVCodecParameters* parameters, AVRational ra
         avformat_free_context(output);
         return nullptr;
     }
-    stream->time_base = av_inv_q(rate);
+    stream->time_base = kStampTimeBase;
     stream->avg_frame_rate = rate;
     return output;
 }
@@ -162,6 +166,8 @@ SimVideoStream::~SimVideoStream() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
+    for (AVPacket* packet : held_) av_packet_free(&packet);
+    held_.clear();
     FreeSocketOutput(&muxer_);
     FreeFileOutput(&recording_, recording_started_);
     if (write_fd_ >= 0) ::close(write_fd_);
@@ -209,6 +215,8 @@ void SimVideoStream::Run() {
         if (!recording_started_) FreeFileOutput(&recording_, false);
     }
     const auto start = Clock::now();
+    // Capture times on the simulated clock, the one the microphone stamps its buffers on.
+    sim_origin_ = SimRegistry::Instance().clock().Now();
     std::int64_t slot = 0;
     for (int frame = 0; running && !stop_ && camera_->Reachable(generation_); ++frame) {
         if (Paused()) {
@@ -230,17 +238,21 @@ void SimVideoStream::Run() {
     camera_->UpdateState([](SimCameraState& state) { state.status.preview_running = false; });
 }
 
-// A negative slot marks the frame to corrupt (its slot is -1 - slot).
+// A negative slot marks the frame to corrupt (its slot is -1 - slot). Each
+// packet is stamped with its slot's time on the simulated clock.
 bool SimVideoStream::WriteFrame(std::int64_t slot) {
     AVPacket* packet = av_packet_alloc();
     if (!packet) return false;
     bool made = false;
-    if (slot < 0) {
-        slot = -1 - slot;
+    const bool corrupt = slot < 0;
+    if (corrupt) slot = -1 - slot;
+    const std::chrono::nanoseconds captured =
+        sim_origin_ + std::chrono::nanoseconds(slot * 1000000000LL * rate_.den / std::max(rate_.num, 1));
+    if (corrupt) {
         made = av_new_packet(packet, kCorruptPacketSize) == 0;
         if (made) std::fill(packet->data, packet->data + packet->size, 0x5A);
     } else {
-        made = NextPicture(packet);
+        made = NextPicture(packet, captured);
     }
     if (!made) {
         UVC_LOG(ERROR) << "simulated video: picture generation failed";
@@ -248,43 +260,65 @@ bool SimVideoStream::WriteFrame(std::int64_t slot) {
         return false;
     }
     packet->stream_index = 0;
-    packet->pts = packet->dts = slot;
-    packet->duration = 1;
+    packet->pts = packet->dts = av_rescale_q(captured.count(), AVRational{1, 1000000000}, kStampTimeBase);
+    packet->duration = av_rescale_q(1, av_inv_q(rate_), kStampTimeBase);
     packet->flags |= AV_PKT_FLAG_KEY;
     packet->pos = -1;
-    if (recording_) {
-        AVPacket* copy = av_packet_clone(packet);
-        if (copy) {
-            av_packet_rescale_ts(copy, av_inv_q(rate_), recording_->streams[0]->time_base);
-            av_write_frame(recording_, copy);
-            av_packet_free(&copy);
+    // Held: captured and stamped, sent later together, as from a reader that fell behind.
+    if (TakeHold()) {
+        held_.push_back(packet);
+        if (held_.size() > kMaxHeldFrames) {
+            av_packet_free(&held_.front());
+            held_.pop_front();
+        }
+        return true;
+    }
+    while (!held_.empty()) {
+        AVPacket* earlier = held_.front();
+        held_.pop_front();
+        const bool sent = SendPacket(earlier);
+        av_packet_free(&earlier);
+        if (!sent) {
+            av_packet_free(&packet);
+            return false;
         }
     }
-    av_packet_rescale_ts(packet, av_inv_q(rate_), muxer_->streams[0]->time_base);
-    const bool written = av_write_frame(muxer_, packet) >= 0;
+    const bool written = SendPacket(packet);
     av_packet_free(&packet);
     return written;
 }
 
-bool SimVideoStream::NextPicture(AVPacket* packet) {
+bool SimVideoStream::SendPacket(AVPacket* packet) {
+    if (recording_) {
+        AVPacket* copy = av_packet_clone(packet);
+        if (copy) {
+            av_packet_rescale_ts(copy, kStampTimeBase, recording_->streams[0]->time_base);
+            av_write_frame(recording_, copy);
+            av_packet_free(&copy);
+        }
+    }
+    av_packet_rescale_ts(packet, kStampTimeBase, muxer_->streams[0]->time_base);
+    return av_write_frame(muxer_, packet) >= 0;
+}
+
+bool SimVideoStream::NextPicture(AVPacket* packet, std::chrono::nanoseconds captured) {
     bool markers = false;
     camera_->WithFamily<SimSyncMarkers>([&markers](SimSyncMarkers& m) { markers = m.enabled; });
     if (!markers || !setup_.file.empty()) return source_->Next(packet);
-    const auto captured = SimRegistry::Instance().clock().Now();
     const auto period = std::chrono::nanoseconds(1000000000LL * rate_.den / std::max(rate_.num, 1));
-    const auto previous = previous_capture_.count() < 0 ? captured - period : previous_capture_;
-    previous_capture_ = captured;
-    if (!SimIsSyncFrame(previous, captured)) return source_->Next(packet);
-    if (!white_source_ || white_source_->width() != source_->width() || white_source_->height() != source_->height()) {
+    if (!SimIsSyncFrame(captured, period)) return source_->Next(packet);
+    const int code = SimSyncFrameCode(captured, period);
+    auto& white_source = white_sources_[static_cast<std::size_t>(code)];
+    if (!white_source || white_source->width() != source_->width() || white_source->height() != source_->height()) {
         SimVideoSetup white = setup_;
-        white.solid_yuv = std::array<std::uint8_t, 3>{255, 128, 128};
-        white_source_ = MakeGeneratedSource(source_->width(), source_->height(), rate_.num / std::max(rate_.den, 1), white);
+        white.solid_yuv = std::array<std::uint8_t, 3>{255, SimSyncPictureCb(code), 128};
+        white_source = MakeGeneratedSource(source_->width(), source_->height(), rate_.num / std::max(rate_.den, 1), white);
     }
     // The regular picture moves on as well, so the pattern keeps its pace.
     if (!source_->Next(packet)) return false;
-    if (!white_source_) return true;
+    if (!white_source) return true;
     av_packet_unref(packet);
-    return white_source_->Next(packet);
+    return white_source->Next(packet);
 }
 
 bool SimVideoStream::ApplySizeChange(int frame) {
@@ -302,6 +336,15 @@ bool SimVideoStream::Paused() {
     bool paused = false;
     camera_->WithFamily<SimVideoSetup>([&paused](SimVideoSetup& setup) { paused = setup.paused; });
     return paused;
+}
+
+bool SimVideoStream::TakeHold() {
+    bool held = false;
+    camera_->WithFamily<SimVideoSetup>([&held](SimVideoSetup& setup) {
+        held = setup.hold_frames > 0;
+        if (held) --setup.hold_frames;
+    });
+    return held;
 }
 
 bool SimVideoStream::WriteAll(const std::uint8_t* data, std::size_t size) {

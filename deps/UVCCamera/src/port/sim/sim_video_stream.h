@@ -1,27 +1,34 @@
 #pragma once
 
 // A simulated camera's video as a UVC camera delivers it: 4:2:2 JPEGs (or raw
-// NV12) written in real time, each packet stamped with its capture slot, into
-// a socket that FFmpeg reads as the NUT container on "pipe:<fd>". A frame the
-// writer sends late keeps its late slot, so the stream shows a gap as a real
-// camera's timestamps would. While a stream runs the camera reports its video
+// NV12) written in real time, each packet stamped in microseconds with its
+// capture slot's time on the simulated clock (the clock the microphone stamps
+// its buffers on), into a socket that FFmpeg reads as the NUT container on
+// "pipe:<fd>". A frame the writer sends late keeps its late slot, so the
+// stream shows a gap as a real camera's timestamps would; frames held back
+// (SimVideoSetup::hold_frames) keep their on-time stamps and arrive together. While a stream runs the camera reports its video
 // stream as running (status byte 3) and its size and rate on selector 28, and
 // a second stream is refused as busy. The stream ends (the reader sees the end
 // of the input) when the camera is unplugged or changes its USB personality.
 // Tests pick the picture and faults per camera with SimVideoSetup.
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include "port/sim/sim_sync_markers.h"
 #include "port/sim/sim_video_source.h"
 #include "port/status.h"
 #include "port/video_input.h"
 
 struct AVFormatContext;
+struct AVPacket;
 
 namespace sim {
 
@@ -51,21 +58,25 @@ private:
     bool OpenMuxer();
     void Run();
     bool WriteFrame(std::int64_t slot);
-    // The next picture: white when sync markers are on and a whole second has
-    // begun since the previous one (see port/sim/sim_sync_markers.h).
-    bool NextPicture(AVPacket* packet);
+    bool SendPacket(AVPacket* packet);
+    // The next picture, captured at the given time: white when sync markers are
+    // on and it is the frame nearest to a whole second (see
+    // port/sim/sim_sync_markers.h).
+    bool NextPicture(AVPacket* packet, std::chrono::nanoseconds captured);
     bool ApplySizeChange(int frame);
     bool WriteAll(const std::uint8_t* data, std::size_t size);
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
     bool Paused();
+    bool TakeHold();
     static int WriteToSocket(void* opaque, std::uint8_t* data, int size);
 
     std::shared_ptr<SimCamera> camera_;
     std::uint64_t generation_;
     SimVideoSetup setup_;
     std::unique_ptr<SimVideoSource> source_;
-    std::unique_ptr<SimVideoSource> white_source_;
-    std::chrono::nanoseconds previous_capture_{-1};
+    std::array<std::unique_ptr<SimVideoSource>, kSyncCodes> white_sources_;
+    std::chrono::nanoseconds sim_origin_{0};
+    std::deque<AVPacket*> held_;
     AVRational rate_;
     AVFormatContext* muxer_ = nullptr;
     AVFormatContext* recording_ = nullptr;

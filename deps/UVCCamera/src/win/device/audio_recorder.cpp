@@ -46,7 +46,7 @@ bool AudioRecordWindows::OpenAudioDevice() {
     port::WaveFormat format;
     InitWaveFormat(&format, kChannels, kSampleRate, kBitsPerSample);
     device_ = microphones->Open(chosen, format,
-                                [this](const std::uint8_t* data, std::size_t bytes) { WaveInProc(data, bytes); });
+                                [this](const std::uint8_t* data, std::size_t bytes, std::int64_t) { WaveInProc(data, bytes); });
     if (!device_) {
         UVC_LOG(ERROR) << "open device failed";
         return false;
