@@ -62,7 +62,9 @@ protected:
         PreviewerTest::SetUp();
         ASSERT_TRUE(folder_.isValid());
         AppSettings::Instance()->setRecordingPath(folder_.path());
-        AppSettings::Instance()->setSelectedAudioDevice(QString());
+        // Recordings without sound unless a test chooses a microphone: the
+        // simulated microphone runs on virtual time here.
+        AppSettings::Instance()->setSelectedAudioDevice(CameraPreviewer::noAudioDeviceName());
         Peer::ResetRecording(*previewer_);
     }
     void TearDown() override {
@@ -239,7 +241,8 @@ TEST_F(PreviewerRecordingTest, TheFirstRecordingAfterAStartUsesTheMicrophoneShow
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         registry().Reset();
-        for (const auto& name : {"USB Mic", "Microphone (Zentavix Orlo)"}) CameraWithMicrophone(name, false);
+        CameraWithMicrophone("USB Mic", false);
+        CameraWithMicrophone("Microphone (Zentavix Orlo)");  // the current camera, for the start event
         AppSettings::Instance()->setSelectedAudioDevice(c.stored);
         DataReporter::Instance()->ClearPostedReports();
         const auto started = Peer::Create();  // as after a start of the program
@@ -441,6 +444,7 @@ protected:
     void SetUp() override {
         PreviewerRecordingTest::SetUp();
         clock().Reset(sim::SimClock::Mode::RealTime);
+        AppSettings::Instance()->setSelectedAudioDevice(QString());  // the camera's microphone once detected
     }
     void TearDown() override {
         previewer_->setVideoSurface(nullptr);
@@ -573,9 +577,14 @@ TEST_F(RecordingThroughThePreviewTest, ACameraOrSizeChangeStopsTheRecording) {
             video.resize_height = 1080;
         });
         Preview();
+        LogCapture log;
         previewer_->record();
         ASSERT_TRUE(WaitUntil([&] { return previewer_->onRecording(); }, kWaitMs));
-        if (!size_change) NewCamera();
+        if (!size_change) {
+            // Pictures are written once the sound has begun.
+            ASSERT_TRUE(WaitUntil([&] { return log.contains("video timestamp "); }, kWaitMs));
+            NewCamera();
+        }
         ASSERT_TRUE(WaitForFinishReport());
         EXPECT_EQ(LastReport().reason, "app_closed");
         EXPECT_FALSE(previewer_->onRecording());
