@@ -356,14 +356,19 @@ TEST_F(CameraAudioTest, SyncMarkersBeepFromEachWholeSecond) {
 
     using ms = std::chrono::milliseconds;
     struct Frame {
+        int previous_ms;  // -1: one period before
         int at_ms;
         int period_ms;
         bool white;
-    } frames[] = {{1000, 33, true}, {983, 33, false}, {984, 33, true}, {1016, 33, true},
-                  {1017, 33, false}, {1033, 33, false}, {1999, 10, true}, {1995, 10, false},
-                  {2005, 10, true}, {2006, 10, false}, {0, 33, true}};
+    } frames[] = {{-1, 1000, 33, true},  {-1, 983, 33, false},  {-1, 984, 33, true},   {-1, 1016, 33, true},
+                  {-1, 1017, 33, false}, {-1, 1033, 33, false}, {-1, 1999, 10, true},  {-1, 1995, 10, false},
+                  {-1, 2005, 10, true},  {-1, 2006, 10, false}, {-1, 0, 33, true},
+                  // After frames the camera missed, the first frame past the second.
+                  {900, 1100, 33, true}, {1050, 1100, 33, false}};
     for (const auto& f : frames) {
-        EXPECT_EQ(sim::SimIsSyncFrame(ms(f.at_ms), ms(f.period_ms)), f.white) << f.at_ms << " " << f.period_ms;
+        const int previous = f.previous_ms < 0 ? f.at_ms - f.period_ms : f.previous_ms;
+        EXPECT_EQ(sim::SimIsSyncFrame(ms(previous), ms(f.at_ms), ms(f.period_ms)), f.white)
+            << f.previous_ms << " " << f.at_ms << " " << f.period_ms;
     }
     // A white frame captured just before its second carries that second's code.
     EXPECT_EQ(sim::SimSyncFrameCode(ms(984), ms(33)), 1);

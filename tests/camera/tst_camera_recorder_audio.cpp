@@ -358,7 +358,7 @@ TEST_F(AudioTrackTest, PicturesSitWhereTheirCaptureTimeFallsInTheSound) {
         };
         std::vector<Frame> frames;
         for (Duration t = c.first_capture; t < 5500ms; t += kFrame) {
-            const bool white = sim::SimIsSyncFrame(x + t, kFrame);
+            const bool white = sim::SimIsSyncFrame(x + t - kFrame, x + t, kFrame);
             frames.push_back({x + t, x + c.delivered(t), white ? markers.of(sim::SimSyncFrameCode(x + t, kFrame)) : nullptr});
         }
         bool started = false;

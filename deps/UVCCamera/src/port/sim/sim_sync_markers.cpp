@@ -1,5 +1,7 @@
 #include "port/sim/sim_sync_markers.h"
 
+#include <algorithm>
+
 namespace sim {
 namespace {
 
@@ -27,11 +29,12 @@ bool SimInSyncBeep(port::Clock::Duration t) {
     return t.count() % kNanosPerSecond < kSyncBeepLength.count();
 }
 
-bool SimIsSyncFrame(port::Clock::Duration t, port::Clock::Duration period) {
+bool SimIsSyncFrame(port::Clock::Duration previous, port::Clock::Duration t, port::Clock::Duration period) {
     // The whole second at or before the window's end, inside the window.
     const auto end = t + period / 2;
+    const auto begin = std::min(t - period / 2, previous + period / 2);
     const std::int64_t second = SecondOf(end - port::Clock::Duration(1));
-    return second * kNanosPerSecond >= (t - period / 2).count();
+    return second * kNanosPerSecond >= begin.count();
 }
 
 int SimSyncFrameCode(port::Clock::Duration t, port::Clock::Duration period) {

@@ -31,9 +31,11 @@ double SimSyncBeepHz(int code);
 std::uint8_t SimSyncPictureCb(int code);
 // Whether a sample captured at time t falls in a beep.
 bool SimInSyncBeep(port::Clock::Duration t);
-// Whether a frame captured at t, one each period, is the one nearest to a
-// whole second (the second falls in [t - period / 2, t + period / 2)).
-bool SimIsSyncFrame(port::Clock::Duration t, port::Clock::Duration period);
+// Whether a frame captured at t, one each period, the previous one at
+// previous, is the one nearest to a whole second: the second falls in
+// [t - period / 2, t + period / 2), or, after frames the camera missed, in
+// [previous + period / 2, t + period / 2).
+bool SimIsSyncFrame(port::Clock::Duration previous, port::Clock::Duration t, port::Clock::Duration period);
 // The code such a frame carries: that of the whole second it is nearest to,
 // which may begin just after it was captured.
 int SimSyncFrameCode(port::Clock::Duration t, port::Clock::Duration period);

@@ -306,7 +306,9 @@ bool SimVideoStream::NextPicture(AVPacket* packet, std::chrono::nanoseconds capt
     camera_->WithFamily<SimSyncMarkers>([&markers](SimSyncMarkers& m) { markers = m.enabled; });
     if (!markers || !setup_.file.empty()) return source_->Next(packet);
     const auto period = std::chrono::nanoseconds(1000000000LL * rate_.den / std::max(rate_.num, 1));
-    if (!SimIsSyncFrame(captured, period)) return source_->Next(packet);
+    const auto previous = previous_capture_.count() < 0 ? captured - period : previous_capture_;
+    previous_capture_ = captured;
+    if (!SimIsSyncFrame(previous, captured, period)) return source_->Next(packet);
     const int code = SimSyncFrameCode(captured, period);
     auto& white_source = white_sources_[static_cast<std::size_t>(code)];
     if (!white_source || white_source->width() != source_->width() || white_source->height() != source_->height()) {

@@ -76,6 +76,7 @@ private:
     std::unique_ptr<SimVideoSource> source_;
     std::array<std::unique_ptr<SimVideoSource>, kSyncCodes> white_sources_;
     std::chrono::nanoseconds sim_origin_{0};
+    std::chrono::nanoseconds previous_capture_{-1};
     std::deque<AVPacket*> held_;
     AVRational rate_;
     AVFormatContext* muxer_ = nullptr;
