@@ -81,6 +81,15 @@ public:
     // Every speed the gimbal was sent since the last clearJournal(), oldest first, each as
     // gimbalMotion() gives it.
     Q_INVOKABLE QVariantList gimbalCommands() const;
+    // The motion throttle's clock steps a second at each reading, so every gimbal request of
+    // the QML goes out at once and in order; false puts the real clock back.
+    Q_INVOKABLE void useSteppingMotionClock(bool on);
+    // How long a press is held before it counts as press-and-hold (the style hint); 0 puts
+    // the platform's back.
+    Q_INVOKABLE void setPressAndHoldInterval(int ms);
+    // Takes the pointer grab away from whatever item of the item's window holds it, as a
+    // Flickable or a touch would: the holder sees its press cancelled. False when none held it.
+    Q_INVOKABLE bool cancelPointerGrab(QObject* item);
     // The camera refuses the next count picture-control writes (brightness, white balance…).
     Q_INVOKABLE void failNextPictureSets(int count);
 

@@ -181,7 +181,10 @@ Rectangle {
                 root.camera.dragMovePanTilt(speeds.pan, speeds.tilt)
         }
 
+        // Also on every interruption of the drag; once per press, so one stop.
         function finish() {
+            if (lastPoint === null)
+                return
             dragTimer.stop()
             lastPoint = null
             if (root.cameraPresent)
@@ -197,7 +200,19 @@ Rectangle {
         }
         onReleased: finish()
         onCanceled: finish()
+        onEnabledChanged: if (!enabled) finish()
+        onVisibleChanged: if (!visible) finish()
         onWheel: root.wheelZoom(wheel.angleDelta.y)
+
+        // A lost activation or the modal popup takes the release away.
+        readonly property bool windowActive: Window.active
+        onWindowActiveChanged: if (!windowActive) finish()
+
+        Connections {
+            target: typeof popup !== "undefined" ? popup : null
+            ignoreUnknownSignals: true
+            function onShowPopup() { dragLayer.finish() }
+        }
 
         Timer {
             id: dragTimer
