@@ -1,6 +1,6 @@
 import QtQuick 2.14
 import QtQuick.Controls 2.14
-import Qt.labs.platform 1.1 as Platform
+import QtQuick.Dialogs 1.3 as Dialogs
 import Webcam 1.0 as Webcam
 import "../custom" as Custom
 import "../theme"
@@ -22,7 +22,7 @@ Row {
     }
 
     function openFolderDialog() {
-        folderDialog.currentFolder = Webcam.QmlHelper.localPathToUrl(txt)
+        folderDialog.folder = Webcam.QmlHelper.localPathToUrl(txt)
         fileDialogOpened = true
         folderDialog.open()
     }
@@ -84,9 +84,12 @@ Row {
         }
     }
 
-    Platform.FolderDialog {
+    // A folder chooser (folders only) that opens at the folder shown.
+    Dialogs.FileDialog {
         id: folderDialog
         title: qsTr("Select Save Destination")
-        onAccepted: root.acceptFolder(folder)
+        selectFolder: true
+        selectExisting: true
+        onAccepted: root.acceptFolder(fileUrl)
     }
 }
