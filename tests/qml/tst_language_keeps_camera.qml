@@ -98,6 +98,8 @@ Item {
             for (var i = 0; i < order.length; ++i) {
                 combo.activated(languages.indexOf(order[i]))
                 compare(Webcam.Settings.curLanguage, order[i])
+                // The program's engine re-reads its texts on the change; this one is the test's.
+                TestSupport.retranslate()
                 checkCombosShowTheCamera(panelName + ", " + order[i])
             }
             popup.winState = "hide"
@@ -135,6 +137,7 @@ Item {
             compare(TestSupport.cameraState().trackingSpeed, 1)
             compare(TestSupport.cameraState().powerLine, 1)
             compare(part("trackingSpeed", moreSettingsTabs()[0]).combo.displayText, "Normal")
+            compare(part("tab2", mainTabs).text, "More Settings")
             compare(part("antiFlicker", moreSettingsTabs()[0]).combo.displayText, "50Hz")
         }
 

@@ -33,8 +33,10 @@ Rectangle {
             currentIndex: root.curIndex
             background: Item {}
 
+            // By count: a change of language renames the tabs in place instead of rebuilding
+            // them, which would lose the tab shown.
             Repeater {
-                model: root.tabNames
+                model: root.tabNames.length
 
                 Custom.CustomTabButton {
                     id: tab
@@ -42,7 +44,7 @@ Rectangle {
                     width: (root.width - 2 * 5) / 3
                     leftPadding: 2
                     rightPadding: 2
-                    text: modelData
+                    text: root.tabNames[index]
                     isActive: tabBar.currentIndex === index
                     txtColor: Theme.textCaption
                     txtColorHover: Theme.textCaption
@@ -60,7 +62,7 @@ Rectangle {
                         y: tab.height
                         visible: tab.tipWanted && tab.txt.truncated
                         delay: 750
-                        text: modelData
+                        text: root.tabNames[index]
                     }
                 }
             }
