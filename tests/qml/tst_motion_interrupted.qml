@@ -222,8 +222,9 @@ Item {
             settle()
             var before = TestSupport.gimbalCommands().length
             data.interrupt(press)
-            // Whatever release comes afterwards, wherever it lands, changes nothing.
-            mouseRelease(press.item, press.x, press.y)
+            // The button is let go somewhere else (as over the modal page, or in another
+            // window): the control never hears of it.
+            mouseRelease(scene, 1, 1)
             settle()
             if (zoom) {
                 verify(!press.repeat.running, "the zoom hold goes on repeating")
@@ -246,7 +247,7 @@ Item {
             mousePress(arrow, 5, 5)
             part("popup").winState = "collectUserData"
             part("popup").winState = "hide"
-            // Past the hold interval: nothing started.
+            // Past the hold interval: nothing started. The check needs the time to pass.
             var hold = Qt.styleHints.mousePressAndHoldInterval
             wait(hold * 2)
             compare(pad.speedTilt, 0)
