@@ -193,11 +193,12 @@ Item {
             compare(popup.y, bar.y - 60 - 2)
             verify(popupItem("lowerTriangle").visible)
             verify(!popupItem("upperTriangle").visible)
-            // The joystick sits beside the bar without pointers.
+            // The joystick has no pointers; centred beside a bar at the screen's bottom it
+            // would be cut off, so it goes above the bar.
             barItem("gimbalGroup").showPtzPanel()
             compare(popup.state(), "ptzControlState")
             compare(popup.x, bar.x + 65)
-            compare(popup.y, bar.y - 31)
+            compare(popup.y, bar.y - 150 - 2)
             verify(!popupItem("lowerTriangle").visible)
             // The focus panel opens and closes on its own signal.
             barItem("gimbalGroup").showManualFocusPanel(true)
