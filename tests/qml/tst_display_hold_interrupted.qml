@@ -70,8 +70,9 @@ Item {
         function initTestCase() {
             TestSupport.setSetting("enable_beginner_guide", false)
             TestSupport.setSetting("enable_drag_guide", false)
-            // The consent question has not been asked for this version.
+            // The consent question stays away until the test asks it.
             TestSupport.setSetting("update/cur_client_version", "v0.0.0")
+            Webcam.Settings.enableReportData = true
             TestSupport.plugCamera()
             var loader = createTemporaryObject(rootFile, scene)
             tryCompare(loader, "status", Loader.Ready)
@@ -102,8 +103,10 @@ Item {
             tryVerify(function() { return TestSupport.gimbalMotion().tiltDirection === 255 }, 5000,
                       "the held arrow never moved the gimbal")
 
-            // The root asks the consent question 300 ms after it starts its timer.
-            TestSupport.setSetting("update/cur_client_version", "")
+            // The root asks the consent question 300 ms after it starts its timer, as after
+            // an update from a version whose user did not allow the data.
+            TestSupport.setSetting("update/cur_client_version", "v0.0.0")
+            Webcam.Settings.enableReportData = false
             part("collectUserDataTimer").start()
             tryCompare(popup, "winState", "collectUserData", 5000)
             tryVerify(function() { return popup.visible }, 5000)
