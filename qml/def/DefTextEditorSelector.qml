@@ -22,9 +22,12 @@ Row {
     }
 
     function openFolderDialog() {
-        folderDialog.folder = Webcam.QmlHelper.localPathToUrl(txt)
+        var start = Webcam.QmlHelper.localPathToUrl(txt)
+        folderDialog.folder = start
         fileDialogOpened = true
         folderDialog.open()
+        // The desktop's chooser takes its folder only once it exists, i.e. after open().
+        folderDialog.folder = start
     }
 
     height: 32

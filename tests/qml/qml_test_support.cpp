@@ -25,7 +25,9 @@
 #include "xtest_click.h"
 
 #include <QAbstractVideoSurface>
+#include <QApplication>
 #include <QDateTime>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QQuickItem>
@@ -290,6 +292,23 @@ bool QmlTestSupport::cancelPointerGrab(QObject* item) {
     if (!grabber) return false;
     grabber->ungrabMouse();
     return true;
+}
+
+QVariantMap QmlTestSupport::shownFileDialog() const {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog || !dialog->isVisible()) continue;
+        const bool folders = dialog->fileMode() == QFileDialog::Directory || dialog->fileMode() == QFileDialog::DirectoryOnly;
+        return {{"folder", QDir::cleanPath(dialog->directory().absolutePath())},
+                {"foldersOnly", folders},
+                {"title", dialog->windowTitle()}};
+    }
+    return {};
+}
+
+void QmlTestSupport::closeFileDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget)) dialog->reject();
 }
 
 void QmlTestSupport::failNextPictureSets(int count) {

@@ -144,6 +144,11 @@ public:
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
+    // The file dialog shown now: {folder, foldersOnly, title}; empty when none shows.
+    // closeFileDialogs() cancels every one.
+    Q_INVOKABLE QVariantMap shownFileDialog() const;
+    Q_INVOKABLE void closeFileDialogs();
+
     // Addresses the program hands to the desktop (browser, file manager) are caught here
     // from catchOpenedUrls() until releaseOpenedUrls(); openedUrls() lists them, oldest first.
     Q_INVOKABLE void catchOpenedUrls();
