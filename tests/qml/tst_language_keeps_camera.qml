@@ -120,6 +120,7 @@ Item {
                 mouseClick(part("tab" + tab, mainTabs))
                 tryVerify(function() { return part("tab" + tab, mainTabs).isActive }, 3000)
                 chooseLanguages("main window tab " + tab)
+                verify(part("tab" + tab, mainTabs).isActive, "the language change left tab " + tab)
             }
 
             root.openToolbar()
@@ -131,6 +132,7 @@ Item {
                 mouseClick(part("tab" + tab, toolbarTabs))
                 tryVerify(function() { return part("tab" + tab, toolbarTabs).isActive }, 3000)
                 chooseLanguages("toolbar tab " + tab)
+                verify(part("tab" + tab, toolbarTabs).isActive, "the language change left tab " + tab)
             }
 
             compare(TestSupport.settingWritesReceived(), [])

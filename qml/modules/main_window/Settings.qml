@@ -16,6 +16,8 @@ Rectangle {
     readonly property alias currentIndex: tabBar.currentIndex
     property alias tabBar: tabBar
 
+    onCurIndexChanged: tabBar.currentIndex = curIndex
+
     readonly property var tabNames: [qsTr("PTZ Control"), qsTr("Adjust Image"), qsTr("More Settings")]
 
     color: Theme.white
@@ -30,7 +32,9 @@ Rectangle {
             // The tabs take the bar's height from here.
             contentHeight: 48
             spacing: 5
-            currentIndex: root.curIndex
+            // Set, not bound: a change of language re-reads every binding and would go back
+            // to the first tab.
+            Component.onCompleted: currentIndex = root.curIndex
             background: Item {}
 
             // By count: a change of language renames the tabs in place instead of rebuilding
