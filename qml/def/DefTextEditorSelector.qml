@@ -22,7 +22,7 @@ Row {
     }
 
     function openFolderDialog() {
-        var start = Webcam.QmlHelper.localPathToUrl(txt)
+        var start = Webcam.QmlHelper.existingFolderUrl(txt)
         folderDialog.folder = start
         fileDialogOpened = true
         folderDialog.open()

@@ -46,6 +46,16 @@ Item {
             mouseClick(button)
             tryVerify(function() { return TestSupport.shownFileDialog().folder !== undefined }, 5000)
             compare(TestSupport.shownFileDialog().folder, parent)
+
+            // A folder not made yet (as the default save folders before the first save):
+            // the chooser opens at the folder that would hold it.
+            TestSupport.closeFileDialogs()
+            tryVerify(function() { return TestSupport.shownFileDialog().folder === undefined }, 5000)
+            selector.txt = folder + "/Pictures/Orlo"
+            mouseClick(button)
+            tryVerify(function() { return TestSupport.shownFileDialog().folder !== undefined }, 5000)
+            compare(TestSupport.shownFileDialog().folder, folder)
+            compare(selector.txt, folder + "/Pictures/Orlo")
         }
     }
 }
