@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QQuickItem>
@@ -292,6 +293,10 @@ bool QmlTestSupport::cancelPointerGrab(QObject* item) {
     if (!grabber) return false;
     grabber->ungrabMouse();
     return true;
+}
+
+void QmlTestSupport::placeWindow(QObject* window, int x, int y) {
+    if (auto* w = qobject_cast<QWindow*>(window)) w->setPosition(x, y);
 }
 
 QVariantMap QmlTestSupport::shownFileDialog() const {

@@ -144,6 +144,8 @@ public:
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
 
+    // Moves a window as the window system would, past any QML binding of its place.
+    Q_INVOKABLE void placeWindow(QObject* window, int x, int y);
     // The file dialog shown now: {folder, foldersOnly, title}; empty when none shows.
     // closeFileDialogs() cancels every one.
     Q_INVOKABLE QVariantMap shownFileDialog() const;
