@@ -14,35 +14,40 @@ PacketTimes ReadPacketTimes(const std::string& path) {
     PacketTimes times;
     AVFormatContext* input = nullptr;
     if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return times;
-    if (input->nb_streams < 1) {
+    if (avformat_find_stream_info(input, nullptr) < 0 || input->nb_streams < 1) {
         avformat_close_input(&input);
         return times;
     }
     const AVStream* stream = input->streams[0];
     times.width = stream->codecpar->width;
     times.height = stream->codecpar->height;
-    // The camera writes one time-base tick per capture slot.
-    const AVRational slot = stream->time_base;
-    if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
+    // The base rate every timestamp falls on: an average would count the gaps in.
+    if (stream->r_frame_rate.num > 0 && stream->r_frame_rate.den > 0)
+        times.frame_rate = av_q2d(stream->r_frame_rate);
+    else if (stream->avg_frame_rate.num > 0 && stream->avg_frame_rate.den > 0)
         times.frame_rate = av_q2d(stream->avg_frame_rate);
-    else if (slot.num > 0)
-        times.frame_rate = 1.0 / av_q2d(slot);
-    const double slot_seconds = times.frame_rate > 0 ? 1.0 / times.frame_rate : 0;
+    std::vector<std::int64_t> pts;
     AVPacket* packet = av_packet_alloc();
-    std::int64_t previous = AV_NOPTS_VALUE;
     while (packet && av_read_frame(input, packet) >= 0) {
         if (packet->stream_index == 0) {
             ++times.packets;
-            if (packet->pts != AV_NOPTS_VALUE && previous != AV_NOPTS_VALUE && slot_seconds > 0) {
-                const double gap = (packet->pts - previous) * av_q2d(slot) / slot_seconds;
-                const long long slots = std::llround(gap);
-                if (slots > 1) times.missed += slots - 1;
-            }
-            if (packet->pts != AV_NOPTS_VALUE) previous = packet->pts;
+            if (packet->pts != AV_NOPTS_VALUE) pts.push_back(packet->pts);
         }
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    // One capture slot in the stream's ticks: the frame interval, else the closest two
+    // packets (a camera never sends two pictures in one slot).
+    double slot = 0;
+    if (times.frame_rate > 0) slot = 1.0 / times.frame_rate / av_q2d(stream->time_base);
+    for (std::size_t i = 1; slot <= 0 && i < pts.size(); ++i) {
+        const double gap = static_cast<double>(pts[i] - pts[i - 1]);
+        if (gap > 0 && (slot <= 0 || gap < slot)) slot = gap;
+    }
+    for (std::size_t i = 1; slot > 0 && i < pts.size(); ++i) {
+        const long long slots = std::llround((pts[i] - pts[i - 1]) / slot);
+        if (slots > 1) times.missed += slots - 1;
+    }
     avformat_close_input(&input);
     return times;
 }
