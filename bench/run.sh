@@ -74,7 +74,7 @@ measure_preview() {
   echo "$json"
   row "preview $size decode ms/frame" "$(field "$json" cpu_ms_per_frame)" "$(field "$json" ffmpeg_cpu_ms_per_frame)" \
       "$(field "$json" cpu_ratio)" "ratio <= 1.15" "ffmpeg -f null on the packets read (no start-up)"
-  row "preview $size frames" "$(field "$json" frames_presented)/$(field "$json" frames_read)" "-" "-" "0 dropped" \
+  row "preview $size frames" "$(field "$json" frames_presented)/$(field "$json" frames_read)" "-" "-" "0 dropped, missed" \
       "presented/read, dropped $(field "$json" frames_dropped), missed by camera $(field "$json" frames_missed_by_camera), $(field "$json" decoder_pix_fmt)"
   row "preview $size latency ms" "$(field "$json" latency_p50_ms)/$(field "$json" latency_p95_ms)" "-" "-" \
       "p95 <= 33.3" "read to present p50/p95"
@@ -93,8 +93,8 @@ measure_preview_window() {
       "ffplay -x 1280 -y 718, same packets; $(field "$json" cpu_pct_of_core) % vs $(field "$json" ffplay_cpu_pct_of_core) % of a core"
   row "window $size vs decode only" "$(field "$json" cpu_ms_per_frame)" "$(field "$json" ffmpeg_cpu_ms_per_frame)" \
       "$(field "$json" cpu_ratio)" "-" "ffmpeg -f null on the same packets (no start-up)"
-  row "window $size frames" "$(field "$json" frames_read)" "-" "-" "0 dropped" \
-      "read, dropped $(field "$json" frames_dropped), missed by camera $(field "$json" frames_missed_by_camera)"
+  row "window $size frames" "$(field "$json" frames_read)" "-" "-" "0 dropped, missed" \
+      "read, dropped $(field "$json" frames_dropped), missed by camera $(field "$json" frames_missed_by_camera) (a reader that falls behind makes the camera miss)"
 }
 
 measure_startup() {
@@ -115,7 +115,7 @@ measure_memory() {
   json=$("$bench" preview --present window --minutes "$minutes" --source "$fixture" | tail -n 1)
   echo "$json"
   row "memory growth MiB/min" "$(field "$json" rss_growth_mib_per_min)" "-" "-" "<= 0.05" \
-      "whole program, ${minutes} min at 1080p30: $(field "$json" rss_mib_first) -> $(field "$json" rss_mib_last) MiB"
+      "whole program, ${minutes} min at 1080p30: $(field "$json" rss_mib_first) -> $(field "$json" rss_mib_last) MiB, dropped $(field "$json" frames_dropped) of $(field "$json" frames_read)"
 }
 
 measure_record() {
