@@ -7,13 +7,14 @@
 # ORLO_BENCH_PREVIEW_MINUTES (default 10) is the length of the memory run;
 # ORLO_BENCH_RECORD_SECONDS the length of the recording.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+self=$(readlink -f "$0")
+cd "$(dirname "$self")/.."
 build=${1:-build}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash -c 'openbox >/dev/null 2>&1 & exec "$0" "$@"' "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" bash -c 'openbox >/dev/null 2>&1 & exec "$0" "$@"' "$self" "$@"
 fi
 cmake --build "$build" --target orlo-bench zentavix-orlo-controller
 bench="$build/bin/orlo-bench"
