@@ -5,6 +5,7 @@
 
 #include "utilities/helper/helper.h"
 #include "utilities/helper/retranslation.h"
+#include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,8 @@ AppSettings* AppSettings::Instance() {
 
 AppSettings::AppSettings(const QString& folder, QObject* parent)
     : QObject(parent), folder_(folder), file_(SettingsFilePath(folder)), clientVersion_(kClientVersion) {
+    if (const int removed = SettingsFile::RemoveStaleCopies(file_))
+        LOG(INFO) << "removed " << removed << " temporary settings files left by an earlier save";
     if (!SettingsFile::Load(file_, &values_)) {
         // The next write would drop what could not be read, so keep the file as it was.
         const QString copy = file_ + QStringLiteral(".corrupt");
@@ -168,8 +171,21 @@ void AppSettings::StoreLocked(const QString& key, const QVariant& value) {
     values_.insert(key, value);
     // A failed write keeps the previous file whole; the value lives on in memory and
     // goes out with the next write that succeeds.
-    if (!SettingsFile::Save(file_, values_))
-        LOG(ERROR) << "failed to save settings file: " << file_ << "; the previous file is kept";
+    if (SettingsFile::Save(file_, values_)) return;
+    LOG(ERROR) << "failed to save settings file: " << file_ << "; the previous file is kept";
+    if (saveFailureShown_) return;
+    saveFailureShown_ = true;
+    // Queued: the caller may hold the lock or run before the window exists; the
+    // toast is shown once the event loop runs.
+    const QString text = tr("Settings could not be saved");
+    ToastNotifier* notifier = ToastNotifier::Instance();
+    QMetaObject::invokeMethod(
+        notifier,
+        [notifier, text] {
+            notifier->setToastDesc(text);
+            emit notifier->toastDescChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 bool AppSettings::Contains(const QString& key) const {

@@ -154,6 +154,8 @@ private:
     const QString file_;
     mutable QMutex mutex_;
     QVariantMap values_;
+    // The user is told once per run that saving fails; the log has every failure.
+    bool saveFailureShown_ = false;
     const QString clientVersion_;
     QQmlApplicationEngine* qmlEngine_ = nullptr;
     std::atomic<bool> applicationActive_{true};
