@@ -173,19 +173,23 @@ void AppSettings::StoreLocked(const QString& key, const QVariant& value) {
     // goes out with the next write that succeeds.
     if (SettingsFile::Save(file_, values_)) return;
     LOG(ERROR) << "failed to save settings file: " << file_ << "; the previous file is kept";
-    if (saveFailureShown_) return;
-    saveFailureShown_ = true;
-    // Queued: the caller may hold the lock or run before the window exists; the
-    // toast is shown once the event loop runs.
-    const QString text = tr("Settings could not be saved");
-    ToastNotifier* notifier = ToastNotifier::Instance();
+    // Queued: the caller holds the lock and may run before any window exists.
     QMetaObject::invokeMethod(
-        notifier,
-        [notifier, text] {
-            notifier->setToastDesc(text);
-            emit notifier->toastDescChanged();
+        this,
+        [this] {
+            saveFailureDue_ = true;
+            ShowSaveFailureIfDue();
         },
         Qt::QueuedConnection);
+}
+
+// The user is told once per run, when the program's window is active and can show it.
+void AppSettings::ShowSaveFailureIfDue() {
+    if (!saveFailureDue_ || saveFailureShown_ || !activeReported_ || !applicationActive_) return;
+    saveFailureShown_ = true;
+    ToastNotifier* notifier = ToastNotifier::Instance();
+    notifier->setToastDesc(tr("Settings could not be saved"));
+    emit notifier->toastDescChanged();
 }
 
 bool AppSettings::Contains(const QString& key) const {
@@ -352,7 +356,9 @@ QString AppSettings::GetHotKeyDevice3() const { return GetHotKey(HotkeyTypes::De
 QString AppSettings::GetHotKeyUiModeSwitch() const { return GetHotKey(HotkeyTypes::UiModeSwitch); }
 
 void AppSettings::SetApplicationActive(bool active) {
+    if (active) activeReported_ = true;
     if (applicationActive_.exchange(active) != active) emit applicationStateChanged();
+    ShowSaveFailureIfDue();
 }
 
 void AppSettings::SetEngine(QQmlApplicationEngine* engine) {

@@ -311,7 +311,8 @@ TEST_F(AppSettingsTest, StaleCopiesOfAKilledSaveAreRemoved) {
     EXPECT_TRUE(log.contains("removed 3 temporary settings files")) << log.text().toStdString();
 }
 
-// Every failed save is logged, and the user is told once rather than never.
+// Every failed save is logged, and the user is told once rather than never: when the
+// program's window is active, so a failure during start is not shown to nobody.
 TEST_F(AppSettingsTest, FailedSavesToastOnce) {
     // A file larger than the size limit below; the log stays well under it.
     QByteArray ini("[General]\nenable_develop=true\n\n[HotKey]\n");
@@ -331,7 +332,13 @@ TEST_F(AppSettingsTest, FailedSavesToastOnce) {
     store->setPrintParams(true);
     store->setUseTestServer(true);
     setrlimit(RLIMIT_FSIZE, &saved);
-    ASSERT_TRUE(orlo_test::WaitUntil([&] { return shown.count() > 0; }));
+    orlo_test::ProcessEvents();
+    EXPECT_EQ(shown.count(), 0) << "no window is active yet";
+    store->SetApplicationActive(false);
+    store->SetApplicationActive(true);
+    EXPECT_EQ(shown.count(), 1);
+    store->SetApplicationActive(false);
+    store->SetApplicationActive(true);
     orlo_test::ProcessEvents();
     EXPECT_EQ(shown.count(), 1);
     EXPECT_EQ(toast->toastDesc(), "Settings could not be saved");
