@@ -6,7 +6,8 @@
 #                                                  folder of its own beside the program
 #   P/bin/usb-driver-cli, P/bin/firmware-publisher
 #   P/lib/udev/rules.d/70-zentavix-orlo.rules
-#   P/share/applications, metainfo, icons/hicolor, polkit-1/actions, doc/zentavix-orlo-controller
+#   P/share/applications, metainfo, icons/hicolor, polkit-1/actions, doc/zentavix-orlo-controller,
+#   lintian/overrides
 # The program finds its clips and the driver installer beside its own executable, so the
 # launcher only has to lead there. Translations and QML are compiled into the program.
 
@@ -57,6 +58,7 @@ add_custom_command(OUTPUT ${ORLO_DIST_BUILD_DIR}/changelog.gz
   DEPENDS ${ORLO_DIST_BUILD_DIR}/changelog)
 add_custom_target(orlo_dist_files ALL DEPENDS ${ORLO_DIST_BUILD_DIR}/changelog.gz)
 install(FILES ${ORLO_DIST_DIR}/copyright ${ORLO_DIST_BUILD_DIR}/changelog.gz DESTINATION share/doc/${ORLO_PACKAGE_NAME})
+install(FILES ${ORLO_DIST_DIR}/debian/lintian-overrides DESTINATION share/lintian/overrides RENAME ${ORLO_PACKAGE_NAME})
 
 # cmake --install and cpack copy what the build made; neither builds the tree again.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)

@@ -8,7 +8,10 @@ set(CPACK_PACKAGE_DESCRIPTION "Previews the Orlo USB webcam, steers its pan, til
 preset positions, switches its AI modes, adjusts the image, takes screenshots,
 records video with sound and keeps the camera's firmware up to date. Comes with
 two USB driver installers and a firmware release publisher.")
+# Installed through DESTDIR with the prefix /usr, so that paths written while installing
+# (the polkit action) name the installed files.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT "Zentavix <support@zentavix.example>")

@@ -30,6 +30,7 @@ inline QSet<QString> ExpectedInstall(const QString& build_dir) {
         "share/polkit-1/actions/" + app + ".driver-installer.policy",
         "share/doc/zentavix-orlo-controller/copyright",
         "share/doc/zentavix-orlo-controller/changelog.gz",
+        "share/lintian/overrides/zentavix-orlo-controller",
     };
     for (const QString& clip : QDir(build_dir + "/bin/guide").entryList({"*.mp4"}, QDir::Files))
         files.insert(priv + "/guide/" + clip);

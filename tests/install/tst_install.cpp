@@ -28,18 +28,18 @@ using orlo_test::ProgramEnv;
 
 constexpr char kPrefix[] = "/usr/local";
 
-struct Run {
+struct ToolResult {
     int code = -1;
     QString output;
 };
 
-Run RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env =
+ToolResult RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env =
                                                                    QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, args);
-    Run run;
+    ToolResult run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) return run;
     run.code = process.exitCode();
     run.output = QString::fromUtf8(process.readAll());
@@ -54,7 +54,7 @@ protected:
         destdir_ = new QTemporaryDir(QStringLiteral(ORLO_TEST_BINARY_DIR "/install-test-XXXXXX"));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("DESTDIR", destdir_->path());
-        install_ = new Run(RunTool(ORLO_CMAKE_COMMAND, {"--install", ORLO_TEST_BINARY_DIR, "--prefix", kPrefix}, env));
+        install_ = new ToolResult(RunTool(ORLO_CMAKE_COMMAND, {"--install", ORLO_TEST_BINARY_DIR, "--prefix", kPrefix}, env));
         // The temporary folder itself is made for its owner alone.
         ::chmod(QFile::encodeName(destdir_->path()).constData(), 0755);
     }
@@ -68,10 +68,10 @@ protected:
     static QString Installed(const QString& relative) { return Root() + "/" + relative; }
 
     static QTemporaryDir* destdir_;
-    static Run* install_;
+    static ToolResult* install_;
 };
 QTemporaryDir* InstallTest::destdir_ = nullptr;
-Run* InstallTest::install_ = nullptr;
+ToolResult* InstallTest::install_ = nullptr;
 
 TEST_F(InstallTest, LaysOutTheProgramItsToolsAndDesktopFiles) {
     const QSet<QString> expected = orlo_test::ExpectedInstall(ORLO_TEST_BINARY_DIR);
@@ -94,10 +94,10 @@ TEST_F(InstallTest, LaysOutTheProgramItsToolsAndDesktopFiles) {
 
 TEST_F(InstallTest, DesktopEntryMetainfoAndPolkitActionAreValid) {
     const QString app = orlo_test::kAppId;
-    const Run desktop = RunTool("desktop-file-validate", {Installed("share/applications/" + app + ".desktop")});
+    const ToolResult desktop = RunTool("desktop-file-validate", {Installed("share/applications/" + app + ".desktop")});
     EXPECT_EQ(desktop.code, 0) << desktop.output.toStdString();
     EXPECT_TRUE(desktop.output.trimmed().isEmpty()) << desktop.output.toStdString();
-    const Run metainfo =
+    const ToolResult metainfo =
         RunTool("appstreamcli", {"validate", "--no-net", Installed("share/metainfo/" + app + ".metainfo.xml")});
     EXPECT_EQ(metainfo.code, 0) << metainfo.output.toStdString();
 

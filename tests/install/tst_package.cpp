@@ -19,12 +19,12 @@
 
 namespace {
 
-struct Run {
+struct ToolResult {
     int code = -1;
     QString output;
 };
 
-Run RunTool(const QString& program, const QStringList& args, const QString& working_dir = QString()) {
+ToolResult RunTool(const QString& program, const QStringList& args, const QString& working_dir = QString()) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -32,7 +32,7 @@ Run RunTool(const QString& program, const QStringList& args, const QString& work
     process.setProcessEnvironment(env);
     if (!working_dir.isEmpty()) process.setWorkingDirectory(working_dir);
     process.start(program, args);
-    Run run;
+    ToolResult run;
     if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) return run;
     run.code = process.exitCode();
     run.output = QString::fromUtf8(process.readAll());
@@ -43,7 +43,7 @@ class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new QTemporaryDir(QStringLiteral(ORLO_TEST_BINARY_DIR "/package-test-XXXXXX"));
-        build_ = new Run(RunTool(ORLO_CPACK_COMMAND,
+        build_ = new ToolResult(RunTool(ORLO_CPACK_COMMAND,
                                  {"-G", "DEB", "--config", ORLO_TEST_BINARY_DIR "/CPackConfig.cmake", "-B",
                                   dir_->path()},
                                  dir_->path()));
@@ -59,11 +59,11 @@ protected:
     void SetUp() override { ASSERT_TRUE(deb_ != nullptr) << build_->output.toStdString(); }
 
     static QTemporaryDir* dir_;
-    static Run* build_;
+    static ToolResult* build_;
     static QString* deb_;
 };
 QTemporaryDir* PackageTest::dir_ = nullptr;
-Run* PackageTest::build_ = nullptr;
+ToolResult* PackageTest::build_ = nullptr;
 QString* PackageTest::deb_ = nullptr;
 
 QSet<QString> ExpectedUnderUsr() {
@@ -75,7 +75,7 @@ QSet<QString> ExpectedUnderUsr() {
 TEST_F(PackageTest, HoldsTheInstalledLayoutUnderUsr) {
     EXPECT_EQ(QFileInfo(*deb_).fileName().toStdString(),
               "zentavix-orlo-controller_" ORLO_PACKAGE_VERSION "_amd64.deb");
-    const Run contents = RunTool("dpkg-deb", {"-c", *deb_});
+    const ToolResult contents = RunTool("dpkg-deb", {"-c", *deb_});
     ASSERT_EQ(contents.code, 0) << contents.output.toStdString();
     QSet<QString> files;
     for (const QString& line : contents.output.split('\n', Qt::SkipEmptyParts)) {
@@ -88,13 +88,13 @@ TEST_F(PackageTest, HoldsTheInstalledLayoutUnderUsr) {
     }
     EXPECT_EQ(orlo_test::Listed(files), orlo_test::Listed(ExpectedUnderUsr()));
 
-    const Run fields = RunTool("dpkg-deb", {"-f", *deb_, "Depends"});
+    const ToolResult fields = RunTool("dpkg-deb", {"-f", *deb_, "Depends"});
     EXPECT_TRUE(fields.output.contains("libqt5core5a")) << "dependencies from dpkg-shlibdeps: "
                                                         << fields.output.toStdString();
 }
 
 TEST_F(PackageTest, LintianFindsNoError) {
-    const Run lintian = RunTool("lintian", {"--fail-on", "error", "--allow-root", *deb_});
+    const ToolResult lintian = RunTool("lintian", {"--fail-on", "error", "--allow-root", *deb_});
     EXPECT_EQ(lintian.code, 0) << lintian.output.toStdString();
     EXPECT_FALSE(lintian.output.contains(QRegularExpression("^E: ", QRegularExpression::MultilineOption)))
         << lintian.output.toStdString();
@@ -104,12 +104,12 @@ TEST_F(PackageTest, LintianFindsNoError) {
 TEST_F(PackageTest, InstallsStartsAndRemovesCleanly) {
     if (::geteuid() != 0) GTEST_SKIP() << "installing a package needs root";
     if (QStandardPaths::findExecutable("apt-get").isEmpty()) GTEST_SKIP() << "no apt-get";
-    if (RunTool("dpkg-query", {"-W", "-f=${Status}", "zentavix-orlo-controller"}).output.contains("installed"))
+    if (RunTool("dpkg-query", {"-W", "-f=${Status}", "zentavix-orlo-controller"}).output == "install ok installed")
         GTEST_SKIP() << "the package is installed on this machine already; left alone";
 
-    const Run install = RunTool("apt-get", {"install", "-y", "--no-download", *deb_});
+    const ToolResult install = RunTool("apt-get", {"install", "-y", "--no-install-recommends", *deb_});
     ASSERT_EQ(install.code, 0) << install.output.toStdString();
-    const Run listed = RunTool("dpkg-query", {"-L", "zentavix-orlo-controller"});
+    const ToolResult listed = RunTool("dpkg-query", {"-L", "zentavix-orlo-controller"});
     QStringList files;
     for (const QString& path : listed.output.split('\n', Qt::SkipEmptyParts))
         if (!QFileInfo(path).isDir()) files << path;
@@ -123,11 +123,24 @@ TEST_F(PackageTest, InstallsStartsAndRemovesCleanly) {
         EXPECT_EQ(program.ExitCode(), 0);
     }
 
-    const Run remove = RunTool("apt-get", {"remove", "-y", "zentavix-orlo-controller"});
+    // The driver installer run as root, as pkexec runs it, writes its driver folder beside
+    // itself and the rule into /etc: the package's removal takes both away. A rule the
+    // machine had before is never touched.
+    const QString rule = "/etc/udev/rules.d/70-Amba_SIMPLE_Class.rules";
+    const bool had_rule = QFileInfo::exists(rule);
+    if (!had_rule) {
+        RunTool("/usr/lib/zentavix-orlo-controller/Dravenset/ZentavixOrloDriver", {});
+        EXPECT_TRUE(QFileInfo::exists("/usr/lib/zentavix-orlo-controller/Dravenset/usb_driver/Amba_SIMPLE_Class.rules"));
+        // Without udev on the machine there is no rules folder to write to.
+        if (QFileInfo::exists("/bin/udevadm")) EXPECT_TRUE(QFileInfo::exists(rule));
+    }
+
+    const ToolResult remove = RunTool("apt-get", {"remove", "-y", "zentavix-orlo-controller"});
     ASSERT_EQ(remove.code, 0) << remove.output.toStdString();
     EXPECT_FALSE(files.isEmpty());
     for (const QString& file : files) EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     EXPECT_FALSE(QFileInfo::exists("/usr/lib/zentavix-orlo-controller"));
+    if (!had_rule) EXPECT_FALSE(QFileInfo::exists(rule));
     EXPECT_FALSE(remove.output.contains("not empty")) << remove.output.toStdString();
 }
 

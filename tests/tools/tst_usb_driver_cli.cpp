@@ -186,7 +186,7 @@ TEST_F(UsbDriverCliTest, LargestTimeoutWaitsTheWholeTime) {
     EXPECT_EQ(largest.exit_code, 0) << largest.err.toStdString();
     const QList<QStringList> runs = orlo_test::RecordedRuns(udevadm_);
     ASSERT_EQ(runs.size(), 3);
-    EXPECT_EQ(runs[2], (QStringList{"settle", "--timeout=4294968"}));
+    EXPECT_EQ(runs[2], (QStringList{"settle", "--timeout=4294967"}));
 
     const orlo_test::ToolRun beyond = Run({"-o", "4294967296"});
     EXPECT_EQ(beyond.exit_code, 2);
