@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -114,9 +115,17 @@ TEST_F(PackageTest, InstallsStartsAndRemovesCleanly) {
     for (const QString& path : listed.output.split('\n', Qt::SkipEmptyParts))
         if (!QFileInfo(path).isDir()) files << path;
 
+    // Started the way the desktop starts it: the desktop entry's command, found on the PATH.
+    QFile entry("/usr/share/applications/" + QString(orlo_test::kAppId) + ".desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    QString command;
+    for (const QString& line : QString::fromUtf8(entry.readAll()).split('\n'))
+        if (line.startsWith("Exec=")) command = line.mid(5).section(' ', 0, 0);
+    const QString executable = QStandardPaths::findExecutable(command);
+    EXPECT_EQ(QFileInfo(executable).canonicalFilePath(), "/usr/lib/zentavix-orlo-controller/zentavix-orlo-controller");
     {
         orlo_test::ProgramEnv env;
-        orlo_test::HelperProcess program("/usr/bin/zentavix-orlo-controller", env.env());
+        orlo_test::HelperProcess program(executable, env.env());
         EXPECT_TRUE(program.Start({}));
         EXPECT_TRUE(program.WaitFor(QStringLiteral("switch to main_window"), 30000)) << program.Output().toStdString();
         EXPECT_TRUE(program.Terminate());
