@@ -42,13 +42,16 @@ install(FILES ${PROJECT_SOURCE_DIR}/qml/images/appIcon.svg DESTINATION share/ico
 
 # The polkit action names the installer by its absolute path, known only when installing
 # (cmake --install --prefix): written then, outside DESTDIR's view of the path.
+# Each install target (DESTDIR and prefix) writes its own copy: cpack and cmake --install
+# may run at once.
 install(CODE "
   file(READ \"${ORLO_DIST_DIR}/${ORLO_APP_ID}.driver-installer.policy.in\" _policy)
   string(REPLACE \"@ORLO_DRIVER_INSTALLER_PATH@\"
          \"\${CMAKE_INSTALL_PREFIX}/${ORLO_PRIVATE_DIR}/Dravenset/ZentavixOrloDriver\" _policy \"\${_policy}\")
-  file(WRITE \"${ORLO_DIST_BUILD_DIR}/policy/${ORLO_APP_ID}.driver-installer.policy\" \"\${_policy}\")
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/polkit-1/actions\" TYPE FILE
-       FILES \"${ORLO_DIST_BUILD_DIR}/policy/${ORLO_APP_ID}.driver-installer.policy\")
+  string(MD5 _target \"\$ENV{DESTDIR}|\${CMAKE_INSTALL_PREFIX}\")
+  set(_made \"${ORLO_DIST_BUILD_DIR}/policy/\${_target}/${ORLO_APP_ID}.driver-installer.policy\")
+  file(WRITE \"\${_made}\" \"\${_policy}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/polkit-1/actions\" TYPE FILE FILES \"\${_made}\")
 ")
 
 configure_file(${ORLO_DIST_DIR}/changelog.in ${ORLO_DIST_BUILD_DIR}/changelog @ONLY)
