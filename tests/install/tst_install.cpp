@@ -5,6 +5,7 @@
 #include "../main/program_env.h"
 #include "install_layout.h"
 #include "modules/develop/develop_model.h"
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -109,11 +110,16 @@ TEST_F(InstallTest, DesktopEntryMetainfoAndPolkitActionAreValid) {
         "Dravenset/ZentavixOrloDriver</annotate>"));
 }
 
+// On a display of its own: a window mapped on the shared display could cover what the
+// tests that click there aim at.
 TEST_F(InstallTest, InstalledProgramShowsItsWindowWithTheSimulatedCamera) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
-    const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay();
+    orlo_test::XvfbServer xvfb;
+    if (!xvfb.Start("1920x1080x24")) GTEST_SKIP() << "no Xvfb";
+    const orlo_test::DisplayHandle display(XOpenDisplay(xvfb.display().toLocal8Bit().constData()), &XCloseDisplay);
     ASSERT_TRUE(display);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ProgramEnv env;
+    env.env().insert(QStringLiteral("DISPLAY"), xvfb.display());
     env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.env().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
     HelperProcess program(Installed("bin/zentavix-orlo-controller"), env.env());
