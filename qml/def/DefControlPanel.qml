@@ -186,23 +186,14 @@ Rectangle {
         }
     }
 
-    DropShadow {
-        anchors.fill: dot
-        source: dot
-        horizontalOffset: 0
-        verticalOffset: 2
-        radius: 8
-        samples: 17
-        color: "#26000000"
-    }
-    DropShadow {
-        anchors.fill: dot
-        source: dot
-        horizontalOffset: 0
-        verticalOffset: 6
-        radius: 16
-        samples: 33
-        color: "#14000000"
+    // The dot's two soft shadows, drawn beforehand (images/make_shadows.py): blur shaders
+    // cost llvmpipe seconds before the first camera picture.
+    Image {
+        x: dot.x - 24
+        y: dot.y - 24
+        width: 88
+        height: 88
+        source: "qrc:/image/images/ptz-control/ball_shadow.png"
     }
 
     RoundButton {

@@ -2,7 +2,6 @@ import QtQuick 2.14
 import QtQuick.Controls 2.14
 import QtQuick.Window 2.14
 import QtMultimedia 5.15
-import QtGraphicalEffects 1.14
 import Webcam 1.0 as Webcam
 import "../../custom" as Custom
 import "../../def" as Def
@@ -292,14 +291,15 @@ Rectangle {
         ToolTip.visible: hovered && tipText !== ""
         ToolTip.delay: 750
         ToolTip.text: tipText
-        // The software renderer draws no shader effects.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            verticalOffset: 10
-            radius: 30
-            samples: 61
-            color: "#33000000"
-            transparentBorder: true
+        // The soft shadow below, drawn beforehand (images/make_shadows.py): a
+        // blur shader per button cost llvmpipe seconds before the first camera picture.
+        Image {
+            z: -1
+            x: -30
+            y: -20
+            width: 104
+            height: 104
+            source: "qrc:/image/images/preview/button_shadow.png"
         }
     }
 
