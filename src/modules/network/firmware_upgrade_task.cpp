@@ -274,6 +274,19 @@ void FirmwareUpgradeTask::Upgrade() {
         RestartCameraMonitor();
         return;
     }
+    // Cameras share one stored image: it must be the one offered to this camera.
+    QString stored;
+    if (!settings->GetDownloadedFirmwareVersion(&stored) || updateVersion_.isEmpty() || stored != updateVersion_) {
+        const QString reason = QStringLiteral("firmware file : ") + path + QStringLiteral(" holds version ") +
+                               (stored.isEmpty() ? QStringLiteral("(unknown)") : stored) +
+                               QStringLiteral(", not the offered ") +
+                               (updateVersion_.isEmpty() ? QStringLiteral("(none)") : updateVersion_);
+        LOG(ERROR) << reason;
+        setState(UpgradeFailed);
+        ReportFinish(false, 0, reason);
+        RestartCameraMonitor();
+        return;
+    }
     // The file that is flashed is checked right before, whatever was checked earlier.
     if (!Helper::CheckMd5(path)) {
         const QString reason = QStringLiteral("firmware file : ") + path + QStringLiteral(" failed its md5 check");
