@@ -8,6 +8,7 @@ extern "C" {
 
 #include <algorithm>
 
+#include "camera/recording_repair.h"
 #include "utilities/log/logger.h"
 
 namespace Webcam {
@@ -144,6 +145,7 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
         LOG(VERBOSE) << "ffmpeg error:  " << ErrorText(ret) << ", ret: " << ret;
         return FailStart(ret);
     }
+    RecordingRepair::MarkStarted(GetFilePath());
     video_time_base_ = video_stream_->time_base;
     frame_interval_ns_ = std::max<std::int64_t>(1, av_rescale_q(1, video_time_base_, kNanoseconds));
     if (audio_stream_) audio_time_base_ = audio_stream_->time_base;  // as the container set it
@@ -496,7 +498,10 @@ void WinCameraRecorder::StopSequence() {
     LOG(INFO) << "stop video codec resource";
     LOG(INFO) << "close record file";
     // A file whose end could not be written is not a saved recording.
-    if (!CloseOutput() && GetStatus() != RecordFailed) ReportWriteError();
+    if (CloseOutput())
+        RecordingRepair::MarkFinished(GetFilePath());
+    else if (GetStatus() != RecordFailed)
+        ReportWriteError();
     if (GetStatus() != RecordFailed) SetStatus(RecordFinished);
     LOG(INFO) << "end stop Record ~~~~~~~~~~~~~~~~~~~~~~~~~";
 }
