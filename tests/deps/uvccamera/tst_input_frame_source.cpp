@@ -69,7 +69,7 @@ TEST_F(InputFrameSourceTest, DeliversTheStreamUntilStopped) {
         // machine skips slots, as a camera drops the pictures nobody took.
         for (std::size_t i = 1; i < 3; ++i) {
             const double slots = samples.times[i] * 30;
-            EXPECT_NEAR(slots, std::round(slots), 1e-6) << i;
+            EXPECT_NEAR(slots, std::round(slots), 1e-4) << i;  // stamps in microseconds
             EXPECT_GT(samples.times[i], samples.times[i - 1]) << i;
         }
     }
