@@ -42,6 +42,7 @@ struct SimAiState {
     std::vector<SimPerson> persons;           // whom the camera sees now
     std::optional<SimTrackTarget> target;     // the last point the host chose
     int tracked_person = -1;                  // index into persons, -1: nobody at the point
+    int tracked_figure = -1;                  // the walking figure chosen (sim_scene_view.h), -1: none
     std::uint8_t draw_box_type = 0;           // bit 0 draw in the video, bit 1 report to the host
     std::vector<SimDrawBox> draw_boxes;       // reported only while bit 1 is set
     std::uint8_t gestures = 0x0E;             // palm, L and V on
