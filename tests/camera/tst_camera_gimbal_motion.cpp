@@ -1,12 +1,15 @@
 // The camera model over the simulated camera's motion model: what the user sets
 // stays set through the monitor's polls, motion moves the gimbal by the speed
 // table, and a preset brings the gimbal back.
+#include "camera/camera_previewer.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "fast_camera_timing.h"
 #include "modules/ThinkingData/data_reporter.h"
+#include "port/sim/sim_ai_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
+#include "port/sim/sim_scene_view.h"
 #include "settled_controller.h"
 #include "sim_camera_fixture.h"
 #include "uvc_camera.h"
@@ -49,6 +52,7 @@ protected:
     }
 
     void TearDown() override {
+        Webcam::CameraPreviewer::Instance()->setState(Webcam::CameraPreviewer::PreviewNull);
         CameraController::Instance()->setCamera(nullptr);
         camera_.reset();
         QCoreApplication::processEvents();
@@ -120,6 +124,39 @@ TEST_F(CameraGimbalMotionTest, PanMovesByTheSpeedTableAndAPresetBringsItBack) {
     // The preset keeps tenths of a degree.
     EXPECT_NEAR(back_pan, pan, 360);
     EXPECT_NEAR(back_tilt, tilt, 360);
+}
+
+TEST_F(CameraGimbalMotionTest, TrackingKeepsTheWalkingFigureInTheMiddle) {
+    device_->WithFamily<sim::SimFigures>([](sim::SimFigures& scene) {
+        sim::SimFigure walker;
+        walker.start_pan = 0;
+        walker.speed = 6;  // to the right, 30 degrees in the five seconds
+        walker.min_pan = -60;
+        walker.max_pan = 80;
+        scene.figures = {walker};
+    });
+    device_->UpdateState([](sim::SimCameraState& state) { state.status.streaming = true; });
+    Webcam::CameraPreviewer::Instance()->setState(Webcam::CameraPreviewer::Previewing);
+
+    // The model finds the one person, hands its centre to the camera and asks it to track.
+    camera_->autoTrackClicked(CameraZenta::App);
+    sim::SimAiState ai;
+    ASSERT_TRUE(WaitUntil([&] {
+        device_->WithFamily<sim::SimAiState>([&](sim::SimAiState& state) { ai = state; });
+        return ai.video_mode == 1 && ai.tracked_figure == 0;
+    })) << "mode " << int(ai.video_mode) << ", figure " << ai.tracked_figure;
+
+    uvc::UVCCameraExtendController extension(EntryFor(*device_));
+    for (int step = 1; step <= 50; ++step) {
+        clock().Advance(100ms);
+        std::vector<UVCRect> persons;
+        ASSERT_TRUE(extension.GetTrackObjList(&persons));
+        ASSERT_EQ(persons.size(), 1u) << "at " << step * 100 << " ms";
+        const float centre = persons[0].x + persons[0].w / 2;
+        EXPECT_GT(centre, 1.0f / 3) << "at " << step * 100 << " ms";
+        EXPECT_LT(centre, 2.0f / 3) << "at " << step * 100 << " ms";
+    }
+    EXPECT_GT(Position().first, 25 * 3600) << "the gimbal turned with the figure";
 }
 
 }  // namespace

@@ -139,29 +139,29 @@ int PaletteIndex(const SimCameraState& state, const std::string& path) {
 void Paint(SimScene* scene, const Palette& p, const std::string& name, const std::string& serial) {
     Painter paint(scene);
     const Rgb dark{40, 40, 44}, white{246, 246, 242}, paper{250, 250, 250}, wood{150, 100, 60};
-    paint.Fill(-180, 90, 180, 30, p.ceiling);
+    paint.Fill(-180, 90, 180, 20, p.ceiling);
     for (int panel = 0; panel < 12; ++panel) {
         const double left = -180 + panel * 30;
-        paint.Fill(left, 30, left + 30, -20, panel % 2 ? p.wall_b : p.wall_a);
+        paint.Fill(left, 20, left + 30, -16, panel % 2 ? p.wall_b : p.wall_a);
     }
-    paint.Fill(-180, -20, 180, -90, p.floor);
+    paint.Fill(-180, -16, 180, -90, p.floor);
     // Floor boards and ceiling beams show tilt and roll.
-    for (int board = -170; board < 180; board += 20) paint.Fill(board, -20, board + 0.6, -90, dark);
-    for (int beam = -180; beam < 180; beam += 45) paint.Fill(beam, 90, beam + 2, 30, p.wall_b);
-    paint.Fill(-180, -19.4, 180, -20, dark);
+    for (int board = -170; board < 180; board += 20) paint.Fill(board, -16, board + 0.6, -90, dark);
+    for (int beam = -180; beam < 180; beam += 45) paint.Fill(beam, 90, beam + 2, 20, p.wall_b);
+    paint.Fill(-180, -15.5, 180, -16, dark);
     // A mark every 10 degrees along the wall and the angle every 30.
     for (int pan = -180; pan < 180; pan += 10) {
-        paint.Fill(pan - 0.15, -14, pan + 0.15, -19.4, dark);
-        if (pan % 30 == 0) paint.Text(std::to_string(pan), pan, -16.5, 3, dark);
+        paint.Fill(pan - 0.15, -10, pan + 0.15, -15.5, dark);
+        if (pan % 30 == 0) paint.Text(std::to_string(pan), pan + 3, -13, 2, dark);
     }
-    paint.Text(name, 0, 21, 7, p.accent);
-    paint.Text(serial, 0, 13.5, 3.5, dark);
+    paint.Text(name, 0, 13, 4.5, p.accent);
+    paint.Text(serial, 0, 8, 2, dark);
     // Colour patches: saturation and white balance show on them.
     const Rgb patches[] = {{200, 40, 40}, {40, 170, 60}, {40, 70, 200}, {230, 210, 40}, {40, 190, 200}, {190, 50, 170}};
-    for (int i = 0; i < 6; ++i) paint.Fill(-48 + i * 5, 6, -44 + i * 5, 0, patches[i]);
+    for (int i = 0; i < 6; ++i) paint.Fill(-32 + i * 3.5, 4, -29 + i * 3.5, 0.5, patches[i]);
     for (int i = 0; i < 6; ++i) {
         const int level = 20 + i * 45;
-        paint.Fill(-48 + i * 5, -1, -44 + i * 5, -5, {level, level, level});
+        paint.Fill(-32 + i * 3.5, 0, -29 + i * 3.5, -3.5, {level, level, level});
     }
     // The whiteboard with a chart and a line of writing.
     const SimSceneRegion& b = kSimWhiteboard;

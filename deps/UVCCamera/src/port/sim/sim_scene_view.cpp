@@ -40,8 +40,8 @@ void SimAddDemoFigures(SimCamera& camera, int index) {
             SimFigure other;
             other.start_pan = 25;
             other.speed = -3;
-            other.tilt = -6;
-            other.height = 22;
+            other.tilt = -5;
+            other.height = 21;
             other.min_pan = -30;
             other.max_pan = 60;
             other.yuv = {120, 170, 80};

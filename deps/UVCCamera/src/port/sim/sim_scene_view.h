@@ -19,10 +19,10 @@ struct SimPerson;
 // at start_pan in the direction of speed (degrees per second, negative: left).
 struct SimFigure {
     double start_pan = 0;
-    double tilt = -8;          // centre of the body
+    double tilt = -4;          // centre of the body
     double speed = 6;
     double min_pan = -60, max_pan = 60;
-    double height = 28;        // degrees, head to feet
+    double height = 24;        // degrees, head to feet
     std::array<std::uint8_t, 3> yuv{90, 150, 110};  // clothes
 };
 
