@@ -104,18 +104,18 @@ TEST_F(CameraGimbalMotionTest, ZoomStaysWhereItWasPutThroughThePolls) {
     EXPECT_EQ(reply[50] | (reply[51] << 8), 160) << "the video-mode reply carries the zoom that was set";
 }
 
-TEST_F(CameraGimbalMotionTest, PanMovesByTheSpeedTableAndAPresetBringsItBack) {
-    // The pad's 0.5 is speed 4 on the gimbal.
-    Move(0.5, 0, 2s);
+TEST_F(CameraGimbalMotionTest, PanRightMovesByTheSpeedTableAndAPresetBringsItBack) {
+    // Right on the pad is -0.5 (the camera's pan grows to the left), speed 4 on the gimbal.
+    Move(-0.5, 0, 2s);
     const auto [pan, tilt] = Position();
-    const double expected = sim::SimDegreesPerSecond(4) * 2 * sim::kSimArcSecondsPerDegree;
+    const double expected = -sim::SimDegreesPerSecond(4) * 2 * sim::kSimArcSecondsPerDegree;
     const double one_poll = sim::SimDegreesPerSecond(4) * sim::kSimArcSecondsPerDegree;  // a 1000 ms poll
     EXPECT_NEAR(pan, expected, one_poll);
     EXPECT_EQ(tilt, 0);
 
     camera_->savePTZ(0);
     ASSERT_TRUE(camera_->ptzPosition()->At(0).valid);
-    Move(-0.9, 0.9, 1500ms);
+    Move(0.9, 0.9, 1500ms);
     EXPECT_GT(std::abs(Position().first - pan), 3600 * 20) << "the gimbal moved away";
 
     camera_->usePTZ(0);
@@ -156,7 +156,7 @@ TEST_F(CameraGimbalMotionTest, TrackingKeepsTheWalkingFigureInTheMiddle) {
         EXPECT_GT(centre, 1.0f / 3) << "at " << step * 100 << " ms";
         EXPECT_LT(centre, 2.0f / 3) << "at " << step * 100 << " ms";
     }
-    EXPECT_GT(Position().first, 25 * 3600) << "the gimbal turned with the figure";
+    EXPECT_LT(Position().first, -25 * 3600) << "the gimbal turned right with the figure";
 }
 
 }  // namespace

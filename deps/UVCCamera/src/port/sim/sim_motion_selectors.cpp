@@ -69,7 +69,7 @@ int TrackedFigure(SimCamera& camera, double seconds) {
     int nearest = -1;
     double distance = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
-        const double d = std::fabs(places[i].pan - m.pan_exact / kSimArcSecondsPerDegree);
+        const double d = std::fabs(places[i].pan - SimScenePan(m.pan_exact));
         if (nearest < 0 || d < distance) {
             nearest = static_cast<int>(i);
             distance = d;
@@ -106,7 +106,7 @@ void Advance(SimCamera& camera, double from, double to) {
             const int figure = TrackedFigure(camera, from + h * i);
             if (figure < 0) break;
             const SimFigurePlace place = SimFigurePlaces(camera.family<SimFigures>(), from + h * i)[figure];
-            const double pan_gap = place.pan * kSimArcSecondsPerDegree - m.pan_exact;
+            const double pan_gap = SimGimbalPan(place.pan) - m.pan_exact;
             const double tilt_gap = place.tilt * kSimArcSecondsPerDegree - m.tilt_exact;
             m.pan_exact += std::clamp(pan_gap * gain, -most, most);
             m.tilt_exact += std::clamp(tilt_gap * gain, -most, most);

@@ -149,13 +149,13 @@ void Paint(SimScene* scene, const Palette& p, const std::string& name, const std
     for (int board = -170; board < 180; board += 20) paint.Fill(board, -16, board + 0.6, -90, dark);
     for (int beam = -180; beam < 180; beam += 45) paint.Fill(beam, 90, beam + 2, 20, p.wall_b);
     paint.Fill(-180, -15.5, 180, -16, dark);
-    // A mark every 10 degrees along the wall and the angle every 30.
+    // A mark every 10 degrees along the wall and, every 30, the gimbal's pan that looks there.
     for (int pan = -180; pan < 180; pan += 10) {
         paint.Fill(pan - 0.15, -10, pan + 0.15, -15.5, dark);
-        if (pan % 30 == 0) paint.Text(std::to_string(pan), pan + 3, -13, 2, dark);
+        if (pan % 30 == 0) paint.Text(std::to_string(pan == -180 ? 180 : -pan), pan + 3, -13, 2, dark);
     }
-    paint.Text(name, 0, 13, 4.5, p.accent);
-    paint.Text(serial, 0, 8, 2, dark);
+    paint.Text(name, 0, 13, 3, p.accent);
+    paint.Text(serial, 0, 9, 1.8, dark);
     // Colour patches: saturation and white balance show on them.
     const Rgb patches[] = {{200, 40, 40}, {40, 170, 60}, {40, 70, 200}, {230, 210, 40}, {40, 190, 200}, {190, 50, 170}};
     for (int i = 0; i < 6; ++i) paint.Fill(-32 + i * 3.5, 4, -29 + i * 3.5, 0.5, patches[i]);

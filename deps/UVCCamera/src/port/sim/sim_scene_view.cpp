@@ -92,7 +92,7 @@ SimView SimCurrentView(SimCamera& camera) {
     const SimAiState& ai = camera.family<SimAiState>();
     const SimStreamState& stream = camera.family<SimStreamState>();
     SimView view;
-    view.pan = motion.pan / kSimArcSecondsPerDegree;
+    view.pan = SimScenePan(motion.pan);
     view.tilt = motion.tilt / kSimArcSecondsPerDegree;
     view.field = kSimWideField * 100.0 / std::max<int>(motion.zoom, 1);
     view.roll = motion.roll;

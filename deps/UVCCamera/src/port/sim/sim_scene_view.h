@@ -50,6 +50,11 @@ struct SimView {
 
 constexpr double kSimWideField = 70;  // horizontal field at zoom 100
 
+// The scene's pan (degrees, to the right) the gimbal's pan (arc seconds) looks
+// at: the camera's pan grows to the left, as the pad's left arrow sends.
+inline double SimScenePan(double gimbal_pan) { return -gimbal_pan / 3600.0; }
+inline double SimGimbalPan(double scene_pan) { return -scene_pan * 3600.0; }
+
 // The figures of the demo: one walking to and fro in front of the camera, and
 // on every second camera another one behind it.
 void SimAddDemoFigures(SimCamera& camera, int index);
