@@ -126,6 +126,21 @@ TEST_F(CameraGimbalMotionTest, PanRightMovesByTheSpeedTableAndAPresetBringsItBac
     EXPECT_NEAR(back_tilt, tilt, 360);
 }
 
+TEST_F(CameraGimbalMotionTest, GesturesChangeWhatTheModelShows) {
+    ASSERT_TRUE(sim::SimShowGesture(*device_, sim::SimGesture::L));
+    ASSERT_TRUE(WaitUntil([&] { return camera_->zoom() > 0.3; })) << "the poll brings the camera's own zoom";
+    EXPECT_NEAR(camera_->zoom(), 1.0 / 3, 1e-9);  // 200 in 100..400
+
+    ASSERT_TRUE(sim::SimShowGesture(*device_, sim::SimGesture::Palm));
+    ASSERT_TRUE(WaitUntil([&] { return camera_->videoMode() == 1; })) << "palm starts tracking";
+    ASSERT_TRUE(sim::SimShowGesture(*device_, sim::SimGesture::Palm));
+    ASSERT_TRUE(WaitUntil([&] { return camera_->videoMode() == 0; })) << "and ends it";
+
+    // A gesture switched off does nothing.
+    device_->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.gestures &= ~(1u << 3); });
+    EXPECT_FALSE(sim::SimShowGesture(*device_, sim::SimGesture::V));
+}
+
 TEST_F(CameraGimbalMotionTest, TrackingKeepsTheWalkingFigureInTheMiddle) {
     device_->WithFamily<sim::SimFigures>([](sim::SimFigures& scene) {
         sim::SimFigure walker;

@@ -199,6 +199,31 @@ SimSelector ExtendFuncSelector() {
 
 }  // namespace
 
+bool SimShowGesture(SimCamera& camera, SimGesture gesture) {
+    constexpr std::uint16_t kAllGestures = 1u << 4;
+    constexpr std::int16_t kGestureZoom = 200;
+    bool acted = false;
+    camera.WithFamily<SimAiState>([&](SimAiState& ai) {
+        const int bit = static_cast<int>(gesture);
+        if (!(ai.extend_func & kAllGestures) || !(ai.gestures & (1u << bit))) return;
+        switch (gesture) {
+        case SimGesture::Palm:
+            ai.video_mode = ai.video_mode == 1 || ai.video_mode == 2 ? 0 : 1;
+            if (ai.video_mode == 0) ai.tracked_figure = -1;
+            break;
+        case SimGesture::L:
+            SimUpdateMotion(camera);
+            SimSetZoom(camera, camera.family<SimMotionState>().zoom > 100 ? 100 : kGestureZoom);
+            break;
+        case SimGesture::V:
+            ai.video_mode = ai.video_mode == kWhiteboardMode ? 0 : kWhiteboardMode;
+            break;
+        }
+        acted = true;
+    });
+    return acted;
+}
+
 void InstallAiSelectors(SimCamera& camera) {
     camera.RegisterSelector(kVideoMode, {kVideoModeSize, ReadVideoMode, WriteVideoMode});
     camera.RegisterSelector(kGesture, ByteSelector(&SimAiState::gestures));

@@ -52,6 +52,15 @@ struct SimAiState {
     std::array<std::int16_t, 4> region_values{};
 };
 
+// A hand gesture in front of the camera (bit numbers of the gesture byte).
+enum class SimGesture { Palm = 1, L = 2, V = 3 };
+
+// The camera sees a gesture and does what its firmware does when that gesture
+// and the gestures of the extend-function word are on: palm toggles tracking
+// (auto composition), L toggles between 1x and 2x zoom, V toggles the
+// whiteboard. Returns whether it acted. Takes the camera's lock.
+bool SimShowGesture(SimCamera& camera, SimGesture gesture);
+
 void InstallAiSelectors(SimCamera& camera);
 
 }  // namespace sim
