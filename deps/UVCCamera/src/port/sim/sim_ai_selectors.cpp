@@ -20,7 +20,7 @@ constexpr std::uint32_t kVideoModeSize = 52, kLegacyVideoModeSize = 46;
 constexpr std::size_t kWhiteboardOffset = 2, kWhiteboardSize = 36, kLegacyWhiteboardSize = 44;
 constexpr std::size_t kTiltOffset = 38, kPanOffset = 42, kRollOffset = 46, kZoomOffset = 50;
 constexpr std::int32_t kNotSet = 3610;
-constexpr std::uint8_t kWhiteboardMode = 4;
+constexpr std::uint8_t kAutoComposition = 1, kTrack = 2, kWhiteboardMode = 4;
 
 // Selectors 20 and 8: as many records as fit the 255 bytes.
 constexpr std::uint32_t kListSize = 255;
@@ -64,7 +64,7 @@ void ApplyPositions(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
     const auto pan = port::GetLeInt32(&bytes[kPanOffset]);
     const auto roll = port::GetLeInt32(&bytes[kRollOffset]);
     if (tilt == kNotSet || pan == kNotSet || roll == kNotSet) return;
-    constexpr std::int32_t kArcSecondsPerTenth = 360;
+    constexpr auto kArcSecondsPerTenth = static_cast<std::int32_t>(kSimArcSecondsPerDegree / 10);
     SimMoveTo(camera, pan * kArcSecondsPerTenth, tilt * kArcSecondsPerTenth);
     SimSetRoll(camera, roll);
     const auto zoom = static_cast<std::int16_t>(port::GetLe16(&bytes[kZoomOffset]));
@@ -85,7 +85,7 @@ HRESULT WriteVideoMode(SimCamera& camera, const std::vector<std::uint8_t>& bytes
     }
     if (!legacy) ApplyPositions(camera, bytes);
     ai.video_mode = mode;
-    if (mode != 1 && mode != 2) ai.tracked_figure = -1;  // tracking ends with its mode
+    if (mode != kAutoComposition && mode != kTrack) ai.tracked_figure = -1;  // tracking ends with its mode
     ++ai.video_mode_writes;
     return S_OK;
 }
@@ -208,7 +208,7 @@ bool SimShowGesture(SimCamera& camera, SimGesture gesture) {
         if (!(ai.extend_func & kAllGestures) || !(ai.gestures & (1u << bit))) return;
         switch (gesture) {
         case SimGesture::Palm:
-            ai.video_mode = ai.video_mode == 1 || ai.video_mode == 2 ? 0 : 1;
+            ai.video_mode = ai.video_mode == kAutoComposition || ai.video_mode == kTrack ? 0 : kAutoComposition;
             if (ai.video_mode == 0) ai.tracked_figure = -1;
             break;
         case SimGesture::L:

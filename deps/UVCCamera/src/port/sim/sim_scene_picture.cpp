@@ -102,6 +102,24 @@ void DrawOutline(AVFrame* frame, const SimPerson& box) {
     FillBox(frame, box.x + box.w - across, box.y, across, box.h, 150, 44, 21);
 }
 
+// The running clock in the top left corner, light on a dark box, as the
+// camera's own time stamp is: it keeps the picture alive when nothing moves.
+void DrawClock(AVFrame* frame, const std::string& text) {
+    const int cell = std::max(1, frame->height / 120);
+    const int margin = 2 * cell;
+    const int width = static_cast<int>(text.size()) * 4 * cell + margin, height = 5 * cell + 2 * margin;
+    const double fw = frame->width, fh = frame->height;
+    FillBox(frame, margin / fw, margin / fh, width / fw, height / fh, 30, 128, 128);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* rows = SimGlyph(text[i]);
+        for (int bit = 0; bit < 15; ++bit) {
+            if (rows[bit] != '#') continue;
+            const int x = 2 * margin + (static_cast<int>(i) * 4 + bit % 3) * cell, y = 2 * margin + (bit / 3) * cell;
+            FillBox(frame, x / fw, y / fh, cell / fw, cell / fh, 235, 128, 128);
+        }
+    }
+}
+
 void Sharpen(AVFrame* frame, int amount) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(frame->width));
     for (int y = 0; y < frame->height; ++y) {
@@ -128,7 +146,7 @@ bool SimPictureState::operator==(const SimPictureState& o) const {
         boxes.size() == o.boxes.size() && std::equal(boxes.begin(), boxes.end(), o.boxes.begin(), [](auto& a, auto& b) {
             return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
         });
-    return same_view && same_places && same_boxes && sharpen == o.sharpen && y_table == o.y_table &&
+    return same_view && same_places && same_boxes && clock == o.clock && sharpen == o.sharpen && y_table == o.y_table &&
            cb_table == o.cb_table && cr_table == o.cr_table;
 }
 
@@ -138,6 +156,7 @@ SimPictureState SimTakePictureState(SimCamera& camera) {
     BuildTables(camera, &state);
     const double seconds = std::chrono::duration<double>(SimRegistry::Instance().clock().Now()).count();
     state.figures = SimFigurePlaces(camera.family<SimFigures>(), seconds);
+
     if (camera.family<SimAiState>().draw_box_type & kDrawInVideo) {
         for (const auto& [box, figure] : SimVisibleFigures(camera, state.view)) state.boxes.push_back(box);
     }
@@ -188,6 +207,7 @@ void SimDrawPicture(const SimScene& scene, const SimPictureState& state, AVFrame
     for (const SimFigurePlace& place : state.figures) DrawFigure(frame, state, place);
     for (const SimPerson& box : state.boxes) DrawOutline(frame, box);
     if (state.sharpen != 0) Sharpen(frame, state.sharpen);
+    DrawClock(frame, state.clock);
 }
 
 }  // namespace sim

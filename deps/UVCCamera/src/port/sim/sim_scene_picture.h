@@ -37,6 +37,7 @@ struct SimPictureState {
     int sharpen = 0;  // -16..16: blur below 0, sharpen above
     std::vector<SimFigurePlace> figures;
     std::vector<SimPerson> boxes;  // drawn in the video when the camera is asked to
+    std::string clock;             // the stream's running clock, shown in a corner (set by the stream)
 
     bool operator==(const SimPictureState& other) const;
     bool operator!=(const SimPictureState& other) const { return !(*this == other); }
@@ -46,6 +47,8 @@ struct SimPictureState {
 SimPictureState SimTakePictureState(SimCamera& camera);
 // The camera's scene, painted on first use (without the camera's lock).
 std::shared_ptr<const SimScene> SimSceneOf(SimCamera& camera);
+// A 3x5 glyph of the scene's lettering, rows top to bottom, '#' set.
+const char* SimGlyph(char c);
 // Draws into a planar 4:2:2 frame (full range) of any size.
 void SimDrawPicture(const SimScene& scene, const SimPictureState& state, AVFrame* frame);
 

@@ -1,6 +1,7 @@
 #include "port/sim/sim_video_source.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -106,6 +107,7 @@ private:
     std::optional<SimPictureState> drawn_;
     AVPacket* last_ = nullptr;
     int since_drawn_ = 0;
+    long long frames_ = 0;
 };
 
 bool GeneratedSource::Open() {
@@ -136,6 +138,11 @@ bool GeneratedSource::OpenScene() {
 bool GeneratedSource::NextScene(AVPacket* packet) {
     SimPictureState state;
     camera_->WithFamily<SimMotionState>([&](SimMotionState&) { state = SimTakePictureState(*camera_); });
+    // The clock runs with the stream's own frames, whatever the simulated time does.
+    const long long seconds = frames_++ / std::max(fps_, 1);
+    char clock[16];
+    std::snprintf(clock, sizeof(clock), "%02lld:%02lld:%02lld", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
+    state.clock = clock;
     ++since_drawn_;
     if (drawn_ && (state == *drawn_ || since_drawn_ < frames_per_picture_)) return av_packet_ref(packet, last_) == 0;
     if (av_frame_make_writable(frame_) < 0) return false;
