@@ -619,7 +619,8 @@ TEST_F(CameraPresetTest, OlderFirmwareOverheadPresetSetsRollModeAndThenZoom) {
     EXPECT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlRoll) == -33; }));
     EXPECT_TRUE(WaitUntil([&] { return AiState(*device).video_mode == 5; }));
     EXPECT_TRUE(WaitUntil([&] {
-        const auto zooms = device->Requests({sim::SimChannel::CameraControl, sim::SimOp::Set, port::kCameraControlZoom});
+        const auto zooms =
+            device->Requests({sim::SimChannel::CameraControl, sim::SimOp::Set, port::kCameraControlZoom});
         return !zooms.empty() && port::GetLe32(zooms.back().data.data()) == 250;
     })) << "the zoom follows once the camera is in the preset's mode";
     // The preset is the trigger until the video-mode poll sees the new mode, which then

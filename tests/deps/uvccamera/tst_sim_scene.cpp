@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include "port/sim/sim_ai_selectors.h"
+#include "port/sim/sim_exposure_selectors.h"
 #include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_scene_view.h"
 #include "port/sim/sim_standard_controls.h"
@@ -121,7 +122,7 @@ protected:
     std::shared_ptr<sim::SimCamera> camera_;
 };
 
-TEST_F(SimSceneTest, MirrorFlipsThePictureAndBrightnessRaisesItsLuma) {
+TEST_F(SimSceneTest, MirrorFlipsThePictureBrightnessRaisesItsLumaAndTheToneCurveMapsIt) {
     DecodedStream stream(*camera_);
     Picture plain, mirrored, brighter;
     ASSERT_TRUE(stream.Next(&plain));
@@ -136,6 +137,19 @@ TEST_F(SimSceneTest, MirrorFlipsThePictureAndBrightnessRaisesItsLuma) {
     });
     ASSERT_TRUE(stream.Next(&brighter, [&](const Picture& p) { return Difference(mirrored, p) > 8; }));
     EXPECT_GT(MeanLuma(brighter), MeanLuma(mirrored) + 20);
+
+    // An inverted tone curve is the camera's lookup table for every level.
+    Picture inverted;
+    camera_->WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
+        controls.video_proc_amp[port::kVideoProcAmpBrightness].value = 0;
+    });
+    camera_->WithFamily<sim::SimExposureState>([](sim::SimExposureState& exposure) {
+        for (std::size_t i = 0; i < exposure.curve.size(); ++i) {
+            exposure.curve[i] = static_cast<std::uint16_t>(1023 - i * 1023 / 255);
+        }
+    });
+    ASSERT_TRUE(stream.Next(&inverted, [&](const Picture& p) { return Difference(mirrored, p) > 40; }));
+    EXPECT_NEAR(MeanLuma(inverted), 255 - MeanLuma(mirrored), 8);
 }
 
 TEST_F(SimSceneTest, TwiceTheZoomShowsTheCentralHalf) {

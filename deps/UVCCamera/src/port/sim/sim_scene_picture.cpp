@@ -42,8 +42,9 @@ void BuildTables(SimCamera& camera, SimPictureState* state) {
     const SimStandardControls& controls = camera.family<SimStandardControls>();
     const auto& amp = controls.video_proc_amp;
     double ev = exposure.compensation_hundredths / 100.0;
-    ev += (ManualValue(controls.camera_control, port::kCameraControlExposure, kAutoExposureValue) - kAutoExposureValue) *
-          0.5;
+    const std::int32_t exposure_value =
+        ManualValue(controls.camera_control, port::kCameraControlExposure, kAutoExposureValue);
+    ev += (exposure_value - kAutoExposureValue) * 0.5;  // half a step of exposure per step of the control
     const double gain = std::pow(2.0, ev * 0.6);
     const double brightness = ManualValue(amp, port::kVideoProcAmpBrightness, 0) * 1.2;
     const double contrast = ManualValue(amp, port::kVideoProcAmpContrast, 50) / 50.0;
