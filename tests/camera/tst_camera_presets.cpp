@@ -181,35 +181,31 @@ TEST_F(CameraPresetTest, SaveStoresThePositionOfEachFirmwareAndLoadsItBack) {
         return info;
     };
     const Case cases[] = {
-        // Newer firmware: pan and tilt travel crosswise to the mode record's fields.
+        // Newer firmware: pan and tilt travel crosswise to the mode record's fields (tenths of a degree).
         {"newer, normal", kNewerFirmware, 0, false, expect(111, -222, 180, 7)},
         {"newer, overhead", kNewerFirmware, 5, false, expect(111, -222, 180, 7)},
         {"newer, whiteboard: the camera zooms", kNewerFirmware, 4, false, expect(111, -222, 0, 7)},
         {"newer, composition with AI zoom", kNewerFirmware, 1, true, expect(111, -222, 0, 7)},
         {"newer, composition without AI zoom", kNewerFirmware, 1, false, expect(111, -222, 180, 7)},
-        // Older firmware: 360 times finer, truncated toward zero, crosswise; roll only overhead.
-        {"older, normal", kOlderFirmware, 0, false, expect(1, -2, 250, 0)},
-        {"older, overhead", kOlderFirmware, 5, false, expect(1, -2, 250, -33)},
+        // Older firmware: the gimbal's arc seconds over 360, truncated toward zero, crosswise; roll only overhead.
+        {"older, normal", kOlderFirmware, 0, false, expect(111, -222, 180, 0)},
+        {"older, overhead", kOlderFirmware, 5, false, expect(111, -222, 180, 7)},
     };
     int serial = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::shared_ptr<sim::SimCamera> device;
         const std::string serialNumber = "ZXO2300" + std::to_string(1000 + serial++);
+        // One aim, which every read of the camera reports in its own units: the gimbal at
+        // -222.008 and 111.003 degrees, zoom 180, roll 7.
         auto deviceSetup = [&](sim::SimCamera& d) {
-            d.WithFamily<sim::SimAiState>([](sim::SimAiState& ai) {
-                ai.tilt = 111;
-                ai.pan = -222;
-                ai.roll = 7;
-                ai.zoom = 180;
-            });
             d.WithFamily<sim::SimMotionState>([](sim::SimMotionState& motion) {
-                motion.pan = -723;
-                motion.tilt = 361;
+                motion.pan = -79923;
+                motion.tilt = 39961;
             });
             d.WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
-                controls.camera_control[port::kCameraControlZoom].value = 250;
-                controls.camera_control[port::kCameraControlRoll].value = -33;
+                controls.camera_control[port::kCameraControlZoom].value = 180;
+                controls.camera_control[port::kCameraControlRoll].value = 7;
             });
         };
         auto camera = CurrentCamera(c.firmware, serialNumber, &device, deviceSetup);
@@ -441,22 +437,33 @@ void AimCamera(sim::SimCamera& device, const Aim& aim) {
     });
 }
 
+// The camera's state as its next read shows it, once the gimbal had a second to get where it was sent.
 sim::SimAiState AiState(sim::SimCamera& device) {
+    sim::SimRegistry::Instance().clock().Advance(std::chrono::seconds(1));
     sim::SimAiState copy;
-    device.WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) { copy = ai; });
+    device.WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) {
+        sim::SimUpdateMotion(device);
+        copy = ai;
+    });
     return copy;
 }
 
 std::int32_t ControlValue(sim::SimCamera& device, std::int32_t property) {
     std::int32_t value = 0;
-    device.WithFamily<sim::SimStandardControls>(
-        [&](sim::SimStandardControls& controls) { value = controls.camera_control[property].value; });
+    device.WithFamily<sim::SimStandardControls>([&](sim::SimStandardControls& controls) {
+        sim::SimUpdateMotion(device);
+        value = controls.camera_control[property].value;
+    });
     return value;
 }
 
 std::pair<std::int32_t, std::int32_t> GimbalPosition(sim::SimCamera& device) {
+    sim::SimRegistry::Instance().clock().Advance(std::chrono::seconds(1));
     std::pair<std::int32_t, std::int32_t> position;
-    device.WithFamily<sim::SimMotionState>([&](sim::SimMotionState& motion) { position = {motion.pan, motion.tilt}; });
+    device.WithFamily<sim::SimMotionState>([&](sim::SimMotionState& motion) {
+        sim::SimUpdateMotion(device);
+        position = {motion.pan, motion.tilt};
+    });
     return position;
 }
 
@@ -600,16 +607,22 @@ TEST_F(CameraPresetTest, OlderFirmwareOverheadPresetSetsRollModeAndThenZoom) {
     });
     CameraZentaTestPeer::SetVideoMode(*camera, 5);
     camera->savePTZ(0);
+    // The zoom stays at the preset's: the poll reports it before the preset's zoom
+    // command, and a zoom that differs there would deselect the preset.
     device->WithFamily<sim::SimStandardControls>([](sim::SimStandardControls& controls) {
-        controls.camera_control[port::kCameraControlZoom].value = 100;
         controls.camera_control[port::kCameraControlRoll].value = 0;
     });
     CameraZentaTestPeer::SetVideoMode(*camera, 0);
+    device->ClearJournal();
 
     camera->usePTZ(0);
     EXPECT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlRoll) == -33; }));
     EXPECT_TRUE(WaitUntil([&] { return AiState(*device).video_mode == 5; }));
-    EXPECT_TRUE(WaitUntil([&] { return ControlValue(*device, port::kCameraControlZoom) == 250; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto zooms =
+            device->Requests({sim::SimChannel::CameraControl, sim::SimOp::Set, port::kCameraControlZoom});
+        return !zooms.empty() && port::GetLe32(zooms.back().data.data()) == 250;
+    })) << "the zoom follows once the camera is in the preset's mode";
     // The preset is the trigger until the video-mode poll sees the new mode, which then
     // reports the switch as made by the preset and forgets the trigger.
     EXPECT_TRUE(WaitUntil([&] {

@@ -676,7 +676,9 @@ TEST_F(CameraPtzTest, ResetGoesWhereTheModeWantsIt) {
                   1)
             << label;
         if (c.selector == kVideoModeSelector) {
+            clock().Advance(std::chrono::seconds(2));  // the gimbal's travel
             device_->WithFamily<sim::SimAiState>([&](sim::SimAiState& ai) {
+                sim::SimUpdateMotion(*device_);
                 EXPECT_EQ(ai.pan, -802);
                 EXPECT_EQ(ai.tilt, 0);
                 EXPECT_EQ(ai.zoom, 100);

@@ -2,12 +2,15 @@
 // simulated gimbal's own frame checks.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <functional>
 
 #include "extension_command_fixture.h"
 #include "log_capture.h"
 #include "port/sim/sim_gimbal.h"
+#include "port/sim/sim_motion_selectors.h"
 #include "win/device/dshow_helper.h"
 #include "win/motion/gimbal_frame.h"
 #include "win/uvc_camera_win.h"
@@ -223,6 +226,20 @@ TEST_F(GimbalTest, ReplyIsJudgedByItsLengthByte) {
 }
 
 // Frames written straight to selector 4, past the library's frame builder.
+TEST_F(GimbalTest, Command32DrivesTheSameGimbalAsTheSpeedSelector) {
+    const std::uint8_t left_and_up[3] = {255, 255, 5};
+    ASSERT_TRUE(controller_->SendGimbalCommand32(left_and_up));
+    clock().Advance(std::chrono::seconds(1));
+    const std::uint8_t stop[3] = {0, 0, 1};
+    ASSERT_TRUE(controller_->SendGimbalCommand32(stop));
+    clock().Advance(std::chrono::seconds(1));
+    int pan = 0, tilt = 0;
+    ASSERT_TRUE(controller_->GetPanTiltPosition(&pan, &tilt));
+    const int moved = static_cast<int>(sim::SimDegreesPerSecond(5) * sim::kSimArcSecondsPerDegree);
+    EXPECT_EQ(pan, moved);
+    EXPECT_EQ(tilt, moved);
+}
+
 class GimbalResponderTest : public GimbalTest {
 protected:
     HRESULT WriteRaw(Bytes frame) {

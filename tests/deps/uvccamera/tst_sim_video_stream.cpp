@@ -173,9 +173,10 @@ TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {
     EXPECT_EQ(port::GetVideoInput("no such device", {}, &again), HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED));
 }
 
-// After the first second the stream replays its packets; each is stamped with its
-// capture slot's time, and frames held back (paused) leave a gap in the stamps.
-TEST_F(SimVideoStreamTest, ReplaysTheFirstSecondAndStampsCaptureSlots) {
+// A picture that did not change is sent again as it was, and the running clock
+// changes it once a second; each packet is stamped with its capture slot, and
+// frames held back leave a gap in the stamps.
+TEST_F(SimVideoStreamTest, RepeatsAnUnchangedPictureAndStampsCaptureSlots) {
     port::VideoInput input;
     ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {160, 120, 10}, &input), S_OK);
     OpenedInput opened(std::move(input));
@@ -183,7 +184,8 @@ TEST_F(SimVideoStreamTest, ReplaysTheFirstSecondAndStampsCaptureSlots) {
     std::vector<OpenedInput::Packet> packets(14);
     for (auto& packet : packets) ASSERT_EQ(opened.Read(&packet), 0);
     EXPECT_DOUBLE_EQ(av_q2d(opened.time_base()) * static_cast<double>(packets[3].pts - packets[2].pts), 0.1);
-    EXPECT_EQ(packets[12].bytes, packets[2].bytes) << "frame 12 replays frame 2";
+    EXPECT_EQ(packets[3].bytes, packets[2].bytes) << "nothing changed between frames 2 and 3";
+    EXPECT_NE(packets[12].bytes, packets[2].bytes) << "a second later the clock shows it";
 
     camera_->WithFamily<sim::SimVideoSetup>([](sim::SimVideoSetup& video) { video.paused = true; });
     std::this_thread::sleep_for(400ms);

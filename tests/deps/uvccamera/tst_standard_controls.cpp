@@ -3,6 +3,7 @@
 // line, shutter, and how failures leave the caller's records.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "log_capture.h"
@@ -222,6 +223,7 @@ TEST_F(StandardControlsTest, InfoRecordsCarryRangeValueAndFlags) {
     ASSERT_TRUE(controller_->SetPanTiltPosition(36000, -7200));
     ASSERT_TRUE(controller_->SetZoom(250));
     ASSERT_TRUE(controller_->SetRoll(-15));
+    clock().Advance(std::chrono::seconds(1));  // the gimbal's travel
     CameraControlInfo pan, tilt, roll;
     std::int32_t zoom_value = 0, roll_value = 0;
     ASSERT_TRUE(controller_->GetPanTiltInfo(&pan, &tilt));
@@ -267,7 +269,11 @@ TEST_F(StandardControlsTest, InfoReadsFailWhenAPartFails) {
 
     camera_->FailNext(1, E_FAIL, Match(SimChannel::CameraControl, SimOp::Set, kTilt));
     EXPECT_FALSE(controller_->SetPanTiltPosition(3600, 3600));
-    EXPECT_EQ(CameraControl(kPan).value, 3600);  // pan was still set
+    clock().Advance(std::chrono::seconds(1));  // the gimbal's travel
+    CameraControlInfo moved_pan, moved_tilt;
+    ASSERT_TRUE(controller_->GetPanTiltInfo(&moved_pan, &moved_tilt));
+    EXPECT_EQ(moved_pan.value, 3600);  // pan was still set
+    EXPECT_EQ(moved_tilt.value, 0);
 
     camera_->Unplug();
     CameraControlInfo zoom;

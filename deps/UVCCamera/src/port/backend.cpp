@@ -14,6 +14,7 @@
 #include "port/linux/linux_disk_system.h"
 #include "port/port.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_scene_view.h"
 #include "uvc_log.h"
 
 namespace port {
@@ -65,6 +66,9 @@ std::shared_ptr<Backend> CreateBackendFromEnvironment() {
     const int count = SimulatedCameraCount(value);
     sim::SimRegistry::Instance().Reset(sim::SimClock::Mode::RealTime);
     sim::SimRegistry::Instance().AddDefaultCameras(count);
+    // People walk in front of the demo's cameras, so tracking has someone to follow.
+    const auto cameras = sim::SimRegistry::Instance().Cameras();
+    for (std::size_t i = 0; i < cameras.size(); ++i) sim::SimAddDemoFigures(*cameras[i], static_cast<int>(i));
     auto backend = std::make_shared<sim::SimBackend>();
     UVC_LOG(INFO) << "using " << count << " simulated camera(s)";
     return backend;

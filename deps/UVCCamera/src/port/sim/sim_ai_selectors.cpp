@@ -5,6 +5,8 @@
 
 #include "port/bytes.h"
 #include "port/sim/sim_camera.h"
+#include "port/sim/sim_motion_selectors.h"
+#include "port/sim/sim_scene_view.h"
 #include "port/sim/sim_selector_kit.h"
 
 namespace sim {
@@ -18,7 +20,7 @@ constexpr std::uint32_t kVideoModeSize = 52, kLegacyVideoModeSize = 46;
 constexpr std::size_t kWhiteboardOffset = 2, kWhiteboardSize = 36, kLegacyWhiteboardSize = 44;
 constexpr std::size_t kTiltOffset = 38, kPanOffset = 42, kRollOffset = 46, kZoomOffset = 50;
 constexpr std::int32_t kNotSet = 3610;
-constexpr std::uint8_t kWhiteboardMode = 4;
+constexpr std::uint8_t kAutoComposition = 1, kTrack = 2, kWhiteboardMode = 4;
 
 // Selectors 20 and 8: as many records as fit the 255 bytes.
 constexpr std::uint32_t kListSize = 255;
@@ -33,6 +35,7 @@ bool LegacyVideoMode(const SimCamera& camera) {
 }
 
 std::vector<std::uint8_t> ReadVideoMode(SimCamera& camera) {
+    SimUpdateMotion(camera);
     const SimAiState& ai = camera.family<SimAiState>();
     std::vector<std::uint8_t> bytes(kVideoModeSize, 0);
     bytes[0] = ai.video_mode;
@@ -50,8 +53,9 @@ std::vector<std::uint8_t> ReadVideoMode(SimCamera& camera) {
 }
 
 // The host sends a position block only with a preset: all zeros or a 3610
-// ("not set") means the mode alone; a zoom of 0 keeps the zoom.
-void ApplyPositions(SimAiState* ai, const std::vector<std::uint8_t>& bytes) {
+// ("not set") means the mode alone; a zoom of 0 keeps the zoom. The gimbal
+// goes to the positions at its own speed.
+void ApplyPositions(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < kVideoModeSize) return;
     if (std::all_of(bytes.begin() + kTiltOffset, bytes.begin() + kVideoModeSize, [](auto b) { return b == 0; })) {
         return;
@@ -60,11 +64,11 @@ void ApplyPositions(SimAiState* ai, const std::vector<std::uint8_t>& bytes) {
     const auto pan = port::GetLeInt32(&bytes[kPanOffset]);
     const auto roll = port::GetLeInt32(&bytes[kRollOffset]);
     if (tilt == kNotSet || pan == kNotSet || roll == kNotSet) return;
-    ai->tilt = tilt;
-    ai->pan = pan;
-    ai->roll = roll;
+    constexpr auto kArcSecondsPerTenth = static_cast<std::int32_t>(kSimArcSecondsPerDegree / 10);
+    SimMoveTo(camera, pan * kArcSecondsPerTenth, tilt * kArcSecondsPerTenth);
+    SimSetRoll(camera, roll);
     const auto zoom = static_cast<std::int16_t>(port::GetLe16(&bytes[kZoomOffset]));
-    if (zoom != 0) ai->zoom = zoom;
+    if (zoom != 0) SimSetZoom(camera, zoom);
 }
 
 HRESULT WriteVideoMode(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
@@ -79,13 +83,15 @@ HRESULT WriteVideoMode(SimCamera& camera, const std::vector<std::uint8_t>& bytes
         for (std::size_t i = 0; i < size; ++i) region[i] = ByteAt(bytes, kWhiteboardOffset + i);
         if (std::any_of(region.begin(), region.end(), [](auto b) { return b != 0; })) ai.whiteboard = region;
     }
-    if (!legacy) ApplyPositions(&ai, bytes);
+    if (!legacy) ApplyPositions(camera, bytes);
     ai.video_mode = mode;
+    if (mode != kAutoComposition && mode != kTrack) ai.tracked_figure = -1;  // tracking ends with its mode
     ++ai.video_mode_writes;
     return S_OK;
 }
 
 std::vector<std::uint8_t> ReadPersons(SimCamera& camera) {
+    SimRefreshPersons(camera);
     const auto& persons = camera.family<SimAiState>().persons;
     const std::size_t count = std::min(persons.size(), kMaxPersons);
     std::vector<std::uint8_t> bytes(kListSize, 0);
@@ -102,6 +108,7 @@ std::vector<std::uint8_t> ReadPersons(SimCamera& camera) {
 
 HRESULT WriteTarget(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() < 8) return kSimRefused;
+    SimRefreshPersons(camera);
     SimAiState& ai = camera.family<SimAiState>();
     const SimTrackTarget target{port::GetLeFloat(&bytes[0]), port::GetLeFloat(&bytes[4])};
     ai.target = target;
@@ -113,10 +120,17 @@ HRESULT WriteTarget(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
             break;
         }
     }
+    // The figure at the point, when figures walk; the persons list holds those in view in order.
+    ai.tracked_figure = -1;
+    if (ai.tracked_person >= 0 && !camera.family<SimFigures>().figures.empty()) {
+        const auto visible = SimVisibleFigures(camera, SimCurrentView(camera));
+        if (ai.tracked_person < static_cast<int>(visible.size())) ai.tracked_figure = visible[ai.tracked_person].second;
+    }
     return S_OK;
 }
 
 std::vector<std::uint8_t> ReadDrawBoxes(SimCamera& camera) {
+    SimRefreshPersons(camera);
     const SimAiState& ai = camera.family<SimAiState>();
     const std::size_t count = (ai.draw_box_type & kDrawInClient) ? std::min(ai.draw_boxes.size(), kMaxBoxes) : 0;
     std::vector<std::uint8_t> bytes(kListSize, 0);
@@ -184,6 +198,31 @@ SimSelector ExtendFuncSelector() {
 }
 
 }  // namespace
+
+bool SimShowGesture(SimCamera& camera, SimGesture gesture) {
+    constexpr std::uint16_t kAllGestures = 1u << 4;
+    constexpr std::int16_t kGestureZoom = 200;
+    bool acted = false;
+    camera.WithFamily<SimAiState>([&](SimAiState& ai) {
+        const int bit = static_cast<int>(gesture);
+        if (!(ai.extend_func & kAllGestures) || !(ai.gestures & (1u << bit))) return;
+        switch (gesture) {
+        case SimGesture::Palm:
+            ai.video_mode = ai.video_mode == kAutoComposition || ai.video_mode == kTrack ? 0 : kAutoComposition;
+            if (ai.video_mode == 0) ai.tracked_figure = -1;
+            break;
+        case SimGesture::L:
+            SimUpdateMotion(camera);
+            SimSetZoom(camera, camera.family<SimMotionState>().zoom > 100 ? 100 : kGestureZoom);
+            break;
+        case SimGesture::V:
+            ai.video_mode = ai.video_mode == kWhiteboardMode ? 0 : kWhiteboardMode;
+            break;
+        }
+        acted = true;
+    });
+    return acted;
+}
 
 void InstallAiSelectors(SimCamera& camera) {
     camera.RegisterSelector(kVideoMode, {kVideoModeSize, ReadVideoMode, WriteVideoMode});

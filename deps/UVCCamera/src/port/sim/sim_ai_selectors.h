@@ -42,6 +42,7 @@ struct SimAiState {
     std::vector<SimPerson> persons;           // whom the camera sees now
     std::optional<SimTrackTarget> target;     // the last point the host chose
     int tracked_person = -1;                  // index into persons, -1: nobody at the point
+    int tracked_figure = -1;                  // the walking figure chosen (sim_scene_view.h), -1: none
     std::uint8_t draw_box_type = 0;           // bit 0 draw in the video, bit 1 report to the host
     std::vector<SimDrawBox> draw_boxes;       // reported only while bit 1 is set
     std::uint8_t gestures = 0x0E;             // palm, L and V on
@@ -50,6 +51,15 @@ struct SimAiState {
     std::uint8_t region_mode = 0, region_param = 0;
     std::array<std::int16_t, 4> region_values{};
 };
+
+// A hand gesture in front of the camera (bit numbers of the gesture byte).
+enum class SimGesture { Palm = 1, L = 2, V = 3 };
+
+// The camera sees a gesture and does what its firmware does when that gesture
+// and the gestures of the extend-function word are on: palm toggles tracking
+// (auto composition), L toggles between 1x and 2x zoom, V toggles the
+// whiteboard. Returns whether it acted. Takes the camera's lock.
+bool SimShowGesture(SimCamera& camera, SimGesture gesture);
 
 void InstallAiSelectors(SimCamera& camera);
 

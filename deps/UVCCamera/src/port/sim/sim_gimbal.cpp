@@ -5,6 +5,7 @@
 
 #include "port/bytes.h"
 #include "port/sim/sim_camera.h"
+#include "port/sim/sim_motion_selectors.h"
 #include "port/sim/sim_selector_kit.h"
 
 namespace sim {
@@ -77,6 +78,15 @@ std::vector<std::uint8_t> Answer(SimGimbalState& gimbal, std::uint8_t command,
     }
 }
 
+// Command 0x32 drives the gimbal as selector 22 does: pan direction, tilt
+// direction (255 positive, 1 negative, 0 stop) and one speed for both.
+void MoveAtSpeed(SimCamera& camera, const std::vector<std::uint8_t>& payload) {
+    const auto known = [](std::uint8_t d) { return d == 0 || d == 1 || d == 255; };
+    if (payload.size() != 3 || !known(payload[0]) || !known(payload[1])) return;
+    SimSetAxisSpeed(camera, true, payload[0], payload[2]);
+    SimSetAxisSpeed(camera, false, payload[1], payload[2]);
+}
+
 HRESULT ReceiveFrame(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
     SimGimbalState& gimbal = camera.family<SimGimbalState>();
     gimbal.reply.clear();
@@ -87,8 +97,9 @@ HRESULT ReceiveFrame(SimCamera& camera, const std::vector<std::uint8_t>& bytes) 
         return kSimRefused;
     }
     gimbal.commands.push_back(bytes[2]);
-    gimbal.reply = Answer(gimbal, bytes[2],
-                          std::vector<std::uint8_t>(bytes.begin() + kHeaderSize, bytes.begin() + kHeaderSize + length));
+    const std::vector<std::uint8_t> payload(bytes.begin() + kHeaderSize, bytes.begin() + kHeaderSize + length);
+    gimbal.reply = Answer(gimbal, bytes[2], payload);
+    if (bytes[2] == kCommand32 && !gimbal.reply.empty()) MoveAtSpeed(camera, payload);
     return S_OK;
 }
 

@@ -19,7 +19,8 @@ struct SimGimbalState {
     std::array<std::uint8_t, 29> version_data{};
     // Command 0x30: the one byte it answers.
     std::uint8_t command30_value = 200;
-    // Command 0x32: the last three bytes received; command 0x41: how often it came.
+    // Command 0x32: the last three bytes received (pan direction, tilt direction and
+    // speed, which move the gimbal as selector 22 does); command 0x41: how often it came.
     std::array<std::uint8_t, 3> command32_payload{};
     int command41_count = 0;
     // Commands 0x04 (set a parameter) and 0x40 (query): the parameter block.

@@ -1,10 +1,12 @@
 // Standard controls as the camera's UVC driver answers them.
 #include "port/sim/sim_standard_controls.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "port/bytes.h"
 #include "port/port.h"
+#include "port/sim/sim_motion_selectors.h"
 
 namespace sim {
 namespace {
@@ -28,6 +30,38 @@ SimControl* FindControl(SimStandardControls& controls, SimChannel channel, std::
     auto& table = TableOf(controls, channel);
     auto it = table.find(property);
     return it == table.end() ? nullptr : &it->second;
+}
+
+// Pan, tilt, zoom and roll read and write the gimbal's motion model.
+void BeforeControl(SimCamera& camera, SimChannel channel) {
+    if (channel == SimChannel::CameraControl) SimUpdateMotion(camera);
+}
+
+// An absolute pan or tilt is where the gimbal goes; until it is there the
+// control reads where it is.
+void AfterControlSet(SimCamera& camera, SimChannel channel, std::int32_t property, SimControl& control) {
+    if (channel != SimChannel::CameraControl || !(control.flags & kControlFlagsManual)) return;
+    const SimMotionState& motion = camera.family<SimMotionState>();
+    const std::int32_t target = control.value;
+    switch (property) {
+    case port::kCameraControlPan:
+        control.value = motion.pan;
+        SimMoveTo(camera, target, std::nullopt);
+        break;
+    case port::kCameraControlTilt:
+        control.value = motion.tilt;
+        SimMoveTo(camera, std::nullopt, target);
+        break;
+    case port::kCameraControlZoom: SimSetZoom(camera, control.value); break;
+    case port::kCameraControlRoll: SimSetRoll(camera, control.value); break;
+    default: break;
+    }
+}
+
+// Relative pan or tilt: the sign of the first value is the direction, the second the speed.
+void ApplyRelative(SimCamera& camera, bool pan_axis, const SimRelativeMotion& motion) {
+    const std::uint8_t direction = motion.value1 > 0 ? 255 : motion.value1 < 0 ? 1 : 0;
+    SimSetAxisSpeed(camera, pan_axis, direction, static_cast<std::uint8_t>(std::clamp(motion.value2, 0, 255)));
 }
 
 // Automatic mode hands the value to the camera; manual mode takes a value in range.
@@ -95,7 +129,13 @@ public:
     HRESULT Set(std::int32_t property, std::int32_t value, std::int32_t flags) override {
         SimRequest request = Request(SimOp::Set, port::kPropertyTypeSet, property);
         request.data = Int32s({value, flags});
-        return Process(&request, [value, flags](SimControl& c, SimRequest&) { return ApplySet(c, value, flags); });
+        SimCamera& camera = *camera_;
+        const SimChannel channel = channel_;
+        return Process(&request, [&camera, channel, property, value, flags](SimControl& c, SimRequest&) {
+            const HRESULT hr = ApplySet(c, value, flags);
+            if (hr == S_OK) AfterControlSet(camera, channel, property, c);
+            return hr;
+        });
     }
 
 private:
@@ -117,6 +157,7 @@ private:
         const std::int32_t last =
             channel == SimChannel::CameraControl ? kLastCameraControlProperty : kLastVideoProcAmpProperty;
         return camera.ProcessRequest(generation_, request, [&](SimRequest& r) -> HRESULT {
+            BeforeControl(camera, channel);
             const auto property = static_cast<std::int32_t>(r.id);
             SimControl* control = property <= last ? FindControl(camera.family<SimStandardControls>(), channel, property)
                                                    : nullptr;
@@ -137,6 +178,7 @@ private:
 SimPropertySetHandler RawRequests(SimChannel channel) {
     return [channel](SimCamera& camera, const SimPropertyCall& call, std::uint32_t* bytes_returned) -> HRESULT {
         const SimRequest& request = call.request;
+        BeforeControl(camera, channel);
         auto& controls = camera.family<SimStandardControls>();
         const bool relative = channel == SimChannel::CameraControl && port::IsRelativeMotionProperty(request.id);
         SimRelativeMotion* motion =
@@ -154,10 +196,13 @@ SimPropertySetHandler RawRequests(SimChannel channel) {
             if (motion) {
                 motion->value1 = port::GetLeInt32(data + port::kControlValueOffset);
                 motion->value2 = port::GetLeInt32(data + port::kControlValue2Offset);
+                ApplyRelative(camera, request.id == port::kCameraControlPanRelative, *motion);
                 return S_OK;
             }
-            return ApplySet(*control, port::GetLeInt32(data + port::kControlValueOffset),
-                            port::GetLeInt32(data + port::kControlFlagsOffset));
+            const HRESULT hr = ApplySet(*control, port::GetLeInt32(data + port::kControlValueOffset),
+                                        port::GetLeInt32(data + port::kControlFlagsOffset));
+            if (hr == S_OK) AfterControlSet(camera, channel, static_cast<std::int32_t>(request.id), *control);
+            return hr;
         }
         std::memcpy(data, request.property.data(), port::kPropertyHeaderSize);
         const std::int32_t flags = motion ? port::kControlFlagsRelative : control->flags;

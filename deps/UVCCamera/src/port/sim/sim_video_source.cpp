@@ -1,5 +1,7 @@
 #include "port/sim/sim_video_source.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -10,6 +12,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include "port/sim/sim_camera.h"
+#include "port/sim/sim_motion_selectors.h"
+#include "port/sim/sim_scene_picture.h"
 #include "port/video_input.h"
 #include "uvc_log.h"
 
@@ -17,6 +22,9 @@ namespace sim {
 namespace {
 
 constexpr int kJpegQuality = 5;  // MJPEG quantiser scale: small, clean frames
+// New scene pictures are drawn and encoded for at most this many pixels a
+// second; in between the last picture is sent again.
+constexpr double kScenePixelsPerSecond = 1920.0 * 1080.0 * 12;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -34,17 +42,22 @@ struct ParametersDeleter {
 };
 using Parameters = std::unique_ptr<AVCodecParameters, ParametersDeleter>;
 
-// Test pattern or flat colour, as JPEGs or raw pictures, the first second made and then replayed.
+// The camera's scene drawn from its state as JPEGs; or a test pattern or flat
+// colour, as JPEGs or raw pictures, the first second made and then replayed.
 class GeneratedSource : public SimVideoSource {
 public:
-    GeneratedSource(int width, int height, int fps, const SimVideoSetup& setup)
+    GeneratedSource(int width, int height, int fps, const SimVideoSetup& setup, SimCamera* camera)
         : width_(width),
           height_(height),
           fps_(fps),
           raw_(!setup.raw_format.empty()),
           raw_format_(raw_ ? av_get_pix_fmt(setup.raw_format.c_str()) : AV_PIX_FMT_NONE),
-          solid_(HasSolidFill() ? setup.solid_yuv : std::nullopt) {}
+          solid_(HasSolidFill() ? setup.solid_yuv : std::nullopt),
+          camera_(raw_ || solid_ ? nullptr : camera),
+          frames_per_picture_(std::max(1, static_cast<int>(std::ceil(static_cast<double>(fps) * width * height /
+                                                                      kScenePixelsPerSecond)))) {}
     ~GeneratedSource() override {
+        av_packet_free(&last_);
         for (AVPacket*& packet : replay_) av_packet_free(&packet);
         av_frame_free(&frame_);
         av_packet_free(&scratch_);
@@ -67,6 +80,8 @@ private:
         return !raw_ || raw_format_ == AV_PIX_FMT_NV12 || raw_format_ == AV_PIX_FMT_YUYV422;
     }
     bool OpenPattern();
+    bool OpenScene();
+    bool NextScene(AVPacket* packet);
     bool OpenEncoder();
     bool FillSolid();
     bool NextPicture();
@@ -84,6 +99,15 @@ private:
     AVFrame* frame_ = av_frame_alloc();
     std::vector<AVPacket*> replay_;
     std::size_t replayed_ = 0;
+    // The scene: the state of the last picture drawn, its packet, and how many
+    // frames ago it was drawn.
+    SimCamera* const camera_;
+    const int frames_per_picture_;
+    std::shared_ptr<const SimScene> scene_;
+    std::optional<SimPictureState> drawn_;
+    AVPacket* last_ = nullptr;
+    int since_drawn_ = 0;
+    long long frames_ = 0;
 };
 
 bool GeneratedSource::Open() {
@@ -96,8 +120,38 @@ bool GeneratedSource::Open() {
     parameters_->width = width_;
     parameters_->height = height_;
     parameters_->color_range = raw_ ? AVCOL_RANGE_MPEG : AVCOL_RANGE_JPEG;
-    if (solid_ ? !FillSolid() : !OpenPattern()) return false;
+    if (camera_ ? !OpenScene() : solid_ ? !FillSolid() : !OpenPattern()) return false;
     return raw_ || OpenEncoder();
+}
+
+bool GeneratedSource::OpenScene() {
+    scene_ = SimSceneOf(*camera_);
+    frame_->format = PictureFormat();
+    frame_->width = width_;
+    frame_->height = height_;
+    last_ = av_packet_alloc();
+    return scene_ && last_ && av_frame_get_buffer(frame_, 0) >= 0;
+}
+
+// A new picture when the camera's state changed and the budget allows one;
+// otherwise the last one again.
+bool GeneratedSource::NextScene(AVPacket* packet) {
+    SimPictureState state;
+    camera_->WithFamily<SimMotionState>([&](SimMotionState&) { state = SimTakePictureState(*camera_); });
+    // The clock runs with the stream's own frames, whatever the simulated time does.
+    const long long seconds = frames_++ / std::max(fps_, 1);
+    char clock[16];
+    std::snprintf(clock, sizeof(clock), "%02lld:%02lld:%02lld", seconds / 3600 % 100, seconds / 60 % 60, seconds % 60);
+    state.clock = clock;
+    ++since_drawn_;
+    if (drawn_ && (state == *drawn_ || since_drawn_ < frames_per_picture_)) return av_packet_ref(packet, last_) == 0;
+    if (av_frame_make_writable(frame_) < 0) return false;
+    SimDrawPicture(*scene_, state, frame_);
+    av_packet_unref(last_);
+    if (!Pack(last_)) return false;
+    drawn_ = std::move(state);
+    since_drawn_ = 0;
+    return av_packet_ref(packet, last_) == 0;
 }
 
 bool GeneratedSource::OpenPattern() {
@@ -204,6 +258,7 @@ bool GeneratedSource::Pack(AVPacket* packet) {
 }
 
 bool GeneratedSource::Next(AVPacket* packet) {
+    if (camera_) return NextScene(packet);
     if (replay_.size() >= static_cast<std::size_t>(fps_)) {
         return av_packet_ref(packet, replay_[replayed_++ % replay_.size()]) == 0;
     }
@@ -264,8 +319,9 @@ bool FileSource::Next(AVPacket* packet) {
 
 }  // namespace
 
-std::unique_ptr<SimVideoSource> MakeGeneratedSource(int width, int height, int fps, const SimVideoSetup& setup) {
-    auto source = std::make_unique<GeneratedSource>(width, height, fps, setup);
+std::unique_ptr<SimVideoSource> MakeGeneratedSource(int width, int height, int fps, const SimVideoSetup& setup,
+                                                    SimCamera* camera) {
+    auto source = std::make_unique<GeneratedSource>(width, height, fps, setup, camera);
     if (!source->Open()) return nullptr;
     return source;
 }

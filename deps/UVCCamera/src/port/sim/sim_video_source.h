@@ -2,9 +2,10 @@
 
 // The pictures of a simulated camera's stream, one packet at a time: JPEGs
 // (4:2:2, full range, as UVC cameras send them) or raw pictures (NV12, YUYV, …)
-// of a generated picture, or the video packets of a file. A generated picture is made and
-// encoded only for the first second; after that the stream replays those
-// packets, so a frame costs about a copy.
+// of a generated picture, or the video packets of a file. The camera's scene
+// (sim_scene_picture.h) is drawn and encoded only when what it shows changed,
+// at most for kScenePixelsPerSecond; a test pattern is made and encoded only
+// for the first second and then replayed. Either way most frames cost a copy.
 
 #include <array>
 #include <cstdint>
@@ -60,8 +61,13 @@ public:
     virtual AVRational frame_rate() const = 0;
 };
 
+class SimCamera;
+
 // A generated picture at this size and rate; nullptr when it cannot be made.
-std::unique_ptr<SimVideoSource> MakeGeneratedSource(int width, int height, int fps, const SimVideoSetup& setup);
+// With a camera (and neither a flat picture nor raw pictures chosen) it is the
+// camera's scene drawn from its state; otherwise a test pattern.
+std::unique_ptr<SimVideoSource> MakeGeneratedSource(int width, int height, int fps, const SimVideoSetup& setup,
+                                                    SimCamera* camera = nullptr);
 // The video packets of a file, looping; nullptr when it cannot be read.
 std::unique_ptr<SimVideoSource> MakeFileSource(const std::string& path);
 

@@ -55,9 +55,10 @@ void ReportStreamFormat(SimCamera& camera, int width, int height, AVRational rat
     });
 }
 
-std::unique_ptr<SimVideoSource> MakeSource(int width, int height, int fps, const SimVideoSetup& setup) {
+std::unique_ptr<SimVideoSource> MakeSource(int width, int height, int fps, const SimVideoSetup& setup,
+                                           SimCamera* camera) {
     if (!setup.file.empty()) return MakeFileSource(setup.file);
-    return MakeGeneratedSource(width, height, fps, setup);
+    return MakeGeneratedSource(width, height, fps, setup, camera);
 }
 
 AVFormatContext* NewNutOutput(const AVCodecParameters* parameters, AVRational rate) {
@@ -119,7 +120,7 @@ HRESULT SimVideoStream::Start(std::shared_ptr<SimCamera> camera, const port::Vid
         return E_FAIL;
     }
 
-    auto source = MakeSource(width, height, fps, setup);
+    auto source = MakeSource(width, height, fps, setup, camera.get());
     int fds[2] = {-1, -1};
     if (!source || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
         release();
@@ -326,7 +327,7 @@ bool SimVideoStream::NextPicture(AVPacket* packet, std::chrono::nanoseconds capt
 bool SimVideoStream::ApplySizeChange(int frame) {
     if (frame != setup_.resize_after_frames || !setup_.file.empty()) return true;
     const int fps = rate_.num / std::max(rate_.den, 1);
-    auto resized = MakeGeneratedSource(setup_.resize_width, setup_.resize_height, fps, setup_);
+    auto resized = MakeGeneratedSource(setup_.resize_width, setup_.resize_height, fps, setup_, camera_.get());
     if (!resized) return false;
     // The header keeps the first size, as a camera's stream does when its sensor mode changes.
     source_ = std::move(resized);
