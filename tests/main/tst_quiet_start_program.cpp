@@ -4,6 +4,7 @@
 // upgrade service that cannot be reached.
 #include "../app/helper_process.h"
 #include "program_env.h"
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,12 @@ using orlo_test::HelperProcess;
 using orlo_test::ProgramEnv;
 
 TEST(QuietStartProgram, FirstStartLogsNoWarningUntilThePreviewRuns) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
+    // A display of its own: on the shared one, another copy of the program holds the
+    // global hotkeys, which is rightly a warning.
+    orlo_test::XvfbServer xvfb;
+    if (!xvfb.Start("1920x1080x24")) GTEST_SKIP() << "no Xvfb";
     ProgramEnv env;
+    env.env().insert(QStringLiteral("DISPLAY"), xvfb.display());
     // Nothing in the settings folder: the consent question and the beginner guide come up.
     ASSERT_TRUE(QFile::remove(env.FilePath(QStringLiteral("data/Zentavix/Zentavix Orlo Controller/startup.ini"))));
     env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
