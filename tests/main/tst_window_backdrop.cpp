@@ -12,6 +12,10 @@ namespace {
 
 using Webcam::WindowBackdrop;
 
+// White with the alpha that keeps a window's surface format; without a compositor the X
+// server shows it opaque.
+const QColor kWhite(255, 255, 255, WindowBackdrop::kBackdropAlpha);
+
 class WindowBackdropTest : public ::testing::Test {
 protected:
     void SetUp() override { qApp->installEventFilter(&backdrop_); }
@@ -34,9 +38,9 @@ TEST_F(WindowBackdropTest, TransparentWindowsGetAnOpaqueBackdropWithoutAComposit
         QVariant opaqueColor;
         QColor shown;
     } cases[] = {
-        {"transparent, no colour of its own", Qt::transparent, QVariant(), Qt::white},
-        {"half transparent", QColor(0, 0, 0, 128), QVariant(), Qt::white},
-        {"its own opaque colour", Qt::transparent, QVariant(QColor("#1F1F29")), QColor("#1F1F29")},
+        {"transparent, no colour of its own", Qt::transparent, QVariant(), kWhite},
+        {"half transparent", QColor(0, 0, 0, 128), QVariant(), kWhite},
+        {"its own opaque colour", Qt::transparent, QVariant(QColor("#1F1F29")), QColor(0x1F, 0x1F, 0x29, 254)},
         {"already opaque", QColor("#F2F3F5"), QVariant(), QColor("#F2F3F5")},
     };
     for (const auto& c : cases) {
@@ -48,6 +52,14 @@ TEST_F(WindowBackdropTest, TransparentWindowsGetAnOpaqueBackdropWithoutAComposit
         Show(&window);
         EXPECT_EQ(window.color(), c.shown);
     }
+}
+
+// A window with the system frame has no rounded outline of its own.
+TEST_F(WindowBackdropTest, FramedWindowKeepsItsColour) {
+    QQuickWindow window;
+    window.setColor(Qt::transparent);
+    Show(&window);
+    EXPECT_EQ(window.color(), QColor(Qt::transparent));
 }
 
 TEST_F(WindowBackdropTest, EachShowAsksAgain) {
@@ -63,7 +75,7 @@ TEST_F(WindowBackdropTest, EachShowAsksAgain) {
     // The compositor went away (a remote session, a light desktop).
     compositing_ = false;
     Show(&window);
-    EXPECT_EQ(window.color(), QColor(Qt::white));
+    EXPECT_EQ(window.color(), kWhite);
     window.hide();
 
     compositing_ = true;
