@@ -69,10 +69,12 @@ Item {
 
     // The confirmed exit quits once the stopped recording has finished its file (or
     // failed), at most after quitWaitTimer's interval.
-    function exitConfirmed() {
+    function exitConfirmed(reason) {
         var waiting = stopRunningRecording(false)
         if (Webcam.QmlHelper)
-            Webcam.QmlHelper.quitApp("system_tray")
+            Webcam.QmlHelper.quitApp(reason)
+        if (reason === "preference")
+            trayIcon.visible = false
         if (waiting)
             quitWaitTimer.start()
         else
@@ -111,7 +113,7 @@ Item {
         }
         function onExitApp(exit) {
             if (exit)
-                root.exitConfirmed()
+                root.exitConfirmed(popup.exitReason)
         }
         function onCloseMainWin(close) {
             if (!close)
@@ -384,7 +386,10 @@ Item {
         onShowToolbarChanged: root.openToolbar()
         onShowSettingsChanged: popup.winState = "software settings"
         // Sent only while a recording runs; the icon stays as it is.
-        onQuitAppToggled: popup.winState = "exitFromApp"
+        onQuitAppToggled: {
+            popup.exitReason = "system_tray"
+            popup.winState = "exitFromApp"
+        }
     }
 
     Connections {
@@ -446,10 +451,18 @@ Item {
         objectName: "firmwareDownloadProgress"
     }
 
-    // An important update is flashed as soon as its download is there.
+    // An important update is flashed as soon as its download is there, whoever started the
+    // download: the progress window comes first, so the user is told to keep the camera
+    // plugged in before anything is sent to it.
     function firmwareDownloaded(task) {
-        if (task && task.importantUpdate === true)
-            task.upgradeFirmware()
+        if (!task || task.importantUpdate !== true)
+            return
+        if (!firmwareDownloadProgress.visible || firmwareDownloadProgress.upgradeTask !== task) {
+            firmwareDownloadProgress.upgradeTask = task
+            firmwareDownloadProgress.init()
+            firmwareDownloadProgress.show()
+        }
+        task.upgradeFirmware()
     }
 
     // ---- Toast: each shows for 2000 ms from the first one; a second toast in that time

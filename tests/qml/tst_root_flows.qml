@@ -21,8 +21,18 @@ Item {
     QtObject {
         id: fakeTask
         property bool importantUpdate: false
+        property int state: 0
+        property real downloadProgress: 0
+        property int upgradeProgress: 0
         property int upgrades: 0
-        function upgradeFirmware() { upgrades++ }
+        // The progress window as the flashing starts.
+        property var progressWindow: null
+        property bool progressShownAtUpgrade: false
+        function upgradeFirmware() {
+            upgrades++
+            progressShownAtUpgrade = !!progressWindow && progressWindow.visible
+                                     && progressWindow.upgradeTask === fakeTask
+        }
     }
 
     TestCase {
@@ -186,6 +196,39 @@ Item {
             verify(!part("quitWaitTimer").running)
         }
 
+        // The settings menu's entries, found by what they offer.
+        function settingsMenu(item) {
+            if (!item)
+                return null
+            if (typeof item.quit === "function" && item.hotkeyClicked !== undefined)
+                return item
+            var parts = item.data || []
+            for (var i = 0; i < parts.length; ++i) {
+                var found = settingsMenu(parts[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Quit from the settings menu asks first while recording; the confirmed quit is
+        // reported as the menu's, not the tray's, and takes the tray icon away.
+        function test_menuQuitWhileRecordingKeepsItsReason() {
+            var popup = part("popup")
+            var menu = settingsMenu(part("mainWin"))
+            verify(menu, "no settings menu")
+            TestSupport.setRecording(true)
+            menu.quit()
+            compare(popup.winState, "exitFromApp")
+            compare(TestSupport.quitRequests(), 0)
+            TestSupport.setRecording(false)
+            popup.answer("ok")
+            compare(TestSupport.quitRequests(), 1)
+            verify(hasReport("ReportCloseAppEvent", "preference"))
+            verify(!hasReport("ReportCloseAppEvent", "system_tray"))
+            verify(!part("trayIcon").visible)
+        }
+
         function test_exitWithoutRecordingQuitsAtOnce() {
             part("popup").exitApp(true)
             compare(TestSupport.quitRequests(), 1)
@@ -274,12 +317,19 @@ Item {
             progress.close()
 
             // A finished download of an important update flashes at once; of another, not.
+            // Whoever started the download (here no window was open, as after the row's
+            // Download button), the progress window is on screen before the flashing starts.
+            fakeTask.progressWindow = progress
             fakeTask.importantUpdate = false
             root.firmwareDownloaded(fakeTask)
             compare(fakeTask.upgrades, 0)
+            verify(!progress.visible)
             fakeTask.importantUpdate = true
             root.firmwareDownloaded(fakeTask)
             compare(fakeTask.upgrades, 1)
+            verify(fakeTask.progressShownAtUpgrade)
+            progress.close()
+            progress.upgradeTask = null
             camera.downloadFinished()
 
             // Unplugging the current camera closes the update window.
