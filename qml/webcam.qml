@@ -19,6 +19,9 @@ Item {
     // Whether the main window goes without the system frame, with its own window buttons;
     // main sets it from a build option.
     property bool frameless: typeof framelessMainWindow !== "undefined" && framelessMainWindow === true
+    // The guide has a step once its first text arrives; before that it has no focus, last
+    // step or end to ask about.
+    property bool guideStarted: false
 
     function openToolbar() {
         if (Webcam.Previewer && Webcam.Previewer.onRecording) {
@@ -335,7 +338,8 @@ Item {
             objectName: "beginnerGuide"
             anchors.fill: parent
             visible: false
-            focusItem: Webcam.BeginnerGuide ? Webcam.BeginnerGuide.focusItem : Qt.rect(0, 0, 0, 0)
+            started: root.guideStarted
+            focusItem: root.guideStarted && Webcam.BeginnerGuide ? Webcam.BeginnerGuide.focusItem : Qt.rect(0, 0, 0, 0)
         }
     }
 
@@ -349,7 +353,7 @@ Item {
     GestureGuide {
         id: gestureGuide
         objectName: "gestureGuide"
-        visible: Webcam.BeginnerGuide ? Webcam.BeginnerGuide.isGuideFinished : false
+        visible: root.guideStarted && Webcam.BeginnerGuide ? Webcam.BeginnerGuide.isGuideFinished : false
         x: mainWin.visible ? mainWin.x + 20 : (Screen.desktopAvailableWidth - 280) / 2
         y: mainWin.visible ? mainWin.y + mainWin.height - height - 20 : (Screen.desktopAvailableHeight - height) / 2
 
@@ -390,6 +394,7 @@ Item {
 
     Connections {
         target: Webcam.BeginnerGuide
+        function onTextChanged() { root.guideStarted = true }
         function onIsGuideFinishedChanged() {
             if (Webcam.BeginnerGuide.isGuideFinished) {
                 beginnerGuide.visible = false

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools qtdeclarative5-dev qtdeclarative5-dev-tools
-  qtquickcontrols2-5-dev qtmultimedia5-dev libqt5svg5-dev
+  qtquickcontrols2-5-dev qtmultimedia5-dev libqt5svg5-dev libqt5x11extras5-dev
   qttools5-dev qttools5-dev-tools qttranslations5-l10n
   libqt5multimedia5-plugins libqt5sql5-sqlite libqt5svg5 qmlscene
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
@@ -18,8 +18,9 @@ PACKAGES=(
   # media
   libavdevice-dev libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libyuv-dev ffmpeg libasound2-dev
-  # fonts the screens name (no font file ships with the program)
-  fonts-noto-cjk fonts-dejavu-core
+  # fonts copied into the program's resources at build time (fonttools cuts the CJK face
+  # down); DejaVu is a test fixture
+  fonts-lato fonts-noto-cjk fonttools fonts-dejavu-core
   # devices and system
   libusb-1.0-0-dev libudev-dev libx11-dev libxrandr-dev libxtst-dev
   # global hotkeys: key grabs, raw key events, detectable auto-repeat

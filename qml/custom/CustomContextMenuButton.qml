@@ -158,7 +158,7 @@ Rectangle {
             id: entry
             implicitHeight: 40
             background: Rectangle {
-                color: entry.highlighted ? "#21be2b" : "transparent"
+                color: entry.highlighted ? Theme.accent : "transparent"
                 radius: 8
             }
         }

@@ -17,7 +17,7 @@ ComboBox {
     rightPadding: 10 + arrow.width + 4
     font.pixelSize: 14
     // The design's face where it is installed; elsewhere the font matcher's nearest one.
-    font.family: Qt.platform.os === "windows" ? "Gilroy SemiBold" : "Gilroy"
+    font.family: Theme.latinFamily
 
     background: Rectangle {
         objectName: "comboBackground"

@@ -1,4 +1,5 @@
 import QtQuick 2.14
+import QtQuick.Controls 2.14
 import QtQuick.Layouts 1.14
 import QtQuick.Window 2.14
 import "../custom" as Custom
@@ -39,10 +40,22 @@ RowLayout {
         visible: root.valueText !== ""
         Text {
             id: label
+            width: parent.width
             text: root.labelText
             color: root.isActive ? Theme.textSliderLabel : Theme.switchOff
             font.pixelSize: 14
             font.family: Theme.latinFamily
+            // A label wider than its column ends in an ellipsis and shows itself whole on hover.
+            elide: Text.ElideRight
+            ToolTip.text: root.labelText
+            ToolTip.visible: labelHover.containsMouse && truncated
+            ToolTip.delay: 750
+            MouseArea {
+                id: labelHover
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                hoverEnabled: true
+            }
         }
         Text {
             id: caption

@@ -131,6 +131,11 @@ Popup {
                 textItem.horizontalAlignment: Text.AlignLeft
                 textItem.leftPadding: 12
                 textElideMode: Text.ElideRight
+                // The menu's fixed width cannot hold every label ("Camera Log Directory"
+                // needs 134 px at 14 px): a cut label shows itself whole on hover.
+                ToolTip.text: modelData.name
+                ToolTip.visible: hovered && textItem.truncated
+                ToolTip.delay: 750
                 onClicked: root.activate(modelData.key)
 
                 Rectangle {
@@ -150,7 +155,9 @@ Popup {
 
     Others.AboutDialog {
         id: aboutDialog
-        parent: Overlay.overlay
+        // The overlay of the window that holds the menu's button: a popup declared in a
+        // popup finds no window of its own.
+        parent: root.parent ? root.parent.Overlay.overlay : null
         x: parent ? (parent.width - width) / 2 : 0
         y: parent ? (parent.height - height) / 2 : 0
         upgradeTask: root.upgradeTask

@@ -2,11 +2,12 @@ pragma Singleton
 import QtQuick 2.14
 
 // The palette and the font families of every screen. Fonts are named here and nowhere
-// else: the program ships no font file. Body text uses Debian's Noto Sans CJK (regular and
-// bold; a medium weight falls back to the nearest one). The Latin face of the original
-// design is not free, so Latin labels use a free sans face instead.
+// else; their files are in the program's resources (":/font/..."). Body text uses Noto Sans
+// CJK SC (regular and bold; a medium weight takes the regular face). The Latin face of the
+// original design is not free: Lato stands in, the free face whose semibold labels fit the
+// settings tabs.
 QtObject {
-    readonly property string latinFamily: "DejaVu Sans"
+    readonly property string latinFamily: "Lato"
     readonly property string bodyFamily: "Noto Sans CJK SC"
 
     readonly property color textPrimary: "#1F1F29"     // primary text, dark buttons, selected preset

@@ -48,6 +48,10 @@ void WebcamApplication::SetFont() {
     for (const FontResource& font : kFonts) {
         if (QFontDatabase::addApplicationFont(QString::fromLatin1(font.path)) == -1) LOG(VERBOSE) << font.failure;
     }
+    // The design's face is not free: "Gilroy" resolves to the Latin face the resources
+    // carry, and characters it lacks come from the CJK face before any system font.
+    QFont::insertSubstitutions(QStringLiteral("Gilroy"), {QStringLiteral("Lato"), QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitution(QStringLiteral("Lato"), QStringLiteral("Noto Sans CJK SC"));
     QFont font;
     font.setFamily(QStringLiteral("Gilroy"));
     setFont(font);

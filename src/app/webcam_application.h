@@ -14,7 +14,7 @@ public:
 
     // Registers the product fonts from the resources and makes "Gilroy" the
     // application font; a missing font is logged and left to fontconfig.
-    void SetFont();
+    static void SetFont();
     // Installs the translators of the stored language, or of the system language, which
     // is stored unless it is English; then re-translates the texts kept in code.
     void SetLanguage();

@@ -176,7 +176,12 @@ void CameraZenta::ReportZoomTimeout() {
 // ---------------------------------------------------------------------------------------
 // Tone curve
 
-void CameraZenta::InitToneCurve() { Services().toneCurve->InitSpline(); }
+void CameraZenta::InitToneCurve() {
+    // The editor works on the current camera; one that is not current yet gets its curve
+    // when the controller makes it current.
+    if (Services().cameras->current() != this) return;
+    Services().toneCurve->InitSpline();
+}
 
 // ---------------------------------------------------------------------------------------
 // Image settings

@@ -10,6 +10,7 @@
 #include "main/device_filter.h"
 #include "main/display_scaling.h"
 #include "main/qml_registration.h"
+#include "main/window_backdrop.h"
 #include "modules/guide/beginner_guide.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"
@@ -144,6 +145,9 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     recordingRepair.Start();
     CreateSingletons();
 
+    // Rounded windows get an opaque backdrop on a desktop without a compositor.
+    WindowBackdrop backdrop;
+    app.installEventFilter(&backdrop);
     QQmlApplicationEngine engine;
     const QString appDir = QCoreApplication::applicationDirPath();
     engine.rootContext()->setContextProperty(QStringLiteral("appDir"), appDir);

@@ -15,6 +15,8 @@ Item {
             width: scene.width
             height: scene.height
             focusItem: Qt.rect(400, 500, 70, 70)
+            // The root sets it once the guide has its first step.
+            started: true
         }
     }
 

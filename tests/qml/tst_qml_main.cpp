@@ -2,10 +2,12 @@
 // camera library's backend and the program's QML types registered as the program does.
 // The platform is the one the test entry asks for: offscreen for logic, the X display for
 // tests that grab what was drawn.
+#include "app/webcam_application.h"
 #include "camera/uvc_log_route.h"
 #include "main/camera_services_wiring.h"
 #include "main/qml_registration.h"
 #include "port/sim/sim_backend.h"
+#include "layout_probe.h"
 #include "qml_test_support.h"
 #include "settled_controller.h"
 #include "test_env.h"
@@ -38,6 +40,8 @@ public slots:
         // The cameras of a test are its own: the controller's first refresh is over before.
         orlo_test::SettledController();
         Webcam::RegisterQmlTypes();
+        // The screens' fonts, as the program registers them.
+        Webcam::WebcamApplication::SetFont();
         qmlRegisterSingletonType<orlo_test::QmlTestSupport>(
             "OrloTest", 1, 0, "TestSupport",
             [](QQmlEngine* engine, QJSEngine*) -> QObject* {
@@ -46,6 +50,9 @@ public slots:
                 QObject::connect(engine, &QQmlEngine::quit, support, &orlo_test::QmlTestSupport::OnEngineQuit);
                 return support;
             });
+        qmlRegisterSingletonType<orlo_test::LayoutProbe>(
+            "OrloTest", 1, 0, "LayoutProbe",
+            [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::LayoutProbe(); });
         qmlRegisterSingletonType<orlo_test::UpgradeTestSupport>(
             "OrloTest", 1, 0, "UpgradeSupport",
             [](QQmlEngine*, QJSEngine*) -> QObject* { return new orlo_test::UpgradeTestSupport(); });

@@ -143,6 +143,9 @@ TEST_F(CrashHandlerTest, MissingHandlerIsLoggedAndStartupGoesOn) {
     orlo_test::LogCapture log;
     EXPECT_FALSE(Webcam::StartCrashHandler(options_, *settings_, Webcam::CrashFactsOf(SystemTool(machineRoot()))));
     EXPECT_TRUE(log.contains("crash handler not found: " + options_.handlerPath)) << log.text().toStdString();
+    // No handler installed is a normal set-up on Linux: not a warning.
+    EXPECT_TRUE(log.contains(" I crash_handler.cpp")) << log.text().toStdString();
+    EXPECT_FALSE(log.contains(" W crash_handler.cpp")) << log.text().toStdString();
     EXPECT_TRUE(log.contains("Wait for crash handler start: 0"));
     EXPECT_TRUE(log.contains("app_version: v1.3.1"));
 }

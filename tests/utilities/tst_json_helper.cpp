@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -282,18 +283,31 @@ TEST(JsonHelperTest, WrongTypesReadAsZeroOrEmptyWithoutGaps) {
     }
 }
 
+// A camera used for the first time has no files yet: logged, but not as an error.
 TEST(JsonHelperTest, MissingFileIsLoggedAndTheFolderCreated) {
     auto list = ListOf({Preset("Kept", 0)});
     orlo_test::LogCapture log;
     JsonHelper::Instance()->DeserializeFor("Orlo-NEW", list.get());
     EXPECT_TRUE(log.contains("open ptz file  failed! "));
+    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( I json_helper\.cpp:\d+:\s+open ptz file)"))) << log.text().toStdString();
     EXPECT_TRUE(QFileInfo(Quorvane() + "/Orlo-NEW").isDir());
     EXPECT_EQ(list->At(0).name, "Kept");
 
     QList<ControlPoint*> points;
     JsonHelper::Instance()->GetExposureCurvePointFor("Orlo-NEW", points);
     EXPECT_TRUE(log.contains("open curve file failed!"));
+    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( I json_helper\.cpp:\d+:\s+open curve file)")));
     EXPECT_TRUE(points.isEmpty());
+}
+
+// A preset file that is there but cannot be opened (here a folder of that name) is an error.
+TEST(JsonHelperTest, UnopenableFileIsAnError) {
+    ASSERT_TRUE(QDir().mkpath(Quorvane() + "/Orlo-DIR/Orlo-DIR.json"));
+    auto list = ListOf({Preset("Kept", 0)});
+    orlo_test::LogCapture log;
+    JsonHelper::Instance()->DeserializeFor("Orlo-DIR", list.get());
+    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( E json_helper\.cpp:\d+:\s+open ptz file)"))) << log.text().toStdString();
+    EXPECT_EQ(list->At(0).name, "Kept");
 }
 
 TEST(JsonHelperTest, FailedWriteKeepsThePreviousFile) {

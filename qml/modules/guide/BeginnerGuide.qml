@@ -9,8 +9,10 @@ Rectangle {
     id: root
 
     property rect focusItem: Qt.rect(100, 50, 70, 60)
+    // Set by the root once the guide has a step: there is no last step to ask about before.
+    property bool started: false
     readonly property string stepText: Webcam.BeginnerGuide ? Webcam.BeginnerGuide.text : ""
-    readonly property bool lastStep: Webcam.BeginnerGuide ? Webcam.BeginnerGuide.isLastItem : false
+    readonly property bool lastStep: started && Webcam.BeginnerGuide ? Webcam.BeginnerGuide.isLastItem : false
 
     color: "transparent"
 

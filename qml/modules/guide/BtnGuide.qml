@@ -11,8 +11,12 @@ Rectangle {
     property bool showCloseIcon: true
     readonly property string guideFolder: appDir + "/guide/"
 
+    // A state without a clip stops the player rather than asking it for a missing file.
     function setSource() {
-        player.setSource(root.source)
+        if (root.source === "")
+            player.stop()
+        else
+            player.setSource(root.source)
     }
 
     width: 480
@@ -22,7 +26,7 @@ Rectangle {
 
     onVisibleChanged: {
         if (!visible)
-            player.setSource("")
+            player.stop()
     }
 
     GuidePlayer {
@@ -53,7 +57,7 @@ Rectangle {
     states: [
         State {
             name: "null"
-            StateChangeScript { script: player.setSource("") }
+            StateChangeScript { script: player.stop() }
         },
         State {
             name: "whiteboard"

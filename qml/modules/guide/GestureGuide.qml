@@ -15,7 +15,7 @@ Window {
 
     function play(index, show) {
         if (!show) {
-            player.setSource("")
+            player.stop()
             player.visible = false
             return
         }
@@ -183,11 +183,13 @@ Window {
         property bool showZoomNote: false
 
         function setVideoFile(src) {
-            player.setSource("")
             var files = { "Palm": "Palm.mp4", "L": "L.mp4", "V": "V.mp4" }
-            var path = appDir + "/guide/" + (files[src] !== undefined ? files[src] : "")
             player.showZoomNote = src === "L"
-            player.setSource(path)
+            // A gesture without a clip ("OK") stops the player instead of asking for a file.
+            if (files[src] === undefined)
+                player.stop()
+            else
+                player.setSource(appDir + "/guide/" + files[src])
         }
 
         x: panel.width - 4

@@ -100,8 +100,9 @@ Rectangle {
         }
     }
 
-    onWidthChanged: if (Webcam.BeginnerGuide) Webcam.BeginnerGuide.setPreviewerSize(width, height)
-    onHeightChanged: if (Webcam.BeginnerGuide) Webcam.BeginnerGuide.setPreviewerSize(width, height)
+    // The area is laid out one side at a time; a size with a zero side is not a size yet.
+    onWidthChanged: if (Webcam.BeginnerGuide && width > 0 && height > 0) Webcam.BeginnerGuide.setPreviewerSize(width, height)
+    onHeightChanged: if (Webcam.BeginnerGuide && width > 0 && height > 0) Webcam.BeginnerGuide.setPreviewerSize(width, height)
 
     Component.onCompleted: {
         // Bound again so the texts follow a change of language.

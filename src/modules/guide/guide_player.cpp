@@ -173,7 +173,11 @@ void GuidePlayer::Decode(const std::string& file) {
     while (!Stopped()) {
         ret = av_read_frame(s.format, s.packet);
         if (ret < 0) {
-            LOG(ERROR) << ShortErrorText(ret);
+            // The end of a clip is where a looping guide starts over, not a fault.
+            if (ret == AVERROR_EOF)
+                LOG(VERBOSE) << ShortErrorText(ret);
+            else
+                LOG(ERROR) << ShortErrorText(ret);
             if (ret != AVERROR_EOF || !loopPlayback_) break;
             LOG(INFO) << "Reach file EOF!";
             ret = avformat_seek_file(s.format, index, 0, 0, 0, AVSEEK_FLAG_FRAME);

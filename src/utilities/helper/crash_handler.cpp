@@ -68,7 +68,14 @@ CrashAnnotations BuildCrashAnnotations(const AppSettings& settings, const CrashS
 
 bool StartCrashHandler(const CrashHandlerOptions& options, const AppSettings& settings, const CrashSystemFacts& facts) {
     const CrashAnnotations annotations = BuildCrashAnnotations(settings, facts);
-    crashpad::SetLogHandler([](const std::string& message) { LOG(WARNING) << message; });
+    // The handler is optional on Linux: when none is installed, the Info line below says it
+    // did not start. The kit's other diagnostics are warnings.
+    crashpad::SetLogHandler([](const std::string& message) {
+        if (message.rfind("crash handler not found", 0) == 0)
+            LOG(INFO) << message;
+        else
+            LOG(WARNING) << message;
+    });
 
     // Lives as long as the process, like the handler it starts, and is freed at exit;
     // a later start replaces it.

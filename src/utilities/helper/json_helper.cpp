@@ -57,7 +57,11 @@ QString WhiteboardKey(int index) {
 bool ReadDocument(const QString& path, const char* openFailure, QJsonObject* root) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        LOG(ERROR) << openFailure << path;
+        // A camera used for the first time has no file yet: nothing is wrong then.
+        if (file.exists())
+            LOG(ERROR) << openFailure << path;
+        else
+            LOG(INFO) << openFailure << path;
         return false;
     }
     if (file.size() > kMaxFileBytes) {

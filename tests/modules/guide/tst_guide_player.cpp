@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 extern "C" {
@@ -109,6 +110,9 @@ TEST_F(GuidePlayerTest, LoopsThenASwitchFinishesTheFirstBeforeTheNextStarts) {
     ASSERT_TRUE(WaitUntil([&] { return log.contains("loop play back!!"); }, kWaitMs));
     const QString looped = log.text();
     EXPECT_LT(looped.indexOf("End of file"), looped.indexOf("Reach file EOF!"));
+    // The end of a looping clip is no error.
+    EXPECT_FALSE(looped.contains(QRegularExpression(R"( E guide_player\.cpp:\d+:\s+End of file)")));
+    EXPECT_TRUE(looped.contains(QRegularExpression(R"( V guide_player\.cpp:\d+:\s+End of file)")));
     EXPECT_LT(looped.indexOf("Reach file EOF!"), looped.indexOf("loop play back!!"));
     EXPECT_FALSE(looped.contains(kFinished));
 

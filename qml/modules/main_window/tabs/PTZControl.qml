@@ -145,11 +145,21 @@ Flickable {
                 width: 24
                 height: 24
                 enabled: root.camera !== null
+                hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: if (root.camera) root.camera.savePTZ(root.camera.savedPTZCount)
+                // A 16 px plus on a hover disc: at half scale it was too small to find.
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 4
+                    color: addIcon.pressed ? Theme.fillPressed : addIcon.containsMouse ? Theme.fillLight : "transparent"
+                }
                 Image {
                     anchors.centerIn: parent
-                    scale: 0.5
+                    width: 16
+                    height: 16
+                    sourceSize: Qt.size(16, 16)
+                    opacity: addIcon.enabled ? 1 : 0.4
                     source: "qrc:/image/slider_add"
                 }
             }
