@@ -69,7 +69,9 @@ public:
         if (frame.pixelFormat() == QVideoFrame::Format_RGB32) return true;  // the black end picture
         if (presented_ == 0) first_frame_ms_ = started_.elapsed();
         ++presented_;
-        latencies_ms_.push_back((SteadyMicroseconds() - frame.startTime()) / 1000.0);
+        const std::int64_t now = SteadyMicroseconds();
+        latencies_ms_.push_back((now - frame.startTime()) / 1000.0);
+        shown_.push_back({now, frame.startTime()});
         if (delay_ms_ > 0) QThread::msleep(static_cast<unsigned long>(delay_ms_));
         return true;
     }
@@ -77,6 +79,15 @@ public:
     void StartClock() { started_.start(); }
     long presented() const { return presented_; }
     qint64 first_frame_ms() const { return first_frame_ms_; }
+    // Milliseconds from the end of a stall to the first picture shown whose packet was
+    // read at most one frame interval before that end; -1 when none was.
+    double RecoveryMs(std::int64_t stall_end_us, std::int64_t interval_us) const {
+        for (const auto& [presented_us, read_us] : shown_) {
+            if (presented_us > stall_end_us && read_us >= stall_end_us - interval_us)
+                return (presented_us - stall_end_us) / 1000.0;
+        }
+        return -1;
+    }
     double LatencyPercentile(double fraction) {
         if (latencies_ms_.empty()) return 0;
         std::sort(latencies_ms_.begin(), latencies_ms_.end());
@@ -89,6 +100,7 @@ private:
     long presented_ = 0;
     qint64 first_frame_ms_ = -1;
     std::vector<double> latencies_ms_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> shown_;  // presented, read (steady us)
 };
 
 // Packets in the recording of what the camera sent.
@@ -138,6 +150,11 @@ int RunPreview(int argc, char** argv) {
     const int fps = args.GetInt("fps", 30);
     const int gui_delay_ms = args.GetInt("gui-delay-ms", 0);
     const std::string source = args.Get("source", "sim");
+    // A stall of the decode loop halfway through, while the camera goes on being read.
+    const int stall_ms = args.GetInt("stall-ms", 0);
+    int display_width = 0, display_height = 0;
+    const std::string display = args.Get("display", "");
+    if (!display.empty() && !BenchArgs::ParseSize(display, &display_width, &display_height)) return 2;
     if (seconds <= 0 || fps <= 0) {
         std::fprintf(stderr, "--seconds and --fps must be positive\n");
         return 2;
@@ -165,6 +182,10 @@ int RunPreview(int argc, char** argv) {
         std::make_shared<Webcam::PreviewFormat>(QStringLiteral("%1x%2").arg(width).arg(height), width, height, fps),
         Webcam::FormatOther, false);
 
+    previewer->setDisplaySize(display_width, display_height);
+    if (stall_ms > 0) {
+        QTimer::singleShot(seconds * 500, previewer, [previewer, stall_ms] { previewer->InjectDecodeStall(stall_ms); });
+    }
     CountingSurface surface(gui_delay_ms);
     const double cpu_start = ProcessCpuMs();
     const std::int64_t writer_start = sim::SimVideoStream::WriterCpuNanoseconds();
@@ -184,17 +205,21 @@ int RunPreview(int argc, char** argv) {
     const long packets_sent = CountPackets(recording);
     const double ffmpeg_ms = FfmpegDecodeCpuMs(recording);
     const double cpu_per_frame = stats.framesRead > 0 ? cpu_ms / stats.framesRead : 0;
+    const double recovery_ms =
+        stall_ms > 0 && stats.stallEndedUs > 0 ? surface.RecoveryMs(stats.stallEndedUs, 1000000 / fps) : -1;
     const double ffmpeg_per_frame = packets_sent > 0 && ffmpeg_ms >= 0 ? ffmpeg_ms / packets_sent : 0;
     std::fprintf(result,
                  "{\"measure\": \"preview\", \"size\": \"%dx%d\", \"fps\": %d, \"seconds\": %d, "
                  "\"gui_delay_ms\": %d, \"frames_read\": %lld, \"frames_presented\": %ld, \"frames_dropped\": %lld, "
                  "\"decoder_pix_fmt\": \"%s\", \"cpu_ms_per_frame\": %.3f, \"ffmpeg_cpu_ms_per_frame\": %.3f, "
-                 "\"cpu_ratio\": %.3f, \"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, \"first_frame_ms\": %lld}\n",
+                 "\"cpu_ratio\": %.3f, \"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, \"first_frame_ms\": %lld, "
+                 "\"frames_skipped\": %lld, \"decode_lowres\": %d, \"stall_ms\": %d, \"backlog_recovery_ms\": %.1f}\n",
                  width, height, fps, seconds, gui_delay_ms, static_cast<long long>(stats.framesRead),
                  surface.presented(), static_cast<long long>(stats.framesDropped), stats.decoderPixelFormat.c_str(),
                  cpu_per_frame, ffmpeg_per_frame, ffmpeg_per_frame > 0 ? cpu_per_frame / ffmpeg_per_frame : 0.0,
                  surface.LatencyPercentile(0.5), surface.LatencyPercentile(0.95),
-                 static_cast<long long>(surface.first_frame_ms()));
+                 static_cast<long long>(surface.first_frame_ms()), static_cast<long long>(stats.framesSkipped),
+                 stats.decodeLowres, stall_ms, recovery_ms);
     std::fclose(result);
     sim::SimRegistry::Instance().Reset();
     return stats.framesRead > 0 ? 0 : 1;

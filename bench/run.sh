@@ -59,6 +59,18 @@ measure_preview() {
   row "preview $size first frame ms" "$(field "$json" first_frame_ms)" "-" "-" "goal <= 1500"
 }
 
+# The decode loop held for 1 s halfway: how soon the picture is current again.
+measure_backlog() {
+  local size=$1 fixture json interval
+  fixture=$(make_fixture "$size")
+  json=$(QT_QPA_PLATFORM=offscreen "$bench" preview --seconds 6 --size "$size" --source "$fixture" --stall-ms 1000 |
+         tail -n 1)
+  echo "$json"
+  interval=$(awk 'BEGIN { printf "%.1f", 2000 / 30 }')
+  row "preview $size backlog ms" "$(field "$json" backlog_recovery_ms)" "-" "-" \
+      "stall end to a current picture; goal <= $interval (two frames)"
+}
+
 measure_record() {
   local seconds=${ORLO_BENCH_RECORD_SECONDS:-600} json file cpu reference
   json=$("$bench" record --seconds "$seconds" --recording-dir "$work/record" | tail -n 1)
@@ -115,6 +127,7 @@ measure_md5
 measure_mux
 measure_preview 1920x1080
 measure_preview 3840x2160
+measure_backlog 1920x1080
 measure_screenshot 1920x1080
 measure_record
 
