@@ -84,7 +84,8 @@ void PreviewPictureItem::geometryChanged(const QRectF& new_geometry, const QRect
 }
 
 void PreviewPictureItem::UpdateContentRect() {
-    QRectF rect;
+    // Without a picture the whole item, as the video output reports it.
+    QRectF rect(0, 0, width(), height());
     const QSize size = frame_.isValid() ? frame_.size() : QSize();
     if (!size.isEmpty() && width() > 0 && height() > 0) {
         const QSizeF fitted = QSizeF(size).scaled(width(), height(), Qt::KeepAspectRatio);
@@ -99,7 +100,7 @@ void PreviewPictureItem::UpdateContentRect() {
 // Runs while the GUI thread waits, so the mapped frame is safe to read.
 QSGNode* PreviewPictureItem::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
     auto* image_node = static_cast<QSGImageNode*>(node);
-    if (!frame_.isMapped() || content_rect_.isEmpty() || !window()) {
+    if (!frame_.isMapped() || frame_.size().isEmpty() || content_rect_.isEmpty() || !window()) {
         delete image_node;
         return nullptr;
     }

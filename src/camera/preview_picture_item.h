@@ -31,6 +31,8 @@ public:
     // Where the picture lies in the item.
     QRectF contentRect() const { return content_rect_; }
     QAbstractVideoSurface* videoSurface() const;
+    // Of the picture shown; empty while none is.
+    QSize pictureSize() const { return frame_.isMapped() ? frame_.size() : QSize(); }
 
 signals:
     void sourceChanged();

@@ -248,7 +248,7 @@ TEST_F(PreviewDisplayTest, TheSoftwareSceneGraphShowsAMovingPicture) {
     item->setSource(previewer_);
     EXPECT_EQ(previewer_->videoSurface(), item->videoSurface());
     ASSERT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::Previewing; }, kWaitMs));
-    ASSERT_TRUE(WaitUntil([&] { return !item->contentRect().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(WaitUntil([&] { return item->pictureSize() == QSize(1280, 720); }, kWaitMs));
     EXPECT_EQ(item->contentRect(), QRectF(0, 0, 320, 180));
 
     const QImage first = Grab(item);
