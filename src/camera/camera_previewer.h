@@ -26,6 +26,7 @@
 class QTimer;
 namespace Webcam {
 class PreviewPacketQueue;
+class PreviewDecodeWorker;
 class PictureBlockPool;
 }
 struct AVCodec;
@@ -84,6 +85,7 @@ public:
         std::int64_t packetsToRecorder = 0;  // handed to a running recording
         std::int64_t stallEndedUs = 0;     // steady clock at the end of the last injected stall
         int decodeLowres = 0;              // size reduction (a power of two) of the last decode
+        int decodeThreads = 0;             // decoding the pictures of the last decode (1 or 2)
         std::string decoderPixelFormat;    // of the last decoded picture; empty in raw mode
     };
 
@@ -95,6 +97,8 @@ public:
     static constexpr int kMaxRejectedPackets = 10;
     // Packets the reader may be ahead of the decode loop (a few seconds of video).
     static constexpr int kMaxPacketsAhead = 120;
+    // Pictures of more pixels than 1440p decode on two threads (one core keeps 1440p30).
+    static constexpr std::int64_t kParallelDecodeMinPixels = 2560LL * 1440 + 1;
 
     static CameraPreviewer* Instance();
     static Texts texts();
@@ -253,6 +257,7 @@ private:
     void ReadPackets(AVFormatContext* context, PreviewPacketQueue* queue);
     void HoldInjectedStall();
     void ForwardToRecorder(AVStream* stream, const AVPacket* packet);
+    bool ShowWorkerPicture(PreviewDecodeWorker* worker, int* width, int* height, PictureBuffer* picture);
     // Decodes packet; its pictures are shown only when show is set.
     bool DecodePacket(AVCodecContext* codec_context, AVPacket* packet, AVFrame* frame, int* width, int* height,
                       PictureBuffer* picture, bool show);
@@ -354,6 +359,7 @@ private:
     std::atomic<std::int64_t> frames_skipped_{0};
     std::atomic<std::int64_t> packets_to_recorder_{0};
     std::atomic<int> decode_lowres_{0};
+    std::atomic<int> decode_threads_{0};
     // The reader of the current run stops (the decode loop ended).
     std::atomic<bool> read_stop_{false};
     std::atomic<int> injected_stall_ms_{0};
@@ -363,6 +369,7 @@ private:
     // The surface draws only RGB (the software scene graph): pictures are converted.
     std::atomic<bool> surface_wants_rgb_{false};
     std::shared_ptr<PictureBlockPool> rgb_pool_;  // render thread
+    std::atomic<std::int64_t> parallel_min_pixels_{kParallelDecodeMinPixels};
     mutable std::mutex decoder_format_mutex_;
     std::string decoder_pixel_format_;
 };

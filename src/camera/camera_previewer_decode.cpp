@@ -7,12 +7,14 @@
 
 #include "camera/camera_previewer_ffmpeg.h"
 #include "camera/camera_previewer_queue.h"
+#include "camera/camera_previewer_worker.h"
 #include "camera/camera_timing.h"
 #include "utilities/log/logger.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 
 extern "C" {
@@ -28,6 +30,8 @@ namespace {
 
 // How long the decode loop waits for a packet before it looks at the stop request again.
 constexpr int kTakeWaitMs = 10;
+// ... and while the worker decodes, before it looks whether its picture is ready.
+constexpr int kWorkerPollMs = 2;
 // Beyond this the decoder's own reduction costs more in quality than it saves.
 constexpr int kMaxLowres = 2;
 
@@ -153,6 +157,9 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
     const AVCodec* decoder = raw_mode_ ? nullptr : codec_context->codec;
     AVCodecContext* reduced = nullptr;  // the display's decoder while it decodes small
     PictureBuffer full_picture;         // a screenshot's picture then
+    // Large pictures that stand alone: every other one decodes on a second thread.
+    std::unique_ptr<PreviewDecodeWorker> worker;
+    PictureBuffer worker_picture;
     AVFrame* frame = av_frame_alloc();
     bool first_packet = true;
     // The first picture is decoded even when newer ones wait: a decoder sizes itself by
@@ -169,7 +176,12 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
     while (ok && !stop_request_) {
         HoldInjectedStall();
         int result = 0;
-        if (!queue.TakeAll(&batch, kTakeWaitMs, &result)) {
+        const bool worker_busy = worker && worker->busy();
+        if (!queue.TakeAll(&batch, worker_busy ? kWorkerPollMs : kTakeWaitMs, &result)) {
+            if (worker_busy && worker->Wait(0)) {
+                ok = ShowWorkerPicture(worker.get(), &width, &height, &worker_picture);
+                continue;
+            }
             if (result == 0) continue;
             if (stop_request_) break;
             if (result != AVERROR_EOF) LOG(VERBOSE) << "ffmpeg error info : " << AvErrorText(result);
@@ -212,13 +224,48 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
                 if (reduced) display = reduced;
             }
             decode_lowres_ = display->lowres;
+            decode_threads_ = 1;
             if (display != codec_context && snapshot_request_) {
                 SnapshotAtFullSize(codec_context, packet, frame, &full_picture);
             }
-            ok = DecodePacket(display, packet, frame, &width, &height, &picture, show);
+            const bool parallel = stand_alone && static_cast<std::int64_t>(width) * height >= parallel_min_pixels_;
+            if (!parallel) {
+                worker.reset();
+                ok = DecodePacket(display, packet, frame, &width, &height, &picture, show);
+                continue;
+            }
+            if (!worker || (!worker->busy() && worker->context()->lowres != display->lowres)) {
+                worker.reset();
+                if (AVCodecContext* second = OpenReduced(stream->codecpar, width, height, display->lowres)) {
+                    worker = std::make_unique<PreviewDecodeWorker>(second);
+                }
+            }
+            if (!worker) {
+                ok = DecodePacket(display, packet, frame, &width, &height, &picture, show);
+                continue;
+            }
+            decode_threads_ = 2;
+            if (!worker->busy()) {
+                worker->Submit(packet, batch[i].read_us);
+                continue;
+            }
+            // This one decodes here while the worker ends the one before; shown in that order.
+            int decoded = avcodec_send_packet(display, packet);
+            if (decoded >= 0) decoded = avcodec_receive_frame(display, frame);
+            ok = ShowWorkerPicture(worker.get(), &width, &height, &worker_picture);
+            if (!ok) break;
+            picture_read_us_ = batch[i].read_us;
+            if (decoded == 0) {
+                rejected_packets_ = 0;
+                ok = ShowDecodedPicture(display, frame, &width, &height, &picture);
+                av_frame_unref(frame);
+            } else if (decoded != AVERROR(EAGAIN) && decoded != AVERROR_EOF) {
+                ok = Rejected(decoded);
+            }
         }
         PreviewPacketQueue::Free(&batch);
     }
+    worker.reset();
     read_stop_ = true;
     queue.Close();
     reader.join();
@@ -226,6 +273,25 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
     FreeContext(&reduced);
     LOG(VERBOSE) << "================= decode frame finished";
     av_frame_free(&frame);
+    return ok;
+}
+
+// Waits for the worker's picture and shows it; whether the run goes on.
+bool CameraPreviewer::ShowWorkerPicture(PreviewDecodeWorker* worker, int* width, int* height,
+                                        PictureBuffer* picture) {
+    while (!worker->Wait(kTakeWaitMs)) {
+        if (stop_request_) return true;
+    }
+    const int result = worker->result();
+    bool ok = true;
+    if (result == 0) {
+        rejected_packets_ = 0;
+        picture_read_us_ = worker->read_us();
+        ok = ShowDecodedPicture(worker->context(), worker->frame(), width, height, picture);
+    } else if (result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
+        ok = Rejected(result);
+    }
+    worker->Release();
     return ok;
 }
 

@@ -53,6 +53,7 @@ CameraPreviewer::RenderStats CameraPreviewer::renderStats() const {
     stats.packetsToRecorder = packets_to_recorder_;
     stats.stallEndedUs = stall_ended_us_;
     stats.decodeLowres = decode_lowres_;
+    stats.decodeThreads = decode_threads_;
     std::lock_guard<std::mutex> lock(decoder_format_mutex_);
     stats.decoderPixelFormat = decoder_pixel_format_;
     return stats;

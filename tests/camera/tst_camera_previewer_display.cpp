@@ -23,7 +23,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <cmath>
 #include <limits>
 
@@ -234,6 +236,74 @@ TEST_F(PreviewDisplayTest, ASmallAreaDecodesSmallAndAScreenshotIsFullSize) {
     EXPECT_LT(best, 2.5);
     const QImage enlarged = small[best_index].scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_GT(MeanDifference(shot, enlarged), best);
+}
+
+// Keeps a hash of the luma plane of each camera picture presented.
+class HashingSurface : public Webcam::TestSurface {
+public:
+    bool present(const QVideoFrame& frame) override {
+        QVideoFrame mapped(frame);
+        if (frame.pixelFormat() == QVideoFrame::Format_YUV420P && mapped.map(QAbstractVideoBuffer::ReadOnly)) {
+            hashes.push_back(LumaHash(mapped.bits(0), mapped.bytesPerLine(0), frame.width(), frame.height()));
+            mapped.unmap();
+        }
+        return TestSurface::present(frame);
+    }
+    static std::size_t LumaHash(const std::uint8_t* data, int stride, int width, int height) {
+        std::string bytes;
+        for (int row = 0; row < height; ++row) bytes.append(reinterpret_cast<const char*>(data + row * stride), width);
+        return std::hash<std::string>()(bytes);
+    }
+    std::vector<std::size_t> hashes;
+};
+
+// The luma hash of each picture of an MJPEG file, in order.
+std::vector<std::size_t> LumaHashes(const std::string& path) {
+    std::vector<std::size_t> hashes;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return hashes;
+    const AVCodec* codec = avcodec_find_decoder(input->streams[0]->codecpar->codec_id);
+    AVCodecContext* decoder = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(decoder, input->streams[0]->codecpar);
+    avcodec_open2(decoder, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    while (av_read_frame(input, packet) >= 0) {
+        if (avcodec_send_packet(decoder, packet) >= 0 && avcodec_receive_frame(decoder, frame) == 0) {
+            hashes.push_back(HashingSurface::LumaHash(frame->data[0], frame->linesize[0], frame->width, frame->height));
+            av_frame_unref(frame);
+        }
+        av_packet_unref(packet);
+    }
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+    return hashes;
+}
+
+// Two decoders taking turns: every picture shown is one the camera sent, later than the
+// one before it.
+TEST_F(PreviewDisplayTest, TwoDecodersKeepTheCamerasOrder) {
+    const std::string sent = folder_.filePath("sent.nut").toStdString();
+    Video(*device_, [&](sim::SimVideoSetup& video) { video.record_to = sent; });
+    Peer::SetParallelDecodeFrom(*previewer_, 0);
+    HashingSurface surface;
+    Preview(&surface);
+    ASSERT_TRUE(WaitUntil([&] { return surface.hashes.size() >= 40; }, kWaitMs));
+    EXPECT_EQ(previewer_->renderStats().decodeThreads, 2);
+    EndPreview();
+    Peer::SetParallelDecodeFrom(*previewer_, CameraPreviewer::kParallelDecodeMinPixels);
+
+    const std::vector<std::size_t> camera = LumaHashes(sent);
+    ASSERT_GE(camera.size(), surface.hashes.size());
+    // The pattern repeats, so each picture is looked for after the one shown before it.
+    auto next = camera.begin();
+    for (std::size_t shown = 0; shown < surface.hashes.size(); ++shown) {
+        const auto found = std::find(next, camera.end(), surface.hashes[shown]);
+        ASSERT_NE(found, camera.end()) << "picture " << shown << " was not sent after picture " << shown - 1;
+        next = found + 1;
+    }
 }
 
 // The software scene graph draws no YUV: the item takes RGB pictures and they move.
