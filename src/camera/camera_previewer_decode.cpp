@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <thread>
 
@@ -157,9 +158,16 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
     const AVCodec* decoder = raw_mode_ ? nullptr : codec_context->codec;
     AVCodecContext* reduced = nullptr;  // the display's decoder while it decodes small
     PictureBuffer full_picture;         // a screenshot's picture then
-    // Large pictures that stand alone: every other one decodes on a second thread.
-    std::unique_ptr<PreviewDecodeWorker> worker;
-    PictureBuffer worker_picture;
+    // Large pictures that stand alone decode on two threads taking turns, and are shown in
+    // the order they came as soon as each is ready.
+    std::unique_ptr<PreviewDecodeWorker> workers[2];
+    PictureBuffer worker_pictures[2];
+    std::deque<int> in_flight;  // workers with a picture not yet shown, oldest first
+    auto show_oldest = [&] {
+        const int oldest = in_flight.front();
+        in_flight.pop_front();
+        return ShowWorkerPicture(workers[oldest].get(), &width, &height, &worker_pictures[oldest]);
+    };
     AVFrame* frame = av_frame_alloc();
     bool first_packet = true;
     // The first picture is decoded even when newer ones wait: a decoder sizes itself by
@@ -176,12 +184,9 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
     while (ok && !stop_request_) {
         HoldInjectedStall();
         int result = 0;
-        const bool worker_busy = worker && worker->busy();
-        if (!queue.TakeAll(&batch, worker_busy ? kWorkerPollMs : kTakeWaitMs, &result)) {
-            if (worker_busy && worker->Wait(0)) {
-                ok = ShowWorkerPicture(worker.get(), &width, &height, &worker_picture);
-                continue;
-            }
+        while (ok && !in_flight.empty() && workers[in_flight.front()]->Wait(0)) ok = show_oldest();
+        if (!ok) break;
+        if (!queue.TakeAll(&batch, in_flight.empty() ? kTakeWaitMs : kWorkerPollMs, &result)) {
             if (result == 0) continue;
             if (stop_request_) break;
             if (result != AVERROR_EOF) LOG(VERBOSE) << "ffmpeg error info : " << AvErrorText(result);
@@ -229,43 +234,36 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
                 SnapshotAtFullSize(codec_context, packet, frame, &full_picture);
             }
             const bool parallel = stand_alone && static_cast<std::int64_t>(width) * height >= parallel_min_pixels_;
-            if (!parallel) {
-                worker.reset();
-                ok = DecodePacket(display, packet, frame, &width, &height, &picture, show);
-                continue;
+            const bool fresh_workers = parallel && (!workers[0] || workers[0]->context()->lowres != display->lowres);
+            if (!parallel || fresh_workers) {
+                while (ok && !in_flight.empty()) ok = show_oldest();
+                if (!ok) break;
+                workers[0].reset();
+                workers[1].reset();
             }
-            if (!worker || (!worker->busy() && worker->context()->lowres != display->lowres)) {
-                worker.reset();
-                if (AVCodecContext* second = OpenReduced(stream->codecpar, width, height, display->lowres)) {
-                    worker = std::make_unique<PreviewDecodeWorker>(second);
+            if (fresh_workers) {
+                for (auto& worker : workers) {
+                    if (AVCodecContext* decoder = OpenReduced(stream->codecpar, width, height, display->lowres))
+                        worker = std::make_unique<PreviewDecodeWorker>(decoder);
                 }
             }
-            if (!worker) {
+            if (!parallel || !workers[0] || !workers[1]) {
                 ok = DecodePacket(display, packet, frame, &width, &height, &picture, show);
                 continue;
             }
             decode_threads_ = 2;
-            if (!worker->busy()) {
-                worker->Submit(packet, batch[i].read_us);
-                continue;
+            if (in_flight.size() == 2) {
+                ok = show_oldest();
+                if (!ok) break;
             }
-            // This one decodes here while the worker ends the one before; shown in that order.
-            int decoded = avcodec_send_packet(display, packet);
-            if (decoded >= 0) decoded = avcodec_receive_frame(display, frame);
-            ok = ShowWorkerPicture(worker.get(), &width, &height, &worker_picture);
-            if (!ok) break;
-            picture_read_us_ = batch[i].read_us;
-            if (decoded == 0) {
-                rejected_packets_ = 0;
-                ok = ShowDecodedPicture(display, frame, &width, &height, &picture);
-                av_frame_unref(frame);
-            } else if (decoded != AVERROR(EAGAIN) && decoded != AVERROR_EOF) {
-                ok = Rejected(decoded);
-            }
+            const int idle = in_flight.empty() ? 0 : 1 - in_flight.front();
+            workers[idle]->Submit(packet, batch[i].read_us);
+            in_flight.push_back(idle);
         }
         PreviewPacketQueue::Free(&batch);
     }
-    worker.reset();
+    workers[0].reset();
+    workers[1].reset();
     read_stop_ = true;
     queue.Close();
     reader.join();
