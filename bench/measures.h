@@ -8,6 +8,8 @@ namespace orlo_bench {
 int RunMux(int argc, char** argv);
 int RunRecord(int argc, char** argv);
 int RunPreview(int argc, char** argv);
+int RunPreviewWindow(int argc, char** argv);
+int RunStartup(int argc, char** argv);
 int RunScreenshot(int argc, char** argv);
 int RunMd5(int argc, char** argv);
 

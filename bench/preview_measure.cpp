@@ -1,7 +1,10 @@
 // The real previewer on the simulated camera, shown on a surface that only counts: how
-// many packets were read, presented and dropped, the CPU spent per frame beside FFmpeg's
-// command-line tool decoding the same packets, the delay from reading a packet to
-// presenting its picture, and the time to the first picture.
+// many packets were read, presented and dropped (and how many the camera never sent),
+// the CPU spent per frame beside FFmpeg's command-line tool decoding the same packets
+// (its start-up left out), the delay from reading a packet to presenting its picture,
+// the time from the surface to the first picture, and resident memory over the run.
+// "--present window" measures the whole program in a window instead
+// (preview_window_measure.cpp).
 #include <QAbstractVideoSurface>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,12 +14,6 @@
 #include <QTimer>
 #include <QVideoFrame>
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +28,8 @@ extern "C" {
 #include "camera/camera_zenta.h"
 #include "controller/camera_controller.h"
 #include "measures.h"
+#include "preview_figures.h"
+#include "process_tools.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_video_stream.h"
 #include "settings/app_settings.h"
@@ -40,20 +39,11 @@ namespace {
 
 using Webcam::CameraPreviewer;
 
+constexpr int kRssSampleMs = 5000;
+
 std::int64_t SteadyMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-double CpuMs(const rusage& usage) {
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-double ProcessCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return CpuMs(usage);
 }
 
 // Counts the camera's pictures and how long each took from its packet's read; a GUI
@@ -103,36 +93,6 @@ private:
     std::vector<std::pair<std::int64_t, std::int64_t>> shown_;  // presented, read (steady us)
 };
 
-// Packets in the recording of what the camera sent.
-long CountPackets(const std::string& path) {
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return 0;
-    long packets = 0;
-    AVPacket* packet = av_packet_alloc();
-    while (packet && av_read_frame(input, packet) >= 0) {
-        ++packets;
-        av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-    avformat_close_input(&input);
-    return packets;
-}
-
-// CPU milliseconds of "ffmpeg -f null" decoding the file; negative when it cannot run.
-double FfmpegDecodeCpuMs(const std::string& path) {
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        execlp("ffmpeg", "ffmpeg", "-v", "error", "-nostdin", "-i", path.c_str(), "-f", "null", "-",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return CpuMs(usage);
-}
-
 // Lets the event loop run for ms.
 void RunEvents(int ms) {
     QEventLoop loop;
@@ -150,12 +110,14 @@ int RunPreview(int argc, char** argv) {
     const int fps = args.GetInt("fps", 30);
     const int gui_delay_ms = args.GetInt("gui-delay-ms", 0);
     const std::string source = args.Get("source", "sim");
+    const int minutes = args.GetInt("minutes", 0);
     // A stall of the decode loop halfway through, while the camera goes on being read.
     const int stall_ms = args.GetInt("stall-ms", 0);
     int display_width = 0, display_height = 0;
     const std::string display = args.Get("display", "");
     if (!display.empty() && !BenchArgs::ParseSize(display, &display_width, &display_height)) return 2;
-    if (seconds <= 0 || fps <= 0) {
+    const int run_ms = minutes > 0 ? minutes * 60000 : seconds * 1000;
+    if (seconds <= 0 || fps <= 0 || minutes < 0) {
         std::fprintf(stderr, "--seconds and --fps must be positive\n");
         return 2;
     }
@@ -169,7 +131,11 @@ int RunPreview(int argc, char** argv) {
 
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
-    const std::string recording = home.filePath(QStringLiteral("sent.nut")).toStdString();
+    // A long run keeps no copy of every packet (gigabytes); its reference decodes the file
+    // the camera plays, whose packets it sends unchanged.
+    const std::string recording =
+        minutes > 0 ? std::string() : home.filePath(QStringLiteral("sent.nut")).toStdString();
+    const std::string reference_file = !recording.empty() ? recording : source != "sim" ? source : std::string();
     device->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) {
         if (source != "sim") video.file = source;
         video.record_to = recording;
@@ -184,42 +150,57 @@ int RunPreview(int argc, char** argv) {
 
     previewer->setDisplaySize(display_width, display_height);
     if (stall_ms > 0) {
-        QTimer::singleShot(seconds * 500, previewer, [previewer, stall_ms] { previewer->InjectDecodeStall(stall_ms); });
+        QTimer::singleShot(run_ms / 2, previewer, [previewer, stall_ms] { previewer->InjectDecodeStall(stall_ms); });
     }
     CountingSurface surface(gui_delay_ms);
-    const double cpu_start = ProcessCpuMs();
+    const double cpu_start = OwnCpuMs();
     const std::int64_t writer_start = sim::SimVideoStream::WriterCpuNanoseconds();
     surface.StartClock();
     previewer->setVideoSurface(&surface);
-    RunEvents(seconds * 1000);
+    RssTrend rss;
+    QElapsedTimer running;
+    running.start();
+    rss.Sample(0, ResidentMib(0));
+    while (running.elapsed() < run_ms) {
+        RunEvents(static_cast<int>(std::min<qint64>(kRssSampleMs, run_ms - running.elapsed())));
+        rss.Sample(running.elapsed() / 60000.0, ResidentMib(0));
+    }
     previewer->closePreview();
     QElapsedTimer ending;
     ending.start();
     while (previewer->state() != CameraPreviewer::PreviewClosed && ending.elapsed() < 5000) RunEvents(10);
     const double writer_ms = (sim::SimVideoStream::WriterCpuNanoseconds() - writer_start) / 1e6;
-    const double cpu_ms = ProcessCpuMs() - cpu_start - writer_ms;
+    const double cpu_ms = OwnCpuMs() - cpu_start - writer_ms;
     previewer->setVideoSurface(nullptr);
     Webcam::CameraController::Instance()->setCamera(nullptr);
 
     const CameraPreviewer::RenderStats stats = previewer->renderStats();
-    const long packets_sent = CountPackets(recording);
-    const double ffmpeg_ms = FfmpegDecodeCpuMs(recording);
-    const double cpu_per_frame = stats.framesRead > 0 ? cpu_ms / stats.framesRead : 0;
+    PacketTimes sent;
+    sent.missed = -1;  // not known without the recording
+    if (!recording.empty()) sent = ReadPacketTimes(recording);
+    const DecodeReference decode = reference_file.empty() ? DecodeReference{} : DecodeOnlyReference(reference_file);
+    const double frames = static_cast<double>(stats.framesRead);
+    const double cpu_per_frame = frames > 0 ? cpu_ms / frames : 0;
+    const double ffmpeg_per_frame = decode.cpu_ms_per_frame;
     const double recovery_ms =
         stall_ms > 0 && stats.stallEndedUs > 0 ? surface.RecoveryMs(stats.stallEndedUs, 1000000 / fps) : -1;
-    const double ffmpeg_per_frame = packets_sent > 0 && ffmpeg_ms >= 0 ? ffmpeg_ms / packets_sent : 0;
     std::fprintf(result,
-                 "{\"measure\": \"preview\", \"size\": \"%dx%d\", \"fps\": %d, \"seconds\": %d, "
-                 "\"gui_delay_ms\": %d, \"frames_read\": %lld, \"frames_presented\": %ld, \"frames_dropped\": %lld, "
-                 "\"decoder_pix_fmt\": \"%s\", \"cpu_ms_per_frame\": %.3f, \"ffmpeg_cpu_ms_per_frame\": %.3f, "
-                 "\"cpu_ratio\": %.3f, \"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, \"first_frame_ms\": %lld, "
-                 "\"frames_skipped\": %lld, \"decode_lowres\": %d, \"stall_ms\": %d, \"backlog_recovery_ms\": %.1f}\n",
-                 width, height, fps, seconds, gui_delay_ms, static_cast<long long>(stats.framesRead),
-                 surface.presented(), static_cast<long long>(stats.framesDropped), stats.decoderPixelFormat.c_str(),
-                 cpu_per_frame, ffmpeg_per_frame, ffmpeg_per_frame > 0 ? cpu_per_frame / ffmpeg_per_frame : 0.0,
+                 "{\"measure\": \"preview\", \"present\": \"count\", \"size\": \"%dx%d\", \"fps\": %d, "
+                 "\"seconds\": %d, \"gui_delay_ms\": %d, \"frames_read\": %lld, \"frames_presented\": %ld, "
+                 "\"frames_dropped\": %lld, \"frames_missed_by_camera\": %lld, \"decoder_pix_fmt\": \"%s\", "
+                 "\"cpu_ms_per_frame\": %.3f, \"ffmpeg_cpu_ms_per_frame\": %.3f, \"cpu_ratio\": %.3f, "
+                 "\"sim_writer_cpu_ms_per_frame\": %.3f, \"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, "
+                 "\"first_frame_ms\": %lld, \"rss_mib_first\": %.1f, \"rss_mib_last\": %.1f, "
+                 "\"rss_growth_mib_per_min\": %.3f, \"frames_skipped\": %lld, \"decode_lowres\": %d, "
+                 "\"decode_threads\": %d, \"stall_ms\": %d, \"backlog_recovery_ms\": %.1f}\n",
+                 width, height, fps, run_ms / 1000, gui_delay_ms, static_cast<long long>(stats.framesRead),
+                 surface.presented(), static_cast<long long>(stats.framesDropped), sent.missed,
+                 stats.decoderPixelFormat.c_str(), cpu_per_frame, ffmpeg_per_frame,
+                 ffmpeg_per_frame > 0 ? cpu_per_frame / ffmpeg_per_frame : 0.0, frames > 0 ? writer_ms / frames : 0.0,
                  surface.LatencyPercentile(0.5), surface.LatencyPercentile(0.95),
-                 static_cast<long long>(surface.first_frame_ms()), static_cast<long long>(stats.framesSkipped),
-                 stats.decodeLowres, stall_ms, recovery_ms);
+                 static_cast<long long>(surface.first_frame_ms()), rss.First(), rss.Last(), rss.SlopePerMinute(),
+                 static_cast<long long>(stats.framesSkipped), stats.decodeLowres, stats.decodeThreads, stall_ms,
+                 recovery_ms);
     std::fclose(result);
     sim::SimRegistry::Instance().Reset();
     return stats.framesRead > 0 ? 0 : 1;

@@ -66,10 +66,12 @@ Item {
 
     // The confirmed exit quits once the stopped recording has finished its file (or
     // failed), at most after quitWaitTimer's interval.
-    function exitConfirmed() {
+    function exitConfirmed(reason) {
         var waiting = stopRunningRecording(false)
         if (Webcam.QmlHelper)
-            Webcam.QmlHelper.quitApp("system_tray")
+            Webcam.QmlHelper.quitApp(reason)
+        if (reason === "preference")
+            trayIcon.visible = false
         if (waiting)
             quitWaitTimer.start()
         else
@@ -108,7 +110,7 @@ Item {
         }
         function onExitApp(exit) {
             if (exit)
-                root.exitConfirmed()
+                root.exitConfirmed(popup.exitReason)
         }
         function onCloseMainWin(close) {
             if (!close)
@@ -380,7 +382,10 @@ Item {
         onShowToolbarChanged: root.openToolbar()
         onShowSettingsChanged: popup.winState = "software settings"
         // Sent only while a recording runs; the icon stays as it is.
-        onQuitAppToggled: popup.winState = "exitFromApp"
+        onQuitAppToggled: {
+            popup.exitReason = "system_tray"
+            popup.winState = "exitFromApp"
+        }
     }
 
     Connections {

@@ -14,8 +14,7 @@ export GALLIUM_DRIVER=softpipe
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLO_SANITIZE=ON
 cmake --build build-asan -j "$(nproc)"
 cd build-asan
-# As in the plain pass, a failed test is run once more before the suite fails.
-run() { xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"; }
+run() { xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$(nproc)" "$@"; }
 select=()
 if [[ -n "${ORLO_SANITIZE_LABELS:-}" ]]; then select=(-L "$ORLO_SANITIZE_LABELS"); fi
 # Tests that draw Qt Quick scenes with SVG images, the whole program's among them: Qt

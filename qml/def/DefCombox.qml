@@ -13,6 +13,9 @@ Item {
     property color enabledColor: Theme.textSecondary
 
     signal currentIndexChanged()
+    // The user's own pick. A rebuilt model (a change of language) moves the index without one.
+    signal activated(int index)
+    signal modelChanged()
 
     implicitWidth: 280
     implicitHeight: 24
@@ -38,6 +41,8 @@ Item {
         font.family: Theme.latinFamily
         indicator: Item {}
         onCurrentIndexChanged: root.currentIndexChanged()
+        onActivated: root.activated(index)
+        onModelChanged: root.modelChanged()
 
         contentItem: Text {
             id: shown

@@ -1,5 +1,6 @@
 import QtQuick 2.14
 import QtQuick.Controls 2.14
+import QtQuick.Window 2.14
 import QtGraphicalEffects 1.14
 import Webcam 1.0 as Webcam
 
@@ -66,6 +67,20 @@ Rectangle {
         speedTilt = dy > 0 ? -tilt : tilt
     }
 
+    // Every interruption ends the motion: the dot goes home, a drag ends and held arrows
+    // let go until they are pressed again. Each axis changes once, so the host sends one stop.
+    function halt() {
+        dragging = false
+        for (var i = 0; i < arrows.count; ++i) {
+            var arrow = arrows.itemAt(i)
+            if (arrow)
+                arrow.disarm()
+        }
+        recentre()
+        speedPan = 0
+        speedTilt = 0
+    }
+
     function leave() {
         cursorOutOfRoot = true
         if (dragging)
@@ -98,6 +113,12 @@ Rectangle {
     onDotYChanged: updateSpeeds()
     onCentreXChanged: if (!dragging) recentre()
     onCentreYChanged: if (!dragging) recentre()
+    onEnabledChanged: if (!enabled) halt()
+    onVisibleChanged: if (!visible) halt()
+
+    // A press is lost when the window loses its activation: its release never comes.
+    readonly property bool windowActive: Window.active
+    onWindowActiveChanged: if (!windowActive) halt()
 
     // Hover only: tells when the pointer leaves the control.
     MouseArea {
@@ -123,6 +144,7 @@ Rectangle {
 
     // The four arrows, 10 px inside the circle's edge: direction, rotation, nudge, axis hold.
     Repeater {
+        id: arrows
         model: [
             { name: "up", rotation: 180, x: 0.5, y: 0, pan: 0, tilt: 1 },
             { name: "down", rotation: 0, x: 0.5, y: 1, pan: 0, tilt: -1 },
@@ -142,22 +164,16 @@ Rectangle {
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
             property bool holding: false
+            // Set by a press, cleared when the pad halts: a hold or click begun before an
+            // interruption does nothing afterwards.
+            property bool armed: false
 
-            onClicked: {
-                if (holding)
-                    return
-                root.nudge(modelData.pan * root.offset_each_click, modelData.tilt * root.offset_each_click)
+            function disarm() {
+                armed = false
+                holding = false
             }
-            onPressAndHold: {
-                if (!Webcam.Controller.camera)
-                    return
-                holding = true
-                if (modelData.pan !== 0)
-                    root.speedPan = modelData.pan * 0.5
-                else
-                    root.speedTilt = modelData.tilt * 0.5
-            }
-            onReleased: {
+
+            function letGo() {
                 if (!holding)
                     return
                 if (modelData.pan !== 0)
@@ -165,7 +181,30 @@ Rectangle {
                 else
                     root.speedTilt = 0
             }
-            onPressed: holding = false
+
+            onClicked: {
+                if (holding || !armed)
+                    return
+                root.nudge(modelData.pan * root.offset_each_click, modelData.tilt * root.offset_each_click)
+            }
+            onPressAndHold: {
+                if (!armed || !Webcam.Controller.camera)
+                    return
+                holding = true
+                if (modelData.pan !== 0)
+                    root.speedPan = modelData.pan * 0.5
+                else
+                    root.speedTilt = modelData.tilt * 0.5
+            }
+            onReleased: letGo()
+            onCanceled: {
+                letGo()
+                disarm()
+            }
+            onPressed: {
+                holding = false
+                armed = true
+            }
 
             Image {
                 id: arrowPicture
@@ -186,23 +225,14 @@ Rectangle {
         }
     }
 
-    DropShadow {
-        anchors.fill: dot
-        source: dot
-        horizontalOffset: 0
-        verticalOffset: 2
-        radius: 8
-        samples: 17
-        color: "#26000000"
-    }
-    DropShadow {
-        anchors.fill: dot
-        source: dot
-        horizontalOffset: 0
-        verticalOffset: 6
-        radius: 16
-        samples: 33
-        color: "#14000000"
+    // The dot's two soft shadows, drawn beforehand (images/make_shadows.py): blur shaders
+    // cost llvmpipe seconds before the first camera picture.
+    Image {
+        x: dot.x - 24
+        y: dot.y - 24
+        width: 88
+        height: 88
+        source: "qrc:/image/images/ptz-control/ball_shadow.png"
     }
 
     RoundButton {
@@ -243,20 +273,16 @@ Rectangle {
                 if (root.cursorOutOfRoot)
                     root.hidePanel()
             }
-            onCanceled: {
-                root.dragging = false
-                root.recentre()
-            }
+            onCanceled: root.halt()
         }
     }
 
-    // The modal pop-up takes the pointer: the dot goes home.
+    // The modal pop-up takes the pointer and its release: the motion stops now.
     Connections {
         target: typeof popup !== "undefined" ? popup : null
         ignoreUnknownSignals: true
         function onShowPopup() {
-            root.recentre()
-            root.dragging = false
+            root.halt()
             if (root.cursorOutOfRoot)
                 root.hidePanel()
         }

@@ -1,5 +1,6 @@
 import QtQuick 2.14
 import QtQuick.Layouts 1.14
+import QtQuick.Window 2.14
 import "../custom" as Custom
 import "../theme"
 
@@ -55,6 +56,7 @@ RowLayout {
     // One timer repeats whichever area is held; a new hold restarts it.
     Timer {
         id: repeat
+        objectName: "holdRepeat"
         property var emitter: null
         interval: 100
         repeat: true
@@ -67,13 +69,31 @@ RowLayout {
         repeat.restart()
     }
 
+    // Also on every interruption: a hold begun before it does not start afterwards.
     function release() {
         repeat.stop()
         repeat.emitter = null
+        reduceArea.armed = false
+        addArea.armed = false
+    }
+
+    onEnabledChanged: if (!enabled) release()
+    onVisibleChanged: if (!visible) release()
+    onIsActiveChanged: if (!isActive) release()
+
+    // A lost activation or the modal popup takes the release away.
+    readonly property bool windowActive: Window.active
+    onWindowActiveChanged: if (!windowActive) release()
+
+    Connections {
+        target: typeof popup !== "undefined" ? popup : null
+        ignoreUnknownSignals: true
+        function onShowPopup() { root.release() }
     }
 
     component StepArea: MouseArea {
         property string picture
+        property bool armed: false
         Layout.preferredWidth: root.imgAreaWidth
         Layout.fillHeight: true
         enabled: root.isActive
@@ -88,18 +108,20 @@ RowLayout {
             sourceSize.width: root.imgWidth
             sourceSize.height: root.imgWidth
         }
+        onPressed: armed = true
         onReleased: root.release()
         onCanceled: root.release()
     }
 
     StepArea {
+        id: reduceArea
         objectName: "reduceArea"
         picture: root.reducePic
         onClicked: {
             slider.decrease()
             root.moved()
         }
-        onPressAndHold: root.hold(root.reducePressAndHold)
+        onPressAndHold: if (armed) root.hold(root.reducePressAndHold)
     }
 
     Custom.CustomSlider {
@@ -121,12 +143,13 @@ RowLayout {
     }
 
     StepArea {
+        id: addArea
         objectName: "addArea"
         picture: root.addPic
         onClicked: {
             slider.increase()
             root.moved()
         }
-        onPressAndHold: root.hold(root.addPressAndHold)
+        onPressAndHold: if (armed) root.hold(root.addPressAndHold)
     }
 }

@@ -27,8 +27,10 @@ Popup {
     function quit() {
         root.close()
         if (Webcam.Previewer && Webcam.Previewer.onRecording) {
-            if (typeof popup !== "undefined")
+            if (typeof popup !== "undefined") {
+                popup.exitReason = "preference"
                 popup.winState = "exitFromApp"
+            }
             return
         }
         if (Webcam.QmlHelper)

@@ -1,6 +1,6 @@
 import QtQuick 2.14
 import QtQuick.Controls 2.14
-import Qt.labs.platform 1.1 as Platform
+import QtQuick.Dialogs 1.3 as Dialogs
 import Webcam 1.0 as Webcam
 import "../custom" as Custom
 import "../theme"
@@ -22,9 +22,12 @@ Row {
     }
 
     function openFolderDialog() {
-        folderDialog.currentFolder = Webcam.QmlHelper.localPathToUrl(txt)
+        var start = Webcam.QmlHelper.existingFolderUrl(txt)
+        folderDialog.folder = start
         fileDialogOpened = true
         folderDialog.open()
+        // The desktop's chooser takes its folder only once it exists, i.e. after open().
+        folderDialog.folder = start
     }
 
     height: 32
@@ -84,9 +87,12 @@ Row {
         }
     }
 
-    Platform.FolderDialog {
+    // A folder chooser (folders only) that opens at the folder shown.
+    Dialogs.FileDialog {
         id: folderDialog
         title: qsTr("Select Save Destination")
-        onAccepted: root.acceptFolder(folder)
+        selectFolder: true
+        selectExisting: true
+        onAccepted: root.acceptFolder(fileUrl)
     }
 }

@@ -39,6 +39,26 @@ int AvErrorOfPort(uvc::VideoInputResult result) {
 // Blocking FFmpeg calls give up once the run is told to stop or its reader to end.
 int StopRequested(void* opaque) { return CameraPreviewer::ReadInterrupted(opaque) ? 1 : 0; }
 
+// A capture stream states its codec once open: MJPEG needs one picture to tell its pixel
+// format and raw video none, so the probe stops there instead of reading about twenty
+// frames (two thirds of a second) to estimate a rate the capture already has. True when
+// the probe was shortened.
+bool ShortenCaptureProbe(AVFormatContext* context) {
+    if (context->nb_streams != 1) return false;
+    const AVCodecParameters* parameters = context->streams[0]->codecpar;
+    if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) return false;
+    if (parameters->codec_id != AV_CODEC_ID_MJPEG && parameters->codec_id != AV_CODEC_ID_RAWVIDEO) return false;
+    context->fps_probe_size = 0;
+    return true;
+}
+
+// The rate a shortened probe did not measure: one tick of the capture's time base.
+void KeepCaptureRate(AVStream* stream) {
+    const AVRational& average = stream->avg_frame_rate;
+    if (average.num > 0 && average.den > 0) return;
+    if (stream->r_frame_rate.num > 0 && stream->r_frame_rate.den > 0) stream->avg_frame_rate = stream->r_frame_rate;
+}
+
 }  // namespace
 
 void CameraPreviewer::RenderThreadMain(RenderInput input) {
@@ -175,8 +195,10 @@ bool CameraPreviewer::OpenDevice(const RenderInput& input, OpenedDevice* device)
         return false;
     }
     LOG(INFO) << "start avformat_find_stream_info";
+    const bool short_probe = ShortenCaptureProbe(context);
     ret = avformat_find_stream_info(context, nullptr);
     LOG(INFO) << "finish avformat_find_stream_info";
+    if (ret >= 0 && short_probe) KeepCaptureRate(context->streams[0]);
     if (ret < 0) {
         LOG(VERBOSE) << "ffmpeg error info : " << AvErrorText(ret);
         avformat_close_input(&context);

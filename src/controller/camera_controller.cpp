@@ -322,7 +322,13 @@ void CameraController::showUI() {
     showUITimer_->stop();
 }
 
-void CameraController::onPreviewStateChanged() {}
+// The window waits for the preview's first answer; once it has come, the window is shown
+// at once rather than on the next tick of the show-UI timer, which stays the fallback.
+void CameraController::onPreviewStateChanged() {
+    if (!showUITimer_->isActive() || !engine_) return;
+    if (CameraPreviewer::Instance()->state() == CameraPreviewer::PreviewNull) return;
+    showUI();
+}
 
 void CameraController::onResolutionChanged() {
     if (!camera_) {

@@ -352,6 +352,43 @@ TEST_F(CameraControllerWindowTest, ShowUIWaitsForThePreviewState) {
     }
 }
 
+// The window comes up on the preview's first answer, not on the next tick of the timer;
+// once decided, later state changes show nothing.
+TEST_F(CameraControllerWindowTest, PreviewStateChangeShowsTheWindowAtOnce) {
+    auto* previewer = CameraPreviewer::Instance();
+    const QMetaObject::Connection wired = QObject::connect(previewer, &CameraPreviewer::stateChanged, controller_,
+                                                           &CameraController::onPreviewStateChanged);
+    const struct {
+        CameraPreviewer::PreviewState state;
+        CameraController::UIMode shown;
+    } cases[] = {
+        {CameraPreviewer::Previewing, CameraController::MainWindow},
+        {CameraPreviewer::PreviewOccupied, CameraController::Toolbar},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        controller_->ShowToolbar();
+        controller_->setCurUIMode(CameraController::SystemTray);
+        SetPreview(CameraPreviewer::PreviewNull);
+        showUITimer()->setInterval(3600 * 1000);
+        controller_->StartShowUITimer();
+        orlo_test::LogCapture log;
+        SetPreview(c.state);
+        ASSERT_TRUE(WaitDecision());
+        EXPECT_TRUE(Shows(c.shown));
+        EXPECT_EQ(log.text().count("show UI! kRepeatShowUITimes = 9"), 1);
+        EXPECT_TRUE(log.contains(QString("cur preview state: %1").arg(c.state)));
+
+        controller_->setCurUIMode(CameraController::SystemTray);
+        SetPreview(CameraPreviewer::PreviewClosed);
+        ProcessEvents();
+        EXPECT_EQ(log.text().count("show UI! kRepeatShowUITimes = "), 1) << "decided once";
+        EXPECT_EQ(controller_->curUIMode(), CameraController::SystemTray);
+    }
+    QObject::disconnect(wired);
+    showUITimer()->setInterval(1);
+}
+
 TEST_F(CameraControllerWindowTest, WindowsSwitchByNameAndAMissingOneLeavesTheMode) {
     DataReporter::Instance()->SetOpenAppPending(true);
     orlo_test::LogCapture log;

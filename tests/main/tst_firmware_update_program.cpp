@@ -191,8 +191,13 @@ TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToThe
     for (const UpgradeServer::Received& request : server.received()) downloads += request.path == "/fw.bin";
     EXPECT_EQ(downloads, 1);
     // A successful flash leaves neither the image with its version marker nor a partial download.
+    // The task removes them right after it has logged its success.
     const QDir dataDir(env.FilePath(QStringLiteral("data/Zentavix/Zentavix Orlo Controller")));
-    EXPECT_EQ(QDir(dataDir.filePath(QStringLiteral("download"))).entryList(QDir::Files), QStringList());
+    const auto stored = [&] { return QDir(dataDir.filePath(QStringLiteral("download"))).entryList(QDir::Files); };
+    for (QDeadlineTimer deadline(10000 * kSlowBuildFactor); !deadline.hasExpired() && !stored().isEmpty();
+         QThread::msleep(50)) {
+    }
+    EXPECT_EQ(stored(), QStringList());
     EXPECT_EQ(dataDir.entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
 
     EXPECT_TRUE(program.Terminate());

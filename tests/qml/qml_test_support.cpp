@@ -4,6 +4,7 @@
 
 #include "camera/camera_previewer.h"
 #include "camera/camera_recorder.h"
+#include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
 #include "camera_previewer_test_peer.h"
 #include "controller/camera_controller.h"
@@ -24,6 +25,14 @@
 #include "xtest_click.h"
 
 #include <QAbstractVideoSurface>
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QWindow>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
@@ -38,6 +47,8 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QVariantMap>
+
+#include <atomic>
 
 // After Qt: Xlib defines names (Bool, Status…) that Qt headers use.
 
@@ -256,6 +267,53 @@ QVariantMap QmlTestSupport::gimbalMotion() const {
                   {"tiltSpeed", m.tilt_speed}};
     });
     return motion;
+}
+
+void QmlTestSupport::useSteppingMotionClock(bool on) {
+    if (!on) {
+        Webcam::ResetCameraTiming();
+        return;
+    }
+    // One clock for the whole run: the throttle's last times outlive a test (some are
+    // shared by all cameras), so the clock never goes back.
+    static std::atomic<qint64> ticks{QDateTime::currentMSecsSinceEpoch()};
+    Webcam::CameraTiming timing = Webcam::GetCameraTiming();
+    timing.now = [] { return ticks.fetch_add(1000) + 1000; };
+    Webcam::SetCameraTiming(timing);
+}
+
+void QmlTestSupport::setPressAndHoldInterval(int ms) {
+    QGuiApplication::styleHints()->setMousePressAndHoldInterval(ms > 0 ? ms : -1);
+}
+
+bool QmlTestSupport::cancelPointerGrab(QObject* item) {
+    auto* quickItem = qobject_cast<QQuickItem*>(item);
+    QQuickWindow* window = quickItem ? quickItem->window() : nullptr;
+    QQuickItem* grabber = window ? window->mouseGrabberItem() : nullptr;
+    if (!grabber) return false;
+    grabber->ungrabMouse();
+    return true;
+}
+
+void QmlTestSupport::placeWindow(QObject* window, int x, int y) {
+    if (auto* w = qobject_cast<QWindow*>(window)) w->setPosition(x, y);
+}
+
+QVariantMap QmlTestSupport::shownFileDialog() const {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(widget);
+        if (!dialog || !dialog->isVisible()) continue;
+        const bool folders = dialog->fileMode() == QFileDialog::Directory || dialog->fileMode() == QFileDialog::DirectoryOnly;
+        return {{"folder", QDir::cleanPath(dialog->directory().absolutePath())},
+                {"foldersOnly", folders},
+                {"title", dialog->windowTitle()}};
+    }
+    return {};
+}
+
+void QmlTestSupport::closeFileDialogs() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(widget)) dialog->reject();
 }
 
 void QmlTestSupport::failNextPictureSets(int count) {

@@ -81,6 +81,15 @@ public:
     // Every speed the gimbal was sent since the last clearJournal(), oldest first, each as
     // gimbalMotion() gives it.
     Q_INVOKABLE QVariantList gimbalCommands() const;
+    // The motion throttle's clock steps a second at each reading, so every gimbal request of
+    // the QML goes out at once and in order; false puts the real clock back.
+    Q_INVOKABLE void useSteppingMotionClock(bool on);
+    // How long a press is held before it counts as press-and-hold (the style hint); 0 puts
+    // the platform's back.
+    Q_INVOKABLE void setPressAndHoldInterval(int ms);
+    // Takes the pointer grab away from whatever item of the item's window holds it, as a
+    // Flickable or a touch would: the holder sees its press cancelled. False when none held it.
+    Q_INVOKABLE bool cancelPointerGrab(QObject* item);
     // The camera refuses the next count picture-control writes (brightness, white balance…).
     Q_INVOKABLE void failNextPictureSets(int count);
 
@@ -134,6 +143,13 @@ public:
     Q_INVOKABLE bool xtestClick(int screenX, int screenY);
     // The number of different colours in a saved picture; 0 when it cannot be read.
     Q_INVOKABLE int colourCount(const QString& path) const;
+
+    // Moves a window as the window system would, past any QML binding of its place.
+    Q_INVOKABLE void placeWindow(QObject* window, int x, int y);
+    // The file dialog shown now: {folder, foldersOnly, title}; empty when none shows.
+    // closeFileDialogs() cancels every one.
+    Q_INVOKABLE QVariantMap shownFileDialog() const;
+    Q_INVOKABLE void closeFileDialogs();
 
     // Addresses the program hands to the desktop (browser, file manager) are caught here
     // from catchOpenedUrls() until releaseOpenedUrls(); openedUrls() lists them, oldest first.

@@ -183,6 +183,8 @@ Item {
             var menu = openMenu(harness.panel)
             clickEntry(menu, "quitEntry")
             compare(harness.popup.winState, "exitFromApp")
+            // The confirmation reports the quit as the menu's.
+            compare(harness.popup.exitReason, "preference")
             tryCompare(menu, "visible", false)
         }
 

@@ -246,7 +246,12 @@ PanelHarness {
             camera().trackingSpeed = 2
             compare(row("trackingSpeed").combo.currentIndex, 2)
             compare(TestSupport.cameraState().trackingSpeed, 2)
-            row("trackingSpeed").combo.currentIndex = 0
+            // Only the user's own pick writes: two steps up with the keys.
+            var combo = reveal(row("trackingSpeed")).combo
+            combo.forceActiveFocus()
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(combo.currentIndex, 0)
             compare(camera().trackingSpeed, 0)
             compare(TestSupport.cameraState().trackingSpeed, 0)
         }

@@ -186,6 +186,39 @@ Item {
             verify(!part("quitWaitTimer").running)
         }
 
+        // The settings menu's entries, found by what they offer.
+        function settingsMenu(item) {
+            if (!item)
+                return null
+            if (typeof item.quit === "function" && item.hotkeyClicked !== undefined)
+                return item
+            var parts = item.data || []
+            for (var i = 0; i < parts.length; ++i) {
+                var found = settingsMenu(parts[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        // Quit from the settings menu asks first while recording; the confirmed quit is
+        // reported as the menu's, not the tray's, and takes the tray icon away.
+        function test_menuQuitWhileRecordingKeepsItsReason() {
+            var popup = part("popup")
+            var menu = settingsMenu(part("mainWin"))
+            verify(menu, "no settings menu")
+            TestSupport.setRecording(true)
+            menu.quit()
+            compare(popup.winState, "exitFromApp")
+            compare(TestSupport.quitRequests(), 0)
+            TestSupport.setRecording(false)
+            popup.answer("ok")
+            compare(TestSupport.quitRequests(), 1)
+            verify(hasReport("ReportCloseAppEvent", "preference"))
+            verify(!hasReport("ReportCloseAppEvent", "system_tray"))
+            verify(!part("trayIcon").visible)
+        }
+
         function test_exitWithoutRecordingQuitsAtOnce() {
             part("popup").exitApp(true)
             compare(TestSupport.quitRequests(), 1)

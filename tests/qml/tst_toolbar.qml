@@ -110,6 +110,36 @@ Item {
             tryCompare(bar, "height", 88)
         }
 
+        // Until the user drags the bar it is bound to the bottom centre: a move by the
+        // window system is undone when the bindings are read again (as a change of screens
+        // or language does). After a drag the bar stays where the user put it.
+        function test_bottomCentreUntilDragged() {
+            var homeX = (Webcam.Controller.primaryScreenW() - 736) / 2
+            var homeY = Webcam.Controller.primaryScreenH() - 88
+            compare(bar.x, homeX)
+            compare(bar.y, homeY)
+            TestSupport.placeWindow(bar, 10, 20)
+            tryCompare(bar, "x", 10)
+            TestSupport.retranslate()
+            compare(bar.x, homeX)
+            compare(bar.y, homeY)
+
+            var area = barItem("dragArea")
+            mousePress(area, 300, 30)
+            mouseMove(area, 280, 10, -1, Qt.LeftButton)
+            mouseMove(area, 260, 0, -1, Qt.LeftButton)
+            mouseRelease(area, 260, 0)
+            var draggedX = bar.x, draggedY = bar.y
+            verify(draggedX < homeX && draggedY < homeY, draggedX + "," + draggedY)
+            TestSupport.retranslate()
+            compare(bar.x, draggedX)
+            compare(bar.y, draggedY)
+
+            // Back home for the other cases.
+            bar.x = homeX
+            bar.y = homeY
+        }
+
         function test_presetsWithoutCamera() {
             for (var i = 1; i <= 6; ++i) {
                 var button = preset(i)
@@ -193,11 +223,12 @@ Item {
             compare(popup.y, bar.y - 60 - 2)
             verify(popupItem("lowerTriangle").visible)
             verify(!popupItem("upperTriangle").visible)
-            // The joystick sits beside the bar without pointers.
+            // The joystick has no pointers; centred beside a bar at the screen's bottom it
+            // would be cut off, so it goes above the bar.
             barItem("gimbalGroup").showPtzPanel()
             compare(popup.state(), "ptzControlState")
             compare(popup.x, bar.x + 65)
-            compare(popup.y, bar.y - 31)
+            compare(popup.y, bar.y - 150 - 2)
             verify(!popupItem("lowerTriangle").visible)
             // The focus panel opens and closes on its own signal.
             barItem("gimbalGroup").showManualFocusPanel(true)

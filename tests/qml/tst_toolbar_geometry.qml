@@ -13,7 +13,11 @@ TestCase {
 
     function test_sizeAndPlacePerState_data() {
         return [
-            { tag: "joystick beside the bar", state: "ptzControlState", bar: home, w: 140, h: 150, x: 657, y: 921, radius: 70, up: false, down: false },
+            // Centred on a bar at the bottom edge it would be cut off: above the bar.
+            { tag: "joystick above a bar at the bottom", state: "ptzControlState", bar: home, w: 140, h: 150, x: 657, y: 800, radius: 70, up: false, down: false },
+            { tag: "joystick beside the bar", state: "ptzControlState", bar: { x: 592, y: 500 }, w: 140, h: 150, x: 657, y: 469, radius: 70, up: false, down: false },
+            { tag: "joystick below a bar at the top", state: "ptzControlState", bar: { x: 592, y: 0 }, w: 140, h: 150, x: 657, y: 90, radius: 70, up: false, down: false },
+            { tag: "joystick kept inside at the right", state: "ptzControlState", bar: { x: 1800, y: 500 }, w: 140, h: 150, x: 1780, y: 469, radius: 70, up: false, down: false },
             { tag: "focus slider", state: "mfControlState", bar: home, w: 304, h: 60, x: 515, y: 890, radius: 5, up: false, down: true },
             { tag: "zoom slider", state: "zoomControlState", bar: home, w: 184, h: 60, x: 695, y: 890, radius: 8, up: false, down: true },
             { tag: "tracking preview", state: "previewState", bar: home, w: 320, h: 300, x: 974, y: 650, radius: 12, up: false, down: true },

@@ -107,6 +107,9 @@ public:
         return received_;
     }
     size_t count() const { return received().size(); }
+    // Replies that never finish end now: their connections are closed, as a server going
+    // away would, so a test decides when an answer arrives.
+    void endHeldReplies() { stopping_ = true; }
 
     // A successful answer offering a version, in the service's layout.
     static std::string Offer(const std::string& version, const std::string& url, bool important,

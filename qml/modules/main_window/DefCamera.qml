@@ -2,7 +2,6 @@ import QtQuick 2.14
 import QtQuick.Controls 2.14
 import QtQuick.Window 2.14
 import QtMultimedia 5.15
-import QtGraphicalEffects 1.14
 import Webcam 1.0 as Webcam
 import "../../custom" as Custom
 import "../../def" as Def
@@ -181,7 +180,10 @@ Rectangle {
                 root.camera.dragMovePanTilt(speeds.pan, speeds.tilt)
         }
 
+        // Also on every interruption of the drag; once per press, so one stop.
         function finish() {
+            if (lastPoint === null)
+                return
             dragTimer.stop()
             lastPoint = null
             if (root.cameraPresent)
@@ -197,7 +199,19 @@ Rectangle {
         }
         onReleased: finish()
         onCanceled: finish()
+        onEnabledChanged: if (!enabled) finish()
+        onVisibleChanged: if (!visible) finish()
         onWheel: root.wheelZoom(wheel.angleDelta.y)
+
+        // A lost activation or the modal popup takes the release away.
+        readonly property bool windowActive: Window.active
+        onWindowActiveChanged: if (!windowActive) finish()
+
+        Connections {
+            target: typeof popup !== "undefined" ? popup : null
+            ignoreUnknownSignals: true
+            function onShowPopup() { dragLayer.finish() }
+        }
 
         Timer {
             id: dragTimer
@@ -292,14 +306,15 @@ Rectangle {
         ToolTip.visible: hovered && tipText !== ""
         ToolTip.delay: 750
         ToolTip.text: tipText
-        // The software renderer draws no shader effects.
-        layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
-        layer.effect: DropShadow {
-            verticalOffset: 10
-            radius: 30
-            samples: 61
-            color: "#33000000"
-            transparentBorder: true
+        // The soft shadow below, drawn beforehand (images/make_shadows.py): a
+        // blur shader per button cost llvmpipe seconds before the first camera picture.
+        Image {
+            z: -1
+            x: -30
+            y: -20
+            width: 104
+            height: 104
+            source: "qrc:/image/images/preview/button_shadow.png"
         }
     }
 

@@ -16,6 +16,8 @@ Rectangle {
     readonly property alias currentIndex: tabBar.currentIndex
     property alias tabBar: tabBar
 
+    onCurIndexChanged: tabBar.currentIndex = curIndex
+
     readonly property var tabNames: [qsTr("PTZ Control"), qsTr("Adjust Image"), qsTr("More Settings")]
 
     color: Theme.white
@@ -30,11 +32,15 @@ Rectangle {
             // The tabs take the bar's height from here.
             contentHeight: 48
             spacing: 5
-            currentIndex: root.curIndex
+            // Set, not bound: a change of language re-reads every binding and would go back
+            // to the first tab.
+            Component.onCompleted: currentIndex = root.curIndex
             background: Item {}
 
+            // By count: a change of language renames the tabs in place instead of rebuilding
+            // them, which would lose the tab shown.
             Repeater {
-                model: root.tabNames
+                model: root.tabNames.length
 
                 Custom.CustomTabButton {
                     id: tab
@@ -42,7 +48,7 @@ Rectangle {
                     width: (root.width - 2 * 5) / 3
                     leftPadding: 2
                     rightPadding: 2
-                    text: modelData
+                    text: root.tabNames[index]
                     isActive: tabBar.currentIndex === index
                     txtColor: Theme.textCaption
                     txtColorHover: Theme.textCaption
@@ -60,7 +66,7 @@ Rectangle {
                         y: tab.height
                         visible: tab.tipWanted && tab.txt.truncated
                         delay: 750
-                        text: modelData
+                        text: root.tabNames[index]
                     }
                 }
             }

@@ -14,6 +14,9 @@ Window {
     // The page shown now (kept while hidden, so the window keeps its size).
     property Item page: null
     property string recordErrText: ""
+    // Who asked to quit on the "exitFromApp" page: "system_tray" or "preference"; the
+    // confirmed quit reports it.
+    property string exitReason: "system_tray"
     property alias softwareSettings: softwareSettings
     property alias hotKeySettings: hotKeySettings
     property alias messageBox: messageBox
@@ -173,11 +176,52 @@ Window {
             smartAdjustmentConfirmed()
     }
 
+    // The page shown, as far as answers go: "hide" once it was answered or dismissed.
+    property string shownState: "hide"
+
+    // A page replaced by another before the user answered it answers "cancel", so the
+    // switch or question it stands for goes back to what it was.
+    function answerReplaced(state) {
+        switch (state) {
+        case "vertical mode":
+            verticalChanged(false)
+            break
+        case "toolbar":
+            stopRecording(false)
+            break
+        case "exitFromApp":
+            exitApp(false)
+            break
+        case "closeMainWin":
+            closeMainWin(false)
+            break
+        case "setStartupParamsToCamera":
+            setStartupParamsChanged(false)
+            break
+        case "autoTrackingByCamera":
+            trackingByCameraConfirmed()
+            break
+        case "smartAdjustment":
+            smartAdjustmentConfirmed()
+            break
+        case "collectUserData":
+            if (Webcam.Settings)
+                Webcam.Settings.enableReportData = false
+            if (Webcam.QmlHelper)
+                Webcam.QmlHelper.reportWhetherAllowDataCollectionEvent(false, false)
+            break
+        }
+    }
+
     function enterState(state) {
+        var previous = shownState
+        shownState = state
         if (state === "hide") {
             root.hide()
             return
         }
+        if (previous !== "hide")
+            answerReplaced(previous)
         page = pageOf(state)
         messageBox.donotRemindChecked = false
         if (state === "software settings" && Webcam.Previewer)

@@ -53,14 +53,24 @@ Item {
         id: bar
         objectName: "bar"
 
-        // A moved bar stays where the user put it; until then it sits at the bottom centre
-        // of the primary screen.
-        function placeAtBottomCentre() {
+        // Until the user first drags it the bar is bound to the bottom centre of the primary
+        // screen and follows a change of the screens; the drag ends these bindings.
+        function bottomCentre() {
+            // Read so that the bindings follow screens that come, go or change size.
+            var screens = Qt.application.screens.length
+            var desktop = Screen.desktopAvailableWidth + Screen.desktopAvailableHeight + Screen.width + Screen.height
             var w = Webcam.Controller ? Webcam.Controller.primaryScreenW() : Screen.desktopAvailableWidth
             var h = Webcam.Controller ? Webcam.Controller.primaryScreenH() : Screen.desktopAvailableHeight
-            x = (w - root.barWindowWidth) / 2
-            y = h - root.barWindowHeight
+            return Qt.point((w - root.barWindowWidth) / 2, h - root.barWindowHeight)
         }
+
+        function keepWhereDragged() {
+            x = x
+            y = y
+        }
+
+        x: bottomCentre().x
+        y: bottomCentre().y
 
         width: root.barWindowWidth
         height: root.barWindowHeight
@@ -69,8 +79,6 @@ Item {
         flags: Qt.FramelessWindowHint | Qt.Dialog | Qt.WindowStaysOnTopHint
         color: "transparent"
         visible: true
-
-        Component.onCompleted: placeAtBottomCentre()
 
         // A new scale factor makes the system resize the window: the bar keeps its size.
         onWidthChanged: if (width !== root.barWindowWidth) width = root.barWindowWidth
@@ -136,6 +144,7 @@ Item {
                         return
                     if (!moving) {
                         moving = true
+                        bar.keepWhereDragged()
                         movedByHand = !bar.startSystemMove()
                     }
                     if (movedByHand) {

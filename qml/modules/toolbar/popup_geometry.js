@@ -51,10 +51,17 @@ function compute(state, bar, area, settings) {
                    radius: entry.radius, transparent: !!entry.guide,
                    triangleX: (width - triangleWidth) / 2, below: false }
 
-    // The joystick sits beside the bar, centred on it, without pointers or clamping.
+    // The joystick sits beside the bar, centred on it, without pointers; where that would
+    // leave the screen (a bar at the bottom edge) it goes above the bar, or below it.
     if (state === "ptzControlState") {
-        result.x = bar.x + entry.anchor
+        result.x = Math.max(area.x, Math.min(bar.x + entry.anchor, area.x + area.width - width))
         result.y = bar.y - (height - barHeight) / 2
+        if (result.y + height > area.y + area.height) {
+            result.y = bar.y - height - gap
+        } else if (result.y < area.y) {
+            result.y = bar.y + barHeight + gap
+            result.below = true
+        }
         result.upperTriangle = false
         result.lowerTriangle = false
         return result

@@ -6,6 +6,8 @@
 #include "utilities/log/logger.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -42,6 +44,19 @@ void QmlHelper::translate() {
 QString QmlHelper::urlToLocalPath(const QUrl& url) const { return url.toLocalFile(); }
 
 QUrl QmlHelper::localPathToUrl(const QString& path) const { return QUrl::fromLocalFile(path); }
+
+QUrl QmlHelper::existingFolderUrl(const QString& path) const {
+    // A folder not made yet (the default save folders before the first save) opens at the
+    // folder that holds it.
+    QString folder = QDir::cleanPath(path);
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) break;
+        folder = parent;
+    }
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QUrl::fromLocalFile(folder);
+}
 
 void QmlHelper::openSupportPage() {
     const QUrl url(ConfigValues::SupportPageUrl());

@@ -33,6 +33,9 @@ public:
     Q_INVOKABLE QString urlToLocalPath(const QUrl& url) const;
     // A stored path as the URL a folder dialog starts from.
     Q_INVOKABLE QUrl localPathToUrl(const QString& path) const;
+    // The URL of the path's nearest folder that exists (the path itself, or a parent; the
+    // home folder when none does): a folder chooser opens there.
+    Q_INVOKABLE QUrl existingFolderUrl(const QString& path) const;
     // Opens the support page in the user's browser.
     Q_INVOKABLE void openSupportPage();
 

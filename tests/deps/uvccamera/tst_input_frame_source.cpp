@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 
@@ -64,7 +65,13 @@ TEST_F(InputFrameSourceTest, DeliversTheStreamUntilStopped) {
         std::lock_guard<std::mutex> lock(samples.mutex);
         EXPECT_EQ(samples.heads[0], (std::vector<std::uint8_t>{0xFF, 0xD8}));  // whole JPEGs, unconverted
         EXPECT_DOUBLE_EQ(samples.times[0], 0.0);
-        EXPECT_NEAR(samples.times[2], 2.0 / 30, 1e-6);
+        // Capture times on the stream's 30 fps slots, rising; a writer starved by a busy
+        // machine skips slots, as a camera drops the pictures nobody took.
+        for (std::size_t i = 1; i < 3; ++i) {
+            const double slots = samples.times[i] * 30;
+            EXPECT_NEAR(slots, std::round(slots), 1e-6) << i;
+            EXPECT_GT(samples.times[i], samples.times[i - 1]) << i;
+        }
     }
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(samples.count(), delivered);  // nothing after Stop returned

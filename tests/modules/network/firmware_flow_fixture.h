@@ -71,10 +71,15 @@ protected:
         device_ = AddCamera();
         ASSERT_TRUE(WaitUntil([&] { return Published() != nullptr; }, 10000));
         uuid_ = Published()->GetUuid();
-        // The list's own first check is answered before a test asks again.
+        // The list's own first check is answered, and no refresh (each one checks again) is
+        // due or under way, before a test asks: a late device notice on a busy machine would
+        // otherwise start a check that empties the offer a test is about to download.
+        QTimer* refreshTimer = controller_->findChild<QTimer*>(QStringLiteral("refreshTimer"));
         ASSERT_TRUE(WaitUntil([&] {
-            return Published()->upgradeTask() &&
-                   Published()->upgradeTask()->state() != Webcam::FirmwareUpgradeTask::Checking;
+            ProcessEvents();  // a notice already posted starts the refresh timer first
+            Webcam::CameraZenta* camera = Published();
+            return camera && camera->upgradeTask() && !refreshTimer->isActive() && !controller_->IsRefreshing() &&
+                   camera->upgradeTask()->state() != Webcam::FirmwareUpgradeTask::Checking;
         }, 10000));
     }
 

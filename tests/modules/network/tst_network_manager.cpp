@@ -304,13 +304,14 @@ TEST_F(NetWorkManagerTest, TestServerSwitchTakesEffectAtTheNextCheck) {
 }
 
 TEST_F(NetWorkManagerTest, ATaskGoneBeforeTheAnswerGetsNoCall) {
-    NetWorkManager::SetTimeLimits(300, 300);
+    // The answer ends only when the test lets it, after the task is gone.
     server_.setReply({200, R"({"code":0,)", "application/json", false, true});
     LogCapture log;
     auto* task = new Webcam::ClientUpgradeTask;
     NetWorkManager::GetClientVerInfo(task);
     ASSERT_TRUE(WaitUntil([&] { return server_.count() == 1; }));
     delete task;
+    server_.endHeldReplies();
     EXPECT_TRUE(WaitUntil([&] { return log.contains(QStringLiteral("answer dropped")); }));
 }
 

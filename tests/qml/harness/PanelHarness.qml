@@ -21,6 +21,7 @@ Item {
         // Every state the popup was put in, oldest first.
         property var requested: []
         property string recordErrText: ""
+        property string exitReason: "system_tray"
 
         signal stopRecording(bool stop)
         signal exitApp(bool exit)

@@ -32,8 +32,9 @@ Flickable {
         acceptedButtons: Qt.NoButton
     }
 
-    // The combos show the camera's values; a re-read is not a user change. These paths read
-    // the controller itself: they may run before the page's own camera binding follows it.
+    // The combos show the camera's values and write only the user's own pick; a re-read or a
+    // rebuilt model is no user change. These paths read the controller itself: they may run
+    // before the page's own camera binding follows it.
     function readCombos() {
         var current = Webcam.Controller.camera
         speedCombo.combo.currentIndex = current ? current.trackingSpeed : 1
@@ -165,11 +166,13 @@ Flickable {
             labelName: qsTr("Tracking Speed")
             combo.model: [qsTr("Fast"), qsTr("Normal"), qsTr("Slow")]
             enabled: page.cameraPresent
-            onCurrentIndexChanged: {
+            onActivated: {
                 var current = Webcam.Controller.camera
-                if (current && combo.currentIndex !== current.trackingSpeed)
-                    current.trackingSpeed = combo.currentIndex
+                if (current && index !== current.trackingSpeed)
+                    current.trackingSpeed = index
+                page.readCombos()
             }
+            onModelChanged: page.readCombos()
         }
 
         Def.DefGestureControl {
@@ -274,11 +277,13 @@ Flickable {
             labelName: qsTr("Anti-Flicker")
             combo.model: [qsTr("Auto"), "50Hz", "60Hz"]
             enabled: page.cameraPresent
-            onCurrentIndexChanged: {
+            onActivated: {
                 var current = Webcam.Controller.camera
-                if (current && combo.currentIndex !== current.antiFlash)
-                    current.setAntiFlash(combo.currentIndex)
+                if (current && index !== current.antiFlash)
+                    current.setAntiFlash(index)
+                page.readCombos()
             }
+            onModelChanged: page.readCombos()
         }
 
         Custom.CustomLabel {
@@ -294,10 +299,7 @@ Flickable {
                 text: qsTr("Auto Focus") + " (AF)"
                 enabled: page.cameraPresent
                 checked: page.cameraPresent && page.camera.autoFocusChecked
-                onCheckedChanged: {
-                    if (page.cameraPresent && checked !== page.camera.autoFocusChecked)
-                        page.camera.autoFocusChecked = checked
-                }
+                onToggled: if (page.cameraPresent && checked) page.camera.autoFocusChecked = true
             }
             Custom.CustomRadioButton {
                 id: manualFocus
@@ -305,6 +307,7 @@ Flickable {
                 text: qsTr("Manual Focus") + " (MF)"
                 enabled: page.cameraPresent
                 checked: page.cameraPresent && !page.camera.autoFocusChecked
+                onToggled: if (page.cameraPresent && checked) page.camera.autoFocusChecked = false
             }
         }
 

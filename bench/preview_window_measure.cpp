@@ -1,0 +1,184 @@
+// The whole program previewing in its own window on the current display: this process
+// runs the program's start-up (its QML user interface, the real preview area and video
+// output) with the simulated camera playing a file, and takes the whole process's CPU
+// time per frame once the picture runs, less the simulated camera's writer (a real
+// camera does that work in its own hardware). Beside it, in the same run, the ffplay
+// tool shows the very packets the program was sent in a window of the same size, its
+// CPU taken the same way over the same length of time; and FFmpeg's command-line tool
+// decodes them alone (its start-up left out).
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QUrl>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_args.h"
+#include "camera/camera_previewer.h"
+#include "main/run_app.h"
+#include "measures.h"
+#include "port/sim/sim_backend.h"
+#include "port/sim/sim_video_stream.h"
+#include "preview_figures.h"
+#include "process_tools.h"
+
+namespace orlo_bench {
+namespace {
+
+using Webcam::CameraPreviewer;
+
+constexpr int kWaitForPictureMs = 30000;
+// ffplay's share is steady within a minute; a long memory run does not repeat it in full.
+constexpr int kFfplayMaxMs = 60000;
+// The main window's size as the program opens it.
+constexpr int kWindowWidth = 1280;
+constexpr int kWindowHeight = 718;
+
+void SleepMs(double ms) { std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long long>(ms * 1000))); }
+
+// The previewer's counts, read on its own (GUI) thread.
+CameraPreviewer::RenderStats StatsOnGuiThread() {
+    CameraPreviewer::RenderStats stats;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return stats;
+    QMetaObject::invokeMethod(
+        app, [&stats] { stats = CameraPreviewer::Instance()->renderStats(); }, Qt::BlockingQueuedConnection);
+    return stats;
+}
+
+struct WindowRun {
+    bool pictured = false;
+    double cpu_ms = 0;     // whole process over the measured time, less the writer
+    double writer_ms = 0;  // the simulated camera's writer over the same time
+    std::int64_t frames_read = 0;
+    std::int64_t frames_dropped = 0;
+    double first_picture_ms = -1;  // from the start of the program's start-up
+    RssTrend rss;
+};
+
+// Watches the running program from a thread of its own, then quits it.
+void Watch(double started_ms, int warmup_ms, int measure_ms, WindowRun* run) {
+    while (!QCoreApplication::instance()) SleepMs(5);
+    const double deadline = SteadyMs() + kWaitForPictureMs;
+    while (SteadyMs() < deadline && StatsOnGuiThread().framesDelivered == 0) SleepMs(10);
+    const CameraPreviewer::RenderStats first = StatsOnGuiThread();
+    if (first.framesDelivered > 0) {
+        run->pictured = true;
+        run->first_picture_ms = SteadyMs() - started_ms;
+        SleepMs(warmup_ms);
+        const CameraPreviewer::RenderStats before = StatsOnGuiThread();
+        const double cpu_before = OwnCpuMs();
+        const std::int64_t writer_before = sim::SimVideoStream::WriterCpuNanoseconds();
+        const double start = SteadyMs();
+        run->rss.Sample(0, ResidentMib(0));
+        while (SteadyMs() - start < measure_ms) {
+            SleepMs(std::min(1000.0, measure_ms - (SteadyMs() - start)));
+            run->rss.Sample((SteadyMs() - start) / 60000.0, ResidentMib(0));
+        }
+        const CameraPreviewer::RenderStats after = StatsOnGuiThread();
+        run->writer_ms = (sim::SimVideoStream::WriterCpuNanoseconds() - writer_before) / 1e6;
+        run->cpu_ms = OwnCpuMs() - cpu_before - run->writer_ms;
+        run->frames_read = after.framesRead - before.framesRead;
+        run->frames_dropped = after.framesDropped - before.framesDropped;
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// CPU milliseconds ffplay spends showing the file over measure_ms, after warmup_ms.
+double FfplayCpuMs(const std::string& file, int width, int height, int warmup_ms, int measure_ms) {
+    const pid_t child = Spawn({"ffplay", "-hide_banner", "-loglevel", "error", "-loop", "0", "-an", "-x",
+                               std::to_string(width), "-y", std::to_string(height), file});
+    if (child < 0) return -1;
+    SleepMs(warmup_ms);
+    const double before = ProcessCpuMsOf(child);
+    SleepMs(measure_ms);
+    const double after = ProcessCpuMsOf(child);
+    int status = 0;
+    const bool ran_through = ::waitpid(child, &status, WNOHANG) == 0;
+    ::kill(child, SIGTERM);
+    ::waitpid(child, &status, 0);
+    if (!ran_through || before < 0 || after < 0) return -1;
+    return after - before;
+}
+
+}  // namespace
+
+int RunPreviewWindow(int argc, char** argv) {
+    BenchArgs args;
+    if (!args.Parse(argc, argv)) return 2;
+    const int seconds = args.GetInt("seconds", 10);
+    const int minutes = args.GetInt("minutes", 0);
+    const int warmup_ms = args.GetInt("warmup-ms", 2000);
+    const std::string source = args.Get("source", "sim");
+    const int measure_ms = minutes > 0 ? minutes * 60000 : seconds * 1000;
+    if (measure_ms <= 0 || source == "sim") {
+        std::fprintf(stderr, "--present window needs --source FILE (the packets ffplay shows too) and a positive length\n");
+        return 2;
+    }
+    std::FILE* result = fdopen(dup(STDOUT_FILENO), "w");
+    dup2(STDERR_FILENO, STDOUT_FILENO);
+    ProgramHome home;
+    if (!home.ok()) return 1;
+    // The camera plays the file's packets unchanged (from the start again at its end): the
+    // references show and decode that file. A long run keeps no copy of every packet.
+    const std::string recording = minutes > 0 ? std::string() : home.root() + "/sent.nut";
+    sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
+    const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    device->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) {
+        video.file = source;
+        video.record_to = recording;
+    });
+
+    WindowRun run;
+    const double started = SteadyMs();
+    std::thread watcher(&Watch, started, warmup_ms, measure_ms, &run);
+    char name[] = "orlo-bench";
+    char* program_argv[] = {name, nullptr};
+    int program_argc = 1;
+    Webcam::RunApp(program_argc, program_argv, QUrl(QStringLiteral("qrc:/qml/qml/webcam.qml")));
+    watcher.join();
+    sim::SimRegistry::Instance().Reset();
+    if (!run.pictured || run.frames_read <= 0) {
+        std::fprintf(stderr, "no picture reached the window\n");
+        return 1;
+    }
+
+    const PacketTimes played = ReadPacketTimes(source);
+    PacketTimes sent;
+    sent.missed = -1;  // not known without the recording
+    if (!recording.empty()) sent = ReadPacketTimes(recording);
+    const double fps = played.frame_rate > 0 ? played.frame_rate : 30;
+    const int ffplay_ms_span = std::min(measure_ms, kFfplayMaxMs);
+    const double ffplay_ms = FfplayCpuMs(source, kWindowWidth, kWindowHeight, warmup_ms, ffplay_ms_span);
+    const double ffplay_per_frame = ffplay_ms > 0 ? ffplay_ms / (fps * ffplay_ms_span / 1000.0) : 0;
+    const DecodeReference decode = DecodeOnlyReference(source);
+    const double per_frame = run.cpu_ms / static_cast<double>(run.frames_read);
+    std::fprintf(result,
+                 "{\"measure\": \"preview\", \"present\": \"window\", \"size\": \"%dx%d\", \"fps\": %.2f, "
+                 "\"seconds\": %d, \"frames_read\": %lld, \"frames_dropped\": %lld, \"frames_missed_by_camera\": %lld, "
+                 "\"first_picture_delivered_ms\": %.0f, \"cpu_ms_per_frame\": %.3f, \"cpu_pct_of_core\": %.1f, "
+                 "\"ffplay_cpu_ms_per_frame\": %.3f, \"ffplay_cpu_pct_of_core\": %.1f, \"ffplay_cpu_ratio\": %.3f, "
+                 "\"ffmpeg_cpu_ms_per_frame\": %.3f, \"cpu_ratio\": %.3f, \"sim_writer_cpu_ms_per_frame\": %.3f, "
+                 "\"rss_mib_first\": %.1f, \"rss_mib_last\": %.1f, \"rss_growth_mib_per_min\": %.3f}\n",
+                 played.width, played.height, fps, measure_ms / 1000, static_cast<long long>(run.frames_read),
+                 static_cast<long long>(run.frames_dropped), static_cast<long long>(sent.missed), run.first_picture_ms,
+                 per_frame, run.cpu_ms / measure_ms * 100.0, ffplay_per_frame,
+                 ffplay_ms > 0 ? ffplay_ms / ffplay_ms_span * 100.0 : 0.0,
+                 ffplay_per_frame > 0 ? per_frame / ffplay_per_frame : 0.0, decode.cpu_ms_per_frame,
+                 decode.cpu_ms_per_frame > 0 ? per_frame / decode.cpu_ms_per_frame : 0.0,
+                 run.writer_ms / static_cast<double>(run.frames_read), run.rss.First(), run.rss.Last(),
+                 run.rss.SlopePerMinute());
+    std::fclose(result);
+    return 0;
+}
+
+}  // namespace orlo_bench
