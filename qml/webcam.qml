@@ -446,10 +446,18 @@ Item {
         objectName: "firmwareDownloadProgress"
     }
 
-    // An important update is flashed as soon as its download is there.
+    // An important update is flashed as soon as its download is there, whoever started the
+    // download: the progress window comes first, so the user is told to keep the camera
+    // plugged in before anything is sent to it.
     function firmwareDownloaded(task) {
-        if (task && task.importantUpdate === true)
-            task.upgradeFirmware()
+        if (!task || task.importantUpdate !== true)
+            return
+        if (!firmwareDownloadProgress.visible || firmwareDownloadProgress.upgradeTask !== task) {
+            firmwareDownloadProgress.upgradeTask = task
+            firmwareDownloadProgress.init()
+            firmwareDownloadProgress.show()
+        }
+        task.upgradeFirmware()
     }
 
     // ---- Toast: each shows for 2000 ms from the first one; a second toast in that time

@@ -35,13 +35,18 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   # a tray host for the real-display tray tests
   trayer
+  # the installed layout and the Debian package: their checks, and what cpack runs
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
+# One query for all: a run with nothing missing stays quick.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

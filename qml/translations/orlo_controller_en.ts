@@ -947,4 +947,11 @@
         <translation>Firmware Bin File (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>Settings could not be saved</translation>
+    </message>
+</context>
 </TS>

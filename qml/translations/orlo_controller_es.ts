@@ -947,4 +947,11 @@
         <translation>Archivo de firmware (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>No se pudo guardar la configuración</translation>
+    </message>
+</context>
 </TS>

@@ -947,4 +947,11 @@
         <translation>Fichier de firmware (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>Impossible d’enregistrer les paramètres</translation>
+    </message>
+</context>
 </TS>

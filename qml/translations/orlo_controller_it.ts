@@ -947,4 +947,11 @@
         <translation>File firmware (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>Impossibile salvare le impostazioni</translation>
+    </message>
+</context>
 </TS>

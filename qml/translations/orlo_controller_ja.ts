@@ -947,4 +947,11 @@
         <translation>ファームウェアファイル (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>設定を保存できませんでした</translation>
+    </message>
+</context>
 </TS>

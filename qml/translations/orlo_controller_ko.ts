@@ -947,4 +947,11 @@
         <translation>펌웨어 파일 (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>설정을 저장할 수 없습니다</translation>
+    </message>
+</context>
 </TS>

@@ -947,4 +947,11 @@
         <translation>Arquivo de firmware (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>Não foi possível salvar as configurações</translation>
+    </message>
+</context>
 </TS>

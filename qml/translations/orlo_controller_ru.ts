@@ -947,4 +947,11 @@
         <translation>Файл прошивки (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>Не удалось сохранить настройки</translation>
+    </message>
+</context>
 </TS>

@@ -947,4 +947,11 @@
         <translation>固件文件 (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>无法保存设置</translation>
+    </message>
+</context>
 </TS>

@@ -947,4 +947,11 @@
         <translation>韌體檔案 (*.bin)</translation>
     </message>
 </context>
+<context>
+    <name>Webcam::AppSettings</name>
+    <message>
+        <source>Settings could not be saved</source>
+        <translation>無法儲存設定</translation>
+    </message>
+</context>
 </TS>

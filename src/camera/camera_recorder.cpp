@@ -8,6 +8,7 @@ extern "C" {
 
 #include <algorithm>
 
+#include "camera/recording_repair.h"
 #include "utilities/log/logger.h"
 
 namespace Webcam {
@@ -140,6 +141,7 @@ int WinCameraRecorder::StartRecord(const RecordParams& params) {
         LOG(VERBOSE) << "ffmpeg error:  " << ErrorText(ret) << ", ret: " << ret;
         return FailStart(ret);
     }
+    RecordingRepair::MarkStarted(GetFilePath());
     video_time_base_ = video_stream_->time_base;
     if (audio_stream_) audio_time_base_ = audio_stream_->time_base;  // as the container set it
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(in->codecpar->codec_id);
@@ -379,7 +381,10 @@ void WinCameraRecorder::StopSequence() {
     LOG(INFO) << "stop video codec resource";
     LOG(INFO) << "close record file";
     // A file whose end could not be written is not a saved recording.
-    if (!CloseOutput() && GetStatus() != RecordFailed) ReportWriteError();
+    if (CloseOutput())
+        RecordingRepair::MarkFinished(GetFilePath());
+    else if (GetStatus() != RecordFailed)
+        ReportWriteError();
     if (GetStatus() != RecordFailed) SetStatus(RecordFinished);
     LOG(INFO) << "end stop Record ~~~~~~~~~~~~~~~~~~~~~~~~~";
 }

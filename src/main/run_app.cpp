@@ -3,6 +3,7 @@
 #include "app/session_linux.h"
 #include "app/webcam_application.h"
 #include "camera/camera_previewer.h"
+#include "camera/recording_repair.h"
 #include "camera/uvc_log_route.h"
 #include "controller/camera_controller.h"
 #include "main/camera_services_wiring.h"
@@ -138,6 +139,9 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     Session::QuitOnTerminationSignals(&app);
 
     LOG(INFO) << "APP START! VERSION: " << AppSettings::Instance()->getVersion();
+    // Recordings cut short in an earlier run get their index back, beside the running program.
+    RecordingRepair::Worker recordingRepair;
+    recordingRepair.Start();
     CreateSingletons();
 
     QQmlApplicationEngine engine;

@@ -5,6 +5,7 @@
 
 #include "utilities/helper/helper.h"
 #include "utilities/helper/retranslation.h"
+#include "utilities/helper/toast_notifier.h"
 #include "utilities/log/logger.h"
 
 #include <QCoreApplication>
@@ -141,6 +142,8 @@ AppSettings* AppSettings::Instance() {
 
 AppSettings::AppSettings(const QString& folder, QObject* parent)
     : QObject(parent), folder_(folder), file_(SettingsFilePath(folder)), clientVersion_(kClientVersion) {
+    if (const int removed = SettingsFile::RemoveStaleCopies(file_))
+        LOG(INFO) << "removed " << removed << " temporary settings files left by an earlier save";
     if (!SettingsFile::Load(file_, &values_)) {
         // The next write would drop what could not be read, so keep the file as it was.
         const QString copy = file_ + QStringLiteral(".corrupt");
@@ -168,8 +171,25 @@ void AppSettings::StoreLocked(const QString& key, const QVariant& value) {
     values_.insert(key, value);
     // A failed write keeps the previous file whole; the value lives on in memory and
     // goes out with the next write that succeeds.
-    if (!SettingsFile::Save(file_, values_))
-        LOG(ERROR) << "failed to save settings file: " << file_ << "; the previous file is kept";
+    if (SettingsFile::Save(file_, values_)) return;
+    LOG(ERROR) << "failed to save settings file: " << file_ << "; the previous file is kept";
+    // Queued: the caller holds the lock and may run before any window exists.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            saveFailureDue_ = true;
+            ShowSaveFailureIfDue();
+        },
+        Qt::QueuedConnection);
+}
+
+// The user is told once per run, when the program's window is active and can show it.
+void AppSettings::ShowSaveFailureIfDue() {
+    if (!saveFailureDue_ || saveFailureShown_ || !activeReported_ || !applicationActive_) return;
+    saveFailureShown_ = true;
+    ToastNotifier* notifier = ToastNotifier::Instance();
+    notifier->setToastDesc(tr("Settings could not be saved"));
+    emit notifier->toastDescChanged();
 }
 
 bool AppSettings::Contains(const QString& key) const {
@@ -336,7 +356,9 @@ QString AppSettings::GetHotKeyDevice3() const { return GetHotKey(HotkeyTypes::De
 QString AppSettings::GetHotKeyUiModeSwitch() const { return GetHotKey(HotkeyTypes::UiModeSwitch); }
 
 void AppSettings::SetApplicationActive(bool active) {
+    if (active) activeReported_ = true;
     if (applicationActive_.exchange(active) != active) emit applicationStateChanged();
+    ShowSaveFailureIfDue();
 }
 
 void AppSettings::SetEngine(QQmlApplicationEngine* engine) {

@@ -149,11 +149,17 @@ private:
     void StoreLocked(const QString& key, const QVariant& value);
     bool Contains(const QString& key) const;
     QString EffectiveFolder(const QString& key, QStandardPaths::StandardLocation fallback) const;
+    void ShowSaveFailureIfDue();
 
     const QString folder_;
     const QString file_;
     mutable QMutex mutex_;
     QVariantMap values_;
+    // The user is told once per run that saving fails, once a window of the program is
+    // active (the flag starts true before any is); the log has every failure.
+    bool saveFailureDue_ = false;
+    bool saveFailureShown_ = false;
+    bool activeReported_ = false;
     const QString clientVersion_;
     QQmlApplicationEngine* qmlEngine_ = nullptr;
     std::atomic<bool> applicationActive_{true};

@@ -1,6 +1,9 @@
 #include "settings_file.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -36,6 +39,13 @@ int CountKeyLines(const QString& path) {
         if (entry.hasMatch()) keys.insert(section + QLatin1Char('/') + entry.captured(1));
     }
     return keys.size();
+}
+
+// Qt reads keys such as "", "a/", "/a" or "a//b" but refuses or renames them on
+// writing, so a file holding one would fail every read-back check of Save.
+bool QtCanWrite(const QString& key) {
+    return !key.isEmpty() && !key.startsWith(QLatin1Char('/')) && !key.endsWith(QLatin1Char('/')) &&
+           !key.contains(QLatin1String("//"));
 }
 
 QString Comparable(const QVariant& value) {
@@ -78,15 +88,64 @@ bool WriteCopy(const QString& temp, const QVariantMap& values) {
     return writer.status() == QSettings::NoError;
 }
 
+// Writes values to a trial copy and reads it back: the keys that do not come back as they
+// are (values Qt escapes differently than it reads them) would fail every later save.
+QStringList KeysThatDoNotRoundTrip(const QString& path, const QVariantMap& values) {
+    QStringList lost;
+    const QString written = ReserveName(path);
+    const QString checked = ReserveName(path);
+    if (!written.isEmpty() && !checked.isEmpty() && WriteCopy(written, values) && MoveFile(written, checked)) {
+        QSettings check(checked, QSettings::IniFormat);
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (!check.contains(it.key()) || Comparable(check.value(it.key())) != Comparable(it.value()))
+                lost.append(it.key());
+        }
+    }
+    QFile::remove(written);
+    QFile::remove(checked);
+    return lost;
+}
+
 }  // namespace
 
 bool Load(const QString& path, QVariantMap* values) {
     values->clear();
-    if (!QFile::exists(path)) return true;
+    const QFileInfo info(path);
+    if (!info.exists()) return true;
+    if (info.size() > kMaxFileBytes) return false;
     QSettings reader(path, QSettings::IniFormat);
-    for (const QString& key : reader.allKeys()) values->insert(key, reader.value(key));
-    if (reader.status() != QSettings::NoError) return false;
-    return values->size() >= CountKeyLines(path);
+    int dropped = 0;
+    for (const QString& key : reader.allKeys()) {
+        if (QtCanWrite(key))
+            values->insert(key, reader.value(key));
+        else
+            ++dropped;
+    }
+    const int read = values->size() + dropped;
+    // Dropping one key can only take it out of the file; a second round settles what is left.
+    for (int round = 0; round < 2; ++round) {
+        const QStringList lost = KeysThatDoNotRoundTrip(path, *values);
+        for (const QString& key : lost) values->remove(key);
+        dropped += lost.size();
+        if (lost.isEmpty()) break;
+    }
+    if (reader.status() != QSettings::NoError || dropped > 0) return false;
+    return read >= CountKeyLines(path);
+}
+
+int RemoveStaleCopies(const QString& path) {
+    const QFileInfo info(path);
+    // The names Save reserves, and the lock file Qt's writer keeps beside each.
+    const QRegularExpression copyName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}(\\.lock)?")));
+    const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    int removed = 0;
+    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& entry : entries) {
+        if (!copyName.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() > settled) continue;
+        if (QFile::remove(entry.filePath())) ++removed;
+    }
+    return removed;
 }
 
 bool Save(const QString& path, const QVariantMap& values) {

@@ -21,8 +21,18 @@ Item {
     QtObject {
         id: fakeTask
         property bool importantUpdate: false
+        property int state: 0
+        property real downloadProgress: 0
+        property int upgradeProgress: 0
         property int upgrades: 0
-        function upgradeFirmware() { upgrades++ }
+        // The progress window as the flashing starts.
+        property var progressWindow: null
+        property bool progressShownAtUpgrade: false
+        function upgradeFirmware() {
+            upgrades++
+            progressShownAtUpgrade = !!progressWindow && progressWindow.visible
+                                     && progressWindow.upgradeTask === fakeTask
+        }
     }
 
     TestCase {
@@ -307,12 +317,19 @@ Item {
             progress.close()
 
             // A finished download of an important update flashes at once; of another, not.
+            // Whoever started the download (here no window was open, as after the row's
+            // Download button), the progress window is on screen before the flashing starts.
+            fakeTask.progressWindow = progress
             fakeTask.importantUpdate = false
             root.firmwareDownloaded(fakeTask)
             compare(fakeTask.upgrades, 0)
+            verify(!progress.visible)
             fakeTask.importantUpdate = true
             root.firmwareDownloaded(fakeTask)
             compare(fakeTask.upgrades, 1)
+            verify(fakeTask.progressShownAtUpgrade)
+            progress.close()
+            progress.upgradeTask = null
             camera.downloadFinished()
 
             // Unplugging the current camera closes the update window.

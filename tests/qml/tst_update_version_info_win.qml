@@ -46,11 +46,10 @@ Item {
         function test_clientTitleNotesAndSize() {
             open(true)
             compare(win.titleText.text, "Zentavix Orlo Controller Important update - v2.1.0")
-            compare(win.notesRepeater.count, 2)
-            var second = win.notesRepeater.itemAt(1)
-            // Server notes are text, never markup.
-            compare(second.textFormat, Text.PlainText)
-            compare(second.text, "<b>not bold</b>")
+            // Server notes are text, never markup, all in one item.
+            compare(win.notesText.textFormat, Text.PlainText)
+            compare(win.notesText.text, "Faster start\n<b>not bold</b>")
+            compare(win.notesText.lineCount, 2)
             compare(win.width, 450)
             verify(win.height > win.downloadButton.y + win.downloadButton.height)
             compare(win.laterButton.text, "Remind me later")
@@ -96,7 +95,7 @@ Item {
             win = createTemporaryObject(windowComponent, scene, {isAppUpdate: false})
             compare(win.task, null)
             compare(win.titleText.text, "Zentavix Orlo Firmware Important update - ")
-            compare(win.notesRepeater.count, 0)
+            compare(win.notesText.text, "")
         }
 
         function test_longNotesScroll() {
@@ -105,7 +104,22 @@ Item {
             for (var i = 0; i < 40; ++i)
                 lines.push("Line " + i)
             task.updateNotes = lines
-            compare(win.notesRepeater.count, 40)
+            compare(win.notesText.lineCount, 40)
+            verify(win.height < 20 + 24 + 172 + 32 + 32 + 24 + 60)
+        }
+
+        // The most the program hands over (the notes are cut before): one text item, a
+        // window of the usual size with the text scrolling inside it.
+        function test_largestNotesStayInOneScrollingItem() {
+            open(true)
+            var line = ""
+            for (var c = 0; c < 500; ++c)
+                line += "x"
+            var lines = []
+            for (var i = 0; i < 101; ++i)
+                lines.push(line)
+            task.updateNotes = lines
+            verify(win.notesText.lineCount > 101)
             verify(win.height < 20 + 24 + 172 + 32 + 32 + 24 + 60)
         }
 

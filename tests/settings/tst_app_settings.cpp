@@ -4,6 +4,8 @@
 #include "log_capture.h"
 #include "modules/hotkey/hotkey.h"
 #include "utilities/helper/helper.h"
+#include "utilities/helper/toast_notifier.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +18,14 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <random>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <utime.h>
 
 using Webcam::AppSettings;
 using Webcam::Hotkey;
@@ -214,6 +218,133 @@ TEST_F(AppSettingsTest, FailedWriteKeepsThePreviousFileWhole) {
     store->setUseTestServer(true);
     EXPECT_TRUE(Open()->printParams());
     EXPECT_EQ(OnDisk()->value("HotKey/Extra3").toString(), "Ctrl + Alt + F3");
+}
+
+// Qt reads these keys but will not write them back as read: left in, every later
+// save would fail its read-back check and each change would be lost at exit.
+TEST_F(AppSettingsTest, KeysQtCannotWriteAreDroppedAndTheFileKept) {
+    const char* const kFiles[] = {
+        "[General]\nenable_develop=true\n=x\n",
+        "[General]\nenable_develop=true\na/=x\n",
+        "[General]\nenable_develop=true\n/a=x\nb//c=y\n",
+        "[General]\nenable_develop=true\n[notify]\n=x\n",
+    };
+    for (const char* text : kFiles) {
+        SCOPED_TRACE(text);
+        QFile::remove(iniPath() + ".corrupt");
+        WriteIni(text);
+        orlo_test::LogCapture log;
+        {
+            auto store = Open();
+            EXPECT_TRUE(store->enableDevelop());
+            store->setPrintParams(true);
+        }
+        EXPECT_TRUE(log.contains("settings file is damaged: " + iniPath())) << log.text().toStdString();
+        EXPECT_FALSE(log.contains("failed to save settings file")) << log.text().toStdString();
+        EXPECT_EQ(orlo_test::ReadFile(iniPath() + ".corrupt"), QByteArray(text));
+        auto again = Open();
+        EXPECT_TRUE(again->printParams());
+        EXPECT_TRUE(again->enableDevelop());
+    }
+}
+
+// Random bytes reach the same paths as the hand-made cases above.
+TEST_F(AppSettingsTest, RandomFileStillTakesChanges) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        QByteArray noise(4096, '\0');
+        // Mostly printable with the characters the INI syntax cares about, so the
+        // reader meets sections, keys and escapes rather than one long value.
+        const QByteArray alphabet("ab/=[]\\\"\n;#%@ \t\r,xyz01");
+        for (char& c : noise)
+            c = random() % 4 ? alphabet[int(random() % alphabet.size())] : char(random() % 256);
+        WriteIni(noise);
+        orlo_test::LogCapture log;
+        {
+            auto store = Open();
+            store->setUseTestServer(true);
+        }
+        EXPECT_FALSE(log.contains("failed to save settings file")) << log.text().toStdString();
+        EXPECT_TRUE(Open()->useTestServer());
+    }
+}
+
+// A settings file is a few KiB; a huge one is damage and is not read, which would
+// otherwise hold the GUI thread in every save.
+TEST_F(AppSettingsTest, OversizedFileIsDamage) {
+    QByteArray huge("[General]\nenable_develop=true\n");
+    huge += "selected_audio_device=" + QByteArray(1024 * 1024, 'm') + "\n";
+    WriteIni(huge);
+    orlo_test::LogCapture log;
+    {
+        auto store = Open();
+        EXPECT_FALSE(store->enableDevelop());
+        EXPECT_EQ(store->selectedAudioDevice(), QString());
+        store->setPrintParams(true);
+    }
+    EXPECT_TRUE(log.contains("settings file is damaged: " + iniPath())) << log.text().toStdString();
+    EXPECT_EQ(orlo_test::ReadFile(iniPath() + ".corrupt"), huge);
+    EXPECT_TRUE(Open()->printParams());
+    EXPECT_LT(QFileInfo(iniPath()).size(), 4096);
+}
+
+// A save killed half way leaves its copies and Qt's lock file; the next start removes
+// them, but not a copy so fresh that another start may be writing it.
+TEST_F(AppSettingsTest, StaleCopiesOfAKilledSaveAreRemoved) {
+    WriteIni("[General]\nenable_develop=true\n");
+    orlo_test::WriteFiles(folder(), {{"startup.ini.Ab12Cd", "[General]\nhalf"},
+                                     {"startup.ini.Ab12Cd.lock", "123"},
+                                     {"startup.ini.Zz99zz", "[General]\n"},
+                                     {"startup.ini.fresh1", "[General]\n"},
+                                     {"startup.ini.notours", "x"},
+                                     {"other.ini.Ab12Cd", "x"}});
+    const time_t hourAgo = time(nullptr) - 3600;
+    const utimbuf old{hourAgo, hourAgo};
+    for (const char* name : {"startup.ini.Ab12Cd", "startup.ini.Ab12Cd.lock", "startup.ini.Zz99zz",
+                             "startup.ini.notours", "other.ini.Ab12Cd"})
+        ASSERT_EQ(utime(QFile::encodeName(folder() + "/" + name).constData(), &old), 0);
+    orlo_test::LogCapture log;
+    EXPECT_TRUE(Open()->enableDevelop());
+    QStringList left = QDir(folder()).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(left, QStringList({"other.ini.Ab12Cd", "startup.ini", "startup.ini.fresh1", "startup.ini.notours"}));
+    EXPECT_TRUE(log.contains("removed 3 temporary settings files")) << log.text().toStdString();
+}
+
+// Every failed save is logged, and the user is told once rather than never: when the
+// program's window is active, so a failure during start is not shown to nobody.
+TEST_F(AppSettingsTest, FailedSavesToastOnce) {
+    // A file larger than the size limit below; the log stays well under it.
+    QByteArray ini("[General]\nenable_develop=true\n\n[HotKey]\n");
+    for (int i = 0; ini.size() < 128 * 1024; ++i)
+        ini += "Extra" + QByteArray::number(i) + "=Ctrl + Alt + F" + QByteArray::number(i) + "\n";
+    WriteIni(ini);
+    auto store = Open();
+    Webcam::ToastNotifier* toast = Webcam::ToastNotifier::Instance();
+    QSignalSpy shown(toast, &Webcam::ToastNotifier::toastDescChanged);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    orlo_test::LogCapture log;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store->setPrintParams(true);
+    store->setUseTestServer(true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    orlo_test::ProcessEvents();
+    EXPECT_EQ(shown.count(), 0) << "no window is active yet";
+    store->SetApplicationActive(false);
+    store->SetApplicationActive(true);
+    EXPECT_EQ(shown.count(), 1);
+    store->SetApplicationActive(false);
+    store->SetApplicationActive(true);
+    orlo_test::ProcessEvents();
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(toast->toastDesc(), "Settings could not be saved");
+    EXPECT_EQ(log.text().count("failed to save settings file"), 2);
+    store->setPrintParams(false);
+    EXPECT_TRUE(Open()->useTestServer());
 }
 
 TEST_F(AppSettingsTest, TextKeysRoundTrip) {

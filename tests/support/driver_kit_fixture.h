@@ -6,12 +6,47 @@
 
 #include "file_tree.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace orlo_test {
+
+// The kit ignores its environment overrides with root privileges, and a test must never
+// reach the real rules folder or udevadm: a test run as root calls the kit with the
+// effective ids of an ordinary user while this lives, its folder handed to that user.
+class UnprivilegedScope {
+public:
+    static constexpr uid_t kId = 65534;
+    explicit UnprivilegedScope(const QString& folder) {
+        if (::geteuid() != 0) {
+            ok_ = true;
+            return;
+        }
+        bool given = ::chown(QFile::encodeName(folder).constData(), kId, kId) == 0;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (given && it.hasNext()) given = ::lchown(QFile::encodeName(it.next()).constData(), kId, kId) == 0;
+        dropped_ = given && ::setegid(kId) == 0 && ::seteuid(kId) == 0;
+        ok_ = dropped_;
+    }
+    ~UnprivilegedScope() {
+        if (!dropped_) return;
+        if (::seteuid(0) != 0 || ::setegid(0) != 0) ::abort();
+    }
+    UnprivilegedScope(const UnprivilegedScope&) = delete;
+    UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
+    // False when a root run could not drop: the test must not go on.
+    bool ok() const { return ok_; }
+
+private:
+    bool dropped_ = false;
+    bool ok_ = false;
+};
 
 // <root>/bus/usb/devices with a root hub (usb1), the camera in simple-class
 // mode (1-2, no driver bound) and a keyboard with two interfaces bound to

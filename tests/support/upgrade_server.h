@@ -63,6 +63,7 @@ public:
         bool chunked;        // no Content-Length; the body goes out in small chunks
         bool neverFinishes;  // the first bytes, then silence until the server stops
         std::string location;  // a redirect target (with a 3xx status)
+        std::string contentEncoding;  // a Content-Encoding header when not empty; body as given
     };
 
     explicit UpgradeServer(const TestCertificateAuthority* ca = nullptr) {
@@ -137,6 +138,7 @@ private:
         }
         res.status = reply.status;
         if (!reply.location.empty()) res.set_header("Location", reply.location);
+        if (!reply.contentEncoding.empty()) res.set_header("Content-Encoding", reply.contentEncoding);
         if (reply.neverFinishes) {
             res.set_content_provider(reply.body.size() + 1000000, reply.contentType,
                                      [this, body = reply.body](size_t offset, size_t, httplib::DataSink& sink) {

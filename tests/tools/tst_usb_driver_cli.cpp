@@ -163,16 +163,35 @@ TEST_F(UsbDriverCliTest, NumericOptions) {
 }
 
 TEST_F(UsbDriverCliTest, SilentAndLogLevelTakeEffectInCommandLineOrder) {
+    // Silent then debug: the kit logs at level 0, yet silent mode prints nothing.
     const orlo_test::ToolRun debug_last = Run({"-s", "-l0"});
     EXPECT_EQ(debug_last.exit_code, 0);
     EXPECT_TRUE(debug_last.out.isEmpty());
-    EXPECT_TRUE(debug_last.err.contains("usb driver kit [debug]: ")) << debug_last.err.toStdString();
+    EXPECT_TRUE(debug_last.err.isEmpty()) << debug_last.err.toStdString();
+    // Without silent mode the same level shows the kit's debug lines.
+    const orlo_test::ToolRun debug_only = Run({"-l0"});
+    EXPECT_TRUE(debug_only.err.contains("usb driver kit [debug]: ")) << debug_only.err.toStdString();
 
     const orlo_test::ToolRun silent_last = Run({"--log=0", "--silent"});
     EXPECT_EQ(silent_last.exit_code, 0);
     EXPECT_TRUE(silent_last.out.isEmpty());
     EXPECT_TRUE(silent_last.err.isEmpty()) << silent_last.err.toStdString();
-    EXPECT_EQ(Udevadm(), 4);  // both installed
+    EXPECT_EQ(Udevadm(), 6);  // all three installed
+}
+
+// The wait for pending installations is rounded up to whole seconds without wrapping
+// near the top of its range; a value beyond that range is refused.
+TEST_F(UsbDriverCliTest, LargestTimeoutWaitsTheWholeTime) {
+    const orlo_test::ToolRun largest = Run({"-o", "4294967000"});
+    EXPECT_EQ(largest.exit_code, 0) << largest.err.toStdString();
+    const QList<QStringList> runs = orlo_test::RecordedRuns(udevadm_);
+    ASSERT_EQ(runs.size(), 3);
+    EXPECT_EQ(runs[2], (QStringList{"settle", "--timeout=4294967"}));
+
+    const orlo_test::ToolRun beyond = Run({"-o", "4294967296"});
+    EXPECT_EQ(beyond.exit_code, 2);
+    EXPECT_TRUE(beyond.err.contains("usb-driver-cli: invalid timeout")) << beyond.err.toStdString();
+    EXPECT_EQ(Udevadm(), 3);
 }
 
 TEST_F(UsbDriverCliTest, RejectedOptionsPrintTheUsageAndExitNonzero) {

@@ -19,6 +19,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/resource.h>
@@ -357,3 +358,89 @@ TEST(JsonHelperTest, CurveRoundTripKeepsOrderRangeAndSinglePrecision) {
     JsonHelper::Instance()->GetExposureCurvePointFor("Orlo-CURVE", none);
     EXPECT_TRUE(none.isEmpty());
 }
+
+namespace {
+
+// A file the program could not read is set aside before the first save writes over it:
+// the save holds only what is in memory.
+TEST(JsonHelperTest, DamagedFileIsKeptBeforeTheFirstSave) {
+    QJsonArray five;
+    for (int i = 0; i < 5; ++i) five.append(PresetObject("P" + QString::number(i), i, -i));
+    struct Case {
+        const char* id;
+        std::function<QByteArray(const QByteArray&)> damage;
+    };
+    const Case cases[] = {
+        {"Orlo-TRUNCATED", [](const QByteArray& whole) { return whole.left(whole.size() - 3); }},
+        {"Orlo-NOTOBJECT", [](const QByteArray&) { return QByteArray("[1, 2, 3]"); }},
+        {"Orlo-HUGE", [](const QByteArray& whole) { return whole + QByteArray(1024 * 1024, ' '); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString path = JsonHelper::Instance()->GetPresetFilePath(c.id);
+        const QByteArray whole = QJsonDocument(QJsonObject{{"id", c.id}, {"ptz_info", five}}).toJson();
+        const QByteArray damaged = c.damage(whole);
+        WriteAll(path, damaged);
+        PtzPositionManager list;
+        JsonHelper::Instance()->DeserializeFor(c.id, &list);
+        EXPECT_EQ(list.ValidCount(), 0);
+        list.SetPosition(0, Preset("New", 0));
+        orlo_test::LogCapture log;
+        JsonHelper::Instance()->SerializeFor(c.id, list);
+        EXPECT_EQ(ReadAll(path + ".corrupt"), damaged);
+        EXPECT_TRUE(log.contains("damaged file kept as " + path + ".corrupt")) << log.text().toStdString();
+        PtzPositionManager reread;
+        JsonHelper::Instance()->DeserializeFor(c.id, &reread);
+        EXPECT_EQ(reread.ValidCount(), 1);
+        EXPECT_EQ(reread.At(0).name, "New");
+    }
+
+    // A sound file is simply replaced.
+    WritePresetFile("Orlo-SOUND", five);
+    JsonHelper::Instance()->SerializeFor("Orlo-SOUND", *ListOf({Preset("Only", 0)}));
+    EXPECT_FALSE(QFile::exists(JsonHelper::Instance()->GetPresetFilePath("Orlo-SOUND") + ".corrupt"));
+}
+
+QByteArray CurveFile(int points) {
+    QJsonArray array;
+    for (int i = 0; i < points; ++i)
+        array.append(QJsonObject{{"x:", double(i) / points}, {"y:", 1.0 - double(i) / points}});
+    return QJsonDocument(QJsonObject{{"id", "c"}, {"curve_info", array}}).toJson();
+}
+
+// A curve holds at most as many points as the editor can place; a file with more, or one
+// too large to be a curve, is not turned into objects and is kept aside.
+TEST(JsonHelperTest, CurveFilesAreReadWithACapOnPoints) {
+    struct Case {
+        const char* id;
+        QByteArray text;
+        int read;
+        bool setAside;
+    };
+    QByteArray tooLarge = CurveFile(2);
+    tooLarge.insert(tooLarge.size() - 2, QByteArray(1024 * 1024, ' '));
+    const Case cases[] = {
+        {"Orlo-CAP", CurveFile(1000), 1000, false},
+        {"Orlo-OVERCAP", CurveFile(1001), 0, true},
+        {"Orlo-LARGE", tooLarge, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QString path = JsonHelper::Instance()->GetCurveFilePath(c.id);
+        WriteAll(path, c.text);
+        QList<ControlPoint*> points;
+        orlo_test::LogCapture log;
+        JsonHelper::Instance()->GetExposureCurvePointFor(c.id, points);
+        EXPECT_EQ(points.size(), c.read);
+        qDeleteAll(points);
+        EXPECT_EQ(QFile::exists(path + ".corrupt"), c.setAside);
+        // The editor's next save keeps the damaged file in any case.
+        const QList<ControlPoint*> neutral{new ControlPoint(1, 0, 1), new ControlPoint(1, 1, 0)};
+        JsonHelper::Instance()->UpdateExposureCurvePointFor(c.id, neutral);
+        qDeleteAll(neutral);
+        EXPECT_EQ(QFile::exists(path + ".corrupt"), c.read == 0);
+        if (c.read == 0) EXPECT_EQ(ReadAll(path + ".corrupt"), c.text);
+    }
+}
+
+}  // namespace

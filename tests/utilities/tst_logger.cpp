@@ -8,8 +8,11 @@
 #include <QTemporaryDir>
 
 #include <regex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -125,6 +128,24 @@ TEST_F(LoggerTest, OpenFailureIsReported) {
     EXPECT_FALSE(LogFile::Instance().Open(dir_.filePath("missing/dir/x.log").toStdString()));
     EXPECT_NE(testing::internal::GetCapturedStderr().find(" open log file err........\n"), std::string::npos);
     EXPECT_FALSE(LogFile::Instance().IsOpen());
+}
+
+// A FIFO (or a device) where the day's file should be would block every line written:
+// it is refused and lines go to the console only.
+TEST_F(LoggerTest, FileThatIsNotARegularFileIsRefused) {
+    const std::string fifo = dir_.filePath("fifo.log").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), dir_.path().toStdString()}) {
+        SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(LogFile::Instance().Open(path));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(" open log file err........\n"), std::string::npos) << err;
+        EXPECT_FALSE(LogFile::Instance().IsOpen());
+    }
+    testing::internal::CaptureStdout();
+    LOG(INFO) << "still written to the console";
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("still written to the console"), std::string::npos);
 }
 
 TEST_F(LoggerTest, ConcurrentWritersKeepWholeLines) {

@@ -6,6 +6,8 @@
 #include <libwdi_kit/wdi.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +55,16 @@ int InstallDrivers(CliSettings& settings) {
 
 int Run(CliSettings& settings) {
     wdi_set_log_level(settings.log_level);
+    // Silent means no console output at all: a later "-l" sets the kit's level, but its
+    // lines go nowhere.
+    if (settings.silent) {
+        std::fflush(stderr);
+        const int null_fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null_fd >= 0) {
+            ::dup2(null_fd, STDERR_FILENO);
+            ::close(null_fd);
+        }
+    }
 
     Report(settings, "%s", "Extracting driver files...\n");
     int result = wdi_prepare_driver(&settings.device, settings.dest.c_str(), settings.inf_name.c_str(),

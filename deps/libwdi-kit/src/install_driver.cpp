@@ -33,7 +33,8 @@ int ApplyRules(const std::string& udevadm, const wdi_device_info& device, uint32
                                   "--attr-match=idVendor=" + wdi_kit::HexId(device.vid),
                                   "--attr-match=idProduct=" + wdi_kit::HexId(device.pid)});
     if (result != WDI_SUCCESS || settle_ms == 0) return result;
-    const uint32_t seconds = (settle_ms + 999) / 1000;
+    // Rounded up in 64 bits: near UINT32_MAX the sum would wrap to a zero timeout.
+    const uint64_t seconds = (static_cast<uint64_t>(settle_ms) + 999) / 1000;
     return wdi_kit::RunCommand({udevadm, "settle", "--timeout=" + std::to_string(seconds)});
 }
 

@@ -18,7 +18,7 @@ Window {
     property alias titleText: title
     property alias laterButton: laterButton
     property alias downloadButton: downloadButton
-    property alias notesRepeater: notesRepeater
+    property alias notesText: notesText
 
     // The firmware download was asked for: the root shows its progress.
     signal okClicked()
@@ -71,28 +71,24 @@ Window {
             anchors.topMargin: 24
             anchors.horizontalCenter: parent.horizontalCenter
             width: root.width - 40
-            height: Math.min(notesColumn.implicitHeight, 172)
-            contentHeight: notesColumn.implicitHeight
+            height: Math.min(notesText.implicitHeight, 172)
+            contentHeight: notesText.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            Column {
-                id: notesColumn
+            // One text item for all the lines: the notes are cut to a bounded size before
+            // they get here, and one item lays them out far faster than one item per line.
+            Text {
+                id: notesText
+                objectName: "updateNotes"
                 width: notesArea.width
-                spacing: 4
-                Repeater {
-                    id: notesRepeater
-                    model: root.notes
-                    Text {
-                        width: notesColumn.width
-                        // Notes come from the service: shown as they are, never as markup.
-                        textFormat: Text.PlainText
-                        text: modelData
-                        wrapMode: Text.WordWrap
-                        font.pixelSize: 14
-                        font.family: Theme.latinFamily
-                        color: "#4E5161"
-                    }
-                }
+                // Notes come from the service: shown as they are, never as markup.
+                textFormat: Text.PlainText
+                text: root.notes.join("\n")
+                wrapMode: Text.Wrap
+                lineHeight: 1.2
+                font.pixelSize: 14
+                font.family: Theme.latinFamily
+                color: "#4E5161"
             }
         }
 

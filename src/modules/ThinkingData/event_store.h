@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,16 +20,26 @@ struct StoredEvent {
 };
 
 // The SQLite file (WAL journal) that keeps the bodies of failed sends until a re-send is
-// accepted. Failures are logged and not retried. The operations lock the connection, so
-// they may be called from any thread; GetRecords keeps a read position for its one caller.
+// accepted. Failures are logged. The operations lock the connection, so they may be called
+// from any thread; GetRecords keeps a read position for its one caller.
+//
+// A store found damaged by any statement (not a database, a damaged page) is closed, set
+// aside and replaced by a new one, and the body being added goes into the new one. Another
+// process holding the file locked is waited for; bodies it still keeps out stay in memory
+// and are added by the next operation.
 class EventStore {
 public:
     // At most this many rows are read for one re-send.
     static constexpr int kRowsPerRead = 10;
+    // How long a statement waits for another connection's lock.
+    static constexpr int kBusyTimeoutMs = 3000;
+    // Bodies kept in memory while the file is locked; the oldest go first beyond this.
+    static constexpr std::size_t kMaxPending = 1000;
 
     // Opens or creates the store. A file that is not a database is moved aside (logged) and
-    // a new store created; any other failure leaves the store partly or wholly unusable.
-    explicit EventStore(const QString& path);
+    // a new store created, and an "events" table of another shape is renamed out of the way;
+    // any other failure leaves the store partly or wholly unusable.
+    explicit EventStore(const QString& path, int busy_timeout_ms = kBusyTimeoutMs);
     ~EventStore();
     EventStore(const EventStore&) = delete;
     EventStore& operator=(const EventStore&) = delete;
@@ -43,14 +54,33 @@ public:
     // Runs fn with the open connection (null when none) under the store's lock.
     void WithConnection(const std::function<void(sqlite3*)>& fn);
 
+    // Bodies waiting in memory for a locked store.
+    std::size_t PendingCount();
+
 private:
-    enum class SetUp { Ready, NotADatabase, Failed };
-    SetUp Open(const QString& path);
+    enum class SetUp { Ready, NotADatabase, Busy, Failed };
+    SetUp Open();
+    SetUp CreateTable(std::string* message);
+    bool HasExpectedShape();
     void Close();
     static void SetAside(const QString& path);
+    // Each "...Locked" runs with mutex_ held.
+    void ReopenIfBusyLocked();
+    bool DamagedLocked(int code, const char* what);
+    int InsertLocked(const std::string& data);
+    void AddPendingLocked();
     std::vector<StoredEvent> SelectRows(const std::string& sql);
 
+    const QString path_;
+    const int busyTimeoutMs_;
     std::mutex mutex_;
+    std::deque<std::string> pending_;
+    // Counts replacements of a damaged store; ids read in one generation are not deleted
+    // in another.
+    int generation_ = 0;
+    int readGeneration_ = 0;
+    // The last open found the file locked: the next operation tries again.
+    bool openBusy_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* insert_ = nullptr;
     // Id of the last row the previous read returned; 0 reads from the first row.

@@ -237,12 +237,26 @@ DriverInstallerCommand& InstallerCommand() {
     return command;
 }
 
-// Only a file that no ordinary user can have changed is run as root.
-bool SafeToElevate(const QString& path) {
+bool OwnedByRootAlone(const QString& path, bool want_folder) {
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
-    return S_ISREG(info.st_mode) && info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) return false;
+    const bool kind = want_folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode);
+    return kind && info.st_uid == 0 && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
+
+}  // namespace
+
+// Only a file that no ordinary user can have changed, in folders no ordinary user can
+// change, is run as root: otherwise the file could be swapped between check and run.
+bool SafeToElevate(const QString& canonical_path) {
+    if (!canonical_path.startsWith(QLatin1Char('/')) || !OwnedByRootAlone(canonical_path, false)) return false;
+    for (QString folder = QFileInfo(canonical_path).absolutePath();; folder = QFileInfo(folder).absolutePath()) {
+        if (!OwnedByRootAlone(folder, true)) return false;
+        if (folder == QLatin1String("/")) return true;
+    }
+}
+
+namespace {
 
 }  // namespace
 
@@ -258,7 +272,10 @@ DriverInstallerCommand GetDriverInstallerCommand() {
 
 QString DriverInstallerPath() {
     const DriverInstallerCommand command = GetDriverInstallerCommand();
-    const QString folder = command.folder.isEmpty() ? QCoreApplication::applicationDirPath() : command.folder;
+    // A folder of its own beside the program: the installer writes its driver folder there.
+    const QString folder = command.folder.isEmpty()
+                               ? QCoreApplication::applicationDirPath() + QStringLiteral("/Dravenset")
+                               : command.folder;
     return folder + QStringLiteral("/ZentavixOrloDriver");
 }
 
@@ -272,7 +289,8 @@ void RunDriverInstaller() {
         return;
     }
     if (!SafeToElevate(target)) {
-        LOG(ERROR) << "driver installer not run: " << target << " must be owned by root and writable by root only";
+        LOG(ERROR) << "driver installer not run: " << target
+                   << " and every folder above it must be owned by root and writable by root only";
         return;
     }
     const QString folder = QFileInfo(installer).absolutePath();

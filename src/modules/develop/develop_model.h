@@ -119,17 +119,22 @@ private:
 // of the elevation program.
 struct DriverInstallerCommand {
     QString elevator = QStringLiteral("/usr/bin/pkexec");
-    QString folder;  // empty: the program's own folder
+    QString folder;  // the installer's folder; empty: "Dravenset" in the program's own folder
 };
 void SetDriverInstallerCommand(const DriverInstallerCommand& command);
 DriverInstallerCommand GetDriverInstallerCommand();
 // The installer program's path ("ZentavixOrloDriver" in the installer folder).
 QString DriverInstallerPath();
 
+// True when the file (a canonical path) and every folder above it are owned by root and
+// writable by nobody else: only such an installer is elevated.
+bool SafeToElevate(const QString& canonical_path);
+
 // Starts the USB driver installer elevated, with the installer as the only argument and its
-// folder as working folder. Only a root-owned file that neither group nor others may write is
-// elevated. On the GUI thread it returns at once and the exit is logged when it comes; on
-// any other thread it returns when the installer has exited. A failed start is logged.
+// folder as working folder. Only a root-owned file that neither group nor others may write,
+// in folders that are so too, is elevated. On the GUI thread it returns at once and the exit
+// is logged when it comes; on any other thread it returns when the installer has exited. A
+// failed start is logged.
 void RunDriverInstaller();
 
 }  // namespace Webcam

@@ -126,9 +126,7 @@ void ClientUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
     emit downloadUrlChanged();
 
     importantUpdate_ = info.important;
-    updateNotes_.clear();
-    for (const QString& line : info.notes.split(QLatin1Char('\n')))
-        if (!line.isEmpty()) updateNotes_.append(line);
+    updateNotes_ = NoteLines(info.notes);
 
     if (importantUpdate_ && !PostponedWithinADay()) {
         LOG(INFO) << "It is an important app update!";

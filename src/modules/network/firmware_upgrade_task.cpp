@@ -29,12 +29,6 @@ const char* StateName(FirmwareUpgradeTask::State state) {
     return QMetaEnum::fromType<FirmwareUpgradeTask::State>().valueToKey(state);
 }
 
-QStringList NonEmptyLines(const QString& notes) {
-    QStringList lines = notes.split(QLatin1Char('\n'));
-    lines.removeAll(QString());
-    return lines;
-}
-
 // Whether a postponed important update is due again: one day after the user postponed it.
 // An unreadable stored time never holds the announcement back.
 bool PostponementOver() {
@@ -158,7 +152,7 @@ void FirmwareUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
         setState(FoundNew);
         emit updateVersionChanged();
         importantUpdate_ = info.important;
-        updateNotes_ = NonEmptyLines(info.notes);
+        updateNotes_ = NoteLines(info.notes);
         if (importantUpdate_ && PostponementOver()) {
             LOG(INFO) << "It is an important firmware update!";
             emit importantUpdateChanged();
@@ -275,6 +269,19 @@ void FirmwareUpgradeTask::Upgrade() {
     if (!QFileInfo::exists(path)) {
         const QString reason = QStringLiteral("firmware file : ") + path + QStringLiteral(" not exists");
         LOG(VERBOSE) << "firmware file : " << path.toLocal8Bit() << " not exists";
+        setState(UpgradeFailed);
+        ReportFinish(false, 0, reason);
+        RestartCameraMonitor();
+        return;
+    }
+    // Cameras share one stored image: it must be the one offered to this camera.
+    QString stored;
+    if (!settings->GetDownloadedFirmwareVersion(&stored) || updateVersion_.isEmpty() || stored != updateVersion_) {
+        const QString reason = QStringLiteral("firmware file : ") + path + QStringLiteral(" holds version ") +
+                               (stored.isEmpty() ? QStringLiteral("(unknown)") : stored) +
+                               QStringLiteral(", not the offered ") +
+                               (updateVersion_.isEmpty() ? QStringLiteral("(none)") : updateVersion_);
+        LOG(ERROR) << reason;
         setState(UpgradeFailed);
         ReportFinish(false, 0, reason);
         RestartCameraMonitor();

@@ -180,9 +180,8 @@ void NetWorkManager::ConnectErrorLog(QNetworkReply* reply, bool errors_at_info) 
     });
 }
 
-UpgradeInfo NetWorkManager::ParseReply(QNetworkReply* reply, const char* code_log_text) {
+UpgradeInfo NetWorkManager::ParseReply(QNetworkReply* reply, const QByteArray& body, const char* code_log_text) {
     UpgradeInfo info;
-    const QByteArray body = reply->readAll();
     if (HttpStatus(reply) != 200 || reply->error() != QNetworkReply::NoError) return info;
 
     const QJsonDocument document = QJsonDocument::fromJson(body);
@@ -221,9 +220,24 @@ void NetWorkManager::SendCheck(const QString& url, RequestOptions& options, cons
                                bool errors_at_info, QObject* guard, CheckCallback callback) {
     QNetworkReply* reply = Get(url, {}, Instance()->checkTimeLimitMs_, options);
     ConnectErrorLog(reply, errors_at_info);
+    // Qt holds at most this much unread, so the body grows only as fast as it is read here.
+    reply->setReadBufferSize(64 * 1024);
+    auto body = std::make_shared<QByteArray>();
+    auto tooLarge = std::make_shared<bool>(false);
+    auto drain = [reply, body, tooLarge] {
+        if (*tooLarge) return;
+        body->append(reply->read(kCheckAnswerCap + 1 - body->size()));
+        if (body->size() <= kCheckAnswerCap) return;
+        *tooLarge = true;
+        body->clear();
+        LOG(ERROR) << "check answer larger than " << kCheckAnswerCap << " bytes, dropped: " << reply->url().toString();
+        reply->abort();
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, drain);
     QPointer<QObject> guarded(guard);
-    QObject::connect(reply, &QNetworkReply::finished, Instance(), [reply, guarded, code_log_text, callback] {
-        const UpgradeInfo info = ParseReply(reply, code_log_text);
+    QObject::connect(reply, &QNetworkReply::finished, Instance(), [reply, body, tooLarge, drain, guarded, code_log_text, callback] {
+        drain();
+        const UpgradeInfo info = *tooLarge ? UpgradeInfo() : ParseReply(reply, *body, code_log_text);
         if (guarded)
             callback(info);
         else

@@ -39,6 +39,9 @@ public:
     static constexpr int kDownloadTimeLimitMs = 360000;
     // Larger images are refused: the camera's firmware is a few tens of MiB.
     static constexpr qint64 kDownloadSizeCap = 256LL * 1024 * 1024;
+    // A check answer is a few KiB; a larger one is a failed check. Counted on the bytes Qt
+    // hands over, after any decompression.
+    static constexpr qint64 kCheckAnswerCap = 1024 * 1024;
 
     using CheckCallback = std::function<void(const UpgradeInfo&)>;
     using ProgressCallback = std::function<void(double fraction)>;
@@ -86,7 +89,7 @@ private:
     NetWorkManager();
     ~NetWorkManager() override;
 
-    static UpgradeInfo ParseReply(QNetworkReply* reply, const char* code_log_text);
+    static UpgradeInfo ParseReply(QNetworkReply* reply, const QByteArray& body, const char* code_log_text);
     static void ConnectErrorLog(QNetworkReply* reply, bool errors_at_info);
 
     QNetworkAccessManager* manager_ = nullptr;

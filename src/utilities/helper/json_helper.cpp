@@ -38,6 +38,12 @@ const QString kCurveInfo = QStringLiteral("curve_info");
 const QString kX = QStringLiteral("x:");
 const QString kY = QStringLiteral("y:");
 
+// Far above any file the program writes (six presets, a curve of a few dozen points);
+// a bigger file is damage and is not read.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+// More points than the camera curve has entries cannot come from the editor.
+constexpr int kMaxCurvePoints = 1000;
+
 // The whiteboard video mode: only its presets carry the whiteboard bytes.
 constexpr int kWhiteboardMode = 4;
 // Raw positions of the older files are this many times finer than the stored ones.
@@ -54,6 +60,10 @@ bool ReadDocument(const QString& path, const char* openFailure, QJsonObject* roo
         LOG(ERROR) << openFailure << path;
         return false;
     }
+    if (file.size() > kMaxFileBytes) {
+        LOG(ERROR) << "file too large to be read: " << path << " (" << file.size() << " bytes)";
+        return false;
+    }
     const QByteArray data = file.readAll();
     file.close();
     QJsonParseError error;
@@ -67,8 +77,34 @@ bool ReadDocument(const QString& path, const char* openFailure, QJsonObject* roo
     return true;
 }
 
+// A file that is there but holds no JSON object could not be read at start, so the
+// program's rows do not come from it; writing over it would lose what it held.
+bool IsDamaged(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (file.size() > kMaxFileBytes) return true;
+    QJsonParseError error;
+    return !QJsonDocument::fromJson(file.readAll(), &error).isObject();
+}
+
+// Moves a damaged file to "<name>.corrupt", replacing an older copy.
+void SetAside(const QString& path) {
+    const QString copy = path + QStringLiteral(".corrupt");
+    QFile::remove(copy);
+    if (QFile::rename(path, copy))
+        LOG(ERROR) << "damaged file kept as " << copy;
+    else
+        LOG(ERROR) << "damaged file " << path << " could not be kept as " << copy;
+}
+
+// A damaged file is set aside before it is written over.
+void KeepIfDamaged(const QString& path) {
+    if (IsDamaged(path)) SetAside(path);
+}
+
 // Replaces the file only once the whole document is on disk, so a failed write keeps the old one.
 void WriteDocument(const QString& path, const QJsonObject& root) {
+    KeepIfDamaged(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         LOG(ERROR) << "open file: " << path << " failed!";
@@ -205,9 +241,16 @@ void JsonHelper::DeserializeFor(const QString& id, PtzPositionManager* list) {
 }
 
 void JsonHelper::GetExposureCurvePointFor(const QString& id, QList<ControlPoint*>& points) {
+    const QString path = GetCurveFilePath(id);
     QJsonObject root;
-    if (!ReadDocument(GetCurveFilePath(id), "open curve file failed! ", &root)) return;
+    if (!ReadDocument(path, "open curve file failed! ", &root)) return;
     const QJsonArray array = root.value(kCurveInfo).toArray();
+    if (array.size() > kMaxCurvePoints) {
+        LOG(ERROR) << "curve file has " << array.size() << " points, more than " << kMaxCurvePoints
+                   << "; not used";
+        SetAside(path);
+        return;
+    }
     for (const QJsonValue& entry : array) {
         const QJsonObject object = entry.toObject();
         points.append(new ControlPoint(1, static_cast<float>(object.value(kX).toDouble(0)),

@@ -8,6 +8,8 @@
 #include <ctime>
 #include <iostream>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -72,9 +74,34 @@ LogFile& LogFile::Instance() {
 
 LogFile::~LogFile() { Close(); }
 
+namespace {
+
+// Opens path for reading and appending like fopen's "a+", but only a regular file: a FIFO
+// or a device in its place would block every line the program writes.
+std::FILE* OpenRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "log file %s is not a regular file\n", path.c_str());
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "a+");
+    if (!f) ::close(fd);
+    return f;
+}
+
+}  // namespace
+
 bool LogFile::Open(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
-    std::FILE* f = std::fopen(path.c_str(), "a+");
+    std::FILE* f = OpenRegularFile(path);
     if (!f) {
         std::fputs(" open log file err........\n", stderr);
         return false;

@@ -1,5 +1,6 @@
 #include <libwdi_kit/wdi.h>
 
+#include "../../../deps/libwdi-kit/src/kit_environment.h"
 #include "driver_kit_fixture.h"
 #include "file_tree.h"
 
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ class LibwdiKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
+        unprivileged_ = std::make_unique<orlo_test::UnprivilegedScope>(dir_.path());
+        ASSERT_TRUE(unprivileged_->ok()) << "cannot drop root privileges for the kit";
         QDir().mkpath(Path("rules"));
         udevadm_ = orlo_test::WriteRecordingStub(dir_.path(), "udevadm");
         qputenv("ORLO_UDEV_RULES_DIR", Path("rules").toUtf8());
@@ -53,7 +57,10 @@ protected:
         return wdi_install_driver(&device, Dest().c_str(), kInf, &options);
     }
 
+    void TearDown() override { unprivileged_.reset(); }
+
     QTemporaryDir dir_;
+    std::unique_ptr<orlo_test::UnprivilegedScope> unprivileged_;
     QString udevadm_;
 };
 
@@ -280,6 +287,45 @@ TEST_F(LibwdiKitTest, CreateListWithoutDevices) {
     QDir().mkpath(Path("sys/bus/usb/devices"));
     EXPECT_EQ(wdi_create_list(&list, nullptr), WDI_ERROR_NO_DEVICE);
     EXPECT_EQ(wdi_create_list(nullptr, nullptr), WDI_ERROR_INVALID_PARAM);
+}
+
+// Whoever can pass environment to the installers run as root (sudo -E, an env_keep rule)
+// must not choose the program run as root, the rules folder or the device tree.
+TEST(KitEnvironment, OverridesCountOnlyWithoutRootPrivileges) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    orlo_test::WriteUsbSysfs(dir.filePath("sys"));
+    qputenv("ORLO_UDEV_RULES_DIR", dir.filePath("rules").toUtf8());
+    qputenv("ORLO_UDEVADM", dir.filePath("udevadm").toUtf8());
+    qputenv("ORLO_SYSFS_ROOT", dir.filePath("sys").toUtf8());
+    const auto fixture_camera_listed = [] {
+        wdi_device_info* list = nullptr;
+        bool listed = false;
+        if (wdi_create_list(&list, nullptr) == WDI_SUCCESS) {
+            for (const wdi_device_info* d = list; d != nullptr; d = d->next)
+                listed = listed || (d->device_id != nullptr && std::string(d->device_id) == "USB\\VID_4255&PID_1234\\1-2");
+        }
+        wdi_destroy_list(list);
+        return listed;
+    };
+
+    if (::geteuid() == 0) {
+        const wdi_kit::KitEnvironment as_root = wdi_kit::CurrentEnvironment();
+        EXPECT_EQ(as_root.udev_rules_dir, "/etc/udev/rules.d");
+        EXPECT_EQ(as_root.udevadm, "/bin/udevadm");
+        EXPECT_EQ(as_root.sysfs_root, "/sys");
+        EXPECT_FALSE(fixture_camera_listed());
+    }
+    {
+        orlo_test::UnprivilegedScope unprivileged(dir.path());
+        ASSERT_TRUE(unprivileged.ok());
+        const wdi_kit::KitEnvironment as_user = wdi_kit::CurrentEnvironment();
+        EXPECT_EQ(as_user.udev_rules_dir, dir.filePath("rules").toStdString());
+        EXPECT_EQ(as_user.udevadm, dir.filePath("udevadm").toStdString());
+        EXPECT_EQ(as_user.sysfs_root, dir.filePath("sys").toStdString());
+        EXPECT_TRUE(fixture_camera_listed());
+    }
+    for (const char* name : {"ORLO_UDEV_RULES_DIR", "ORLO_UDEVADM", "ORLO_SYSFS_ROOT"}) qunsetenv(name);
 }
 
 }  // namespace

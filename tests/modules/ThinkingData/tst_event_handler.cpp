@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sqlite3.h>
+
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -328,6 +331,96 @@ TEST_F(EventHandlerTest, BoundedWaitEndsOnlyWithTheLoop) {
     server_.SetHanging(false);
     EXPECT_TRUE(handler().WaitFinishedFor(10000));
     worker_->Stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Zeroes the page of the events table of the store at path; header and schema stay intact.
+void ZeroEventsPage(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    int root = 0;
+    int pageSize = 0;
+    sqlite3_exec(
+        db, "SELECT rootpage FROM sqlite_master WHERE name='events';",
+        [](void* out, int, char** values, char**) { return *static_cast<int*>(out) = std::atoi(values[0]), 0; },
+        &root, nullptr);
+    sqlite3_exec(
+        db, "PRAGMA page_size;",
+        [](void* out, int, char** values, char**) { return *static_cast<int*>(out) = std::atoi(values[0]), 0; },
+        &pageSize, nullptr);
+    sqlite3_close(db);
+    ASSERT_GT(root, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(qint64(root - 1) * pageSize));
+    file.write(QByteArray(pageSize, '\0'));
+}
+
+// Events that could not be sent survive a store damaged inside, a table of another shape and
+// a store another process holds locked for a moment: each arrives once the service is back.
+TEST_F(EventHandlerTest, NoEventLostToADamagedOrLockedStore) {
+    const QString db = Webcam::AppSettings::Instance()->GetEventDbPath();
+    sqlite3* holder = nullptr;
+    const struct {
+        const char* name;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"zeroed page",
+         [&] {
+             Store({"old-1", "old-2"});
+             worker_.reset();  // the last connection closed: everything is in the main file
+             ZeroEventsPage(db);
+         }},
+        {"another table",
+         [&] {
+             worker_.reset();
+             for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(db + QLatin1String(suffix));
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &other), SQLITE_OK);
+             sqlite3_exec(other, "CREATE TABLE events(id INTEGER PRIMARY KEY, body BLOB NOT NULL);", nullptr,
+                          nullptr, nullptr);
+             sqlite3_close(other);
+         }},
+        {"locked",
+         [&] {
+             ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &holder), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE; INSERT INTO events(data) VALUES('x');", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+         }},
+    };
+    InitClient();
+    int sequence = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{500, ""}; });
+        const std::size_t before = server_.Requests().size();
+        c.prepare();
+        if (!worker_) worker_ = std::make_unique<Worker>();
+        worker_->Start();
+        const int first = sequence + 1;
+        for (int i = 0; i < 5; ++i) handler().PostEvent("e", Sequence(++sequence));
+        ASSERT_TRUE(server_.WaitForRequests(before + 1));
+        if (holder) {  // let go while the handler is storing
+            sqlite3_exec(holder, "ROLLBACK;", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+            holder = nullptr;
+        }
+        ASSERT_TRUE(server_.WaitForRequests(before + 5));
+        server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{200, ""}; });
+        Flush();
+        ASSERT_TRUE(orlo_test::WaitUntil([&] { return handler().RecordCount() == 0; }, 20000));
+        worker_->Stop();
+        std::set<std::string> arrived;
+        const auto requests = server_.Requests();
+        for (std::size_t i = before + 5; i < requests.size(); ++i) arrived.insert(EventOf(requests[i].body));
+        for (int i = first; i <= sequence; ++i)
+            EXPECT_EQ(arrived.count("e#" + std::to_string(i)), 1u) << "e#" << i << " lost";
+        worker_ = std::make_unique<Worker>();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -150,6 +151,107 @@ TEST_F(EventStoreTest, UnopenableStoreDropsEverythingQuietly) {
     EXPECT_TRUE(store.GetRecords().empty());
     store.DelRecords({1});
     EXPECT_TRUE(log.contains(QStringLiteral("failed to open database: ")));
+}
+
+// Zeroes the page that holds the events table, leaving the header and schema intact.
+void ZeroEventsPage(const QString& path) {
+    int root = 0;
+    int pageSize = 0;
+    {
+        EventStore store(path);
+        root = std::stoi(QueryText(store, "SELECT rootpage FROM sqlite_master WHERE name='events';"));
+        pageSize = std::stoi(QueryText(store, "PRAGMA page_size;"));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(qint64(root - 1) * pageSize));
+    file.write(QByteArray(pageSize, '\0'));
+}
+
+std::vector<std::string> AllData(EventStore& store) {
+    std::vector<std::string> data;
+    for (const StoredEvent& row : store.GetRecords()) data.push_back(row.data);
+    return data;
+}
+
+// A store damaged inside (intact header, zeroed page) fails only when a statement reaches
+// the page: the store is set aside there and the body goes into a new one.
+TEST_F(EventStoreTest, DamagedPageIsSetAsideAndTheEventKept) {
+    const struct {
+        const char* name;
+        std::function<void(EventStore&)> touch;  // the first statement that meets the page
+    } cases[] = {
+        {"insert", [](EventStore& store) { store.AddRecord("after"); }},
+        {"count", [](EventStore& store) { EXPECT_EQ(store.RecordCount(), 0); store.AddRecord("after"); }},
+        {"read", [](EventStore& store) { EXPECT_TRUE(store.GetRecords().empty()); store.AddRecord("after"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir_.path() + "/event").removeRecursively();
+        {
+            EventStore store(DbPath());
+            for (int i = 0; i < 20; ++i) store.AddRecord("before-" + std::to_string(i));
+        }
+        ZeroEventsPage(DbPath());
+        orlo_test::LogCapture log;
+        {
+            EventStore store(DbPath());
+            c.touch(store);
+            EXPECT_EQ(AllData(store), (std::vector<std::string>{"after"}));
+        }
+        EXPECT_TRUE(log.contains("event store damaged")) << log.text().toStdString();
+        EXPECT_EQ(QDir(dir_.path() + "/event").entryList({"event.db.corrupt-*"}, QDir::Files).size(), 1);
+        EventStore reopened(DbPath());
+        EXPECT_EQ(AllData(reopened), (std::vector<std::string>{"after"}));
+    }
+}
+
+// Another process holding the file (a backup tool, a viewer) is waited for; what it keeps
+// out stays in memory and goes in once the file is free.
+TEST_F(EventStoreTest, LockedStoreKeepsEventsUntilItIsFree) {
+    EventStore store(DbPath(), 50);
+    store.AddRecord("first");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO events(data) VALUES('theirs');", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    orlo_test::LogCapture log;
+    store.AddRecord("second");
+    store.AddRecord("third");
+    EXPECT_EQ(store.PendingCount(), 2u);
+    EXPECT_TRUE(log.contains(QStringLiteral("failed to execute add_stmt: %1").arg(SQLITE_BUSY)))
+        << log.text().toStdString();
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store.RecordCount(), 3);
+    EXPECT_EQ(store.PendingCount(), 0u);
+    EXPECT_EQ(AllData(store), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// An events table the store cannot use is kept under another name, and a new one made.
+TEST_F(EventStoreTest, TableOfAnotherShapeIsRenamedOutOfTheWay) {
+    const char* const kShapes[] = {
+        "CREATE TABLE events(id INTEGER PRIMARY KEY, body BLOB, extra TEXT NOT NULL);",
+        "CREATE TABLE events(id TEXT PRIMARY KEY, data TEXT);",
+        "CREATE TABLE events(id INTEGER PRIMARY KEY AUTOINCREMENT, data TEXT NOT NULL, seen INTEGER NOT NULL);",
+    };
+    for (const char* shape : kShapes) {
+        SCOPED_TRACE(shape);
+        QDir(dir_.path() + "/event").removeRecursively();
+        QDir().mkpath(dir_.path() + "/event");
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().toUtf8().constData(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, shape, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        orlo_test::LogCapture log;
+        EventStore store(DbPath());
+        store.AddRecord("kept");
+        EXPECT_EQ(AllData(store), (std::vector<std::string>{"kept"}));
+        EXPECT_TRUE(log.contains("had an events table of another shape; renamed to events_aside_"))
+            << log.text().toStdString();
+        EXPECT_EQ(QueryText(store, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'events_aside_%';"), "1");
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -199,7 +200,8 @@ protected:
 
 TEST_F(DriverInstallerTest, InstallerBesideTheProgramIsLookedFor) {
     Webcam::SetDriverInstallerCommand({});
-    EXPECT_EQ(Webcam::DriverInstallerPath(), QCoreApplication::applicationDirPath() + "/ZentavixOrloDriver");
+    EXPECT_EQ(Webcam::DriverInstallerPath(),
+              QCoreApplication::applicationDirPath() + "/Dravenset/ZentavixOrloDriver");
     EXPECT_EQ(Webcam::GetDriverInstallerCommand().elevator, QStringLiteral("/usr/bin/pkexec"));
 }
 
@@ -236,6 +238,25 @@ TEST_F(DriverInstallerTest, InstallerOthersMayChangeOrAMissingOneIsNotRun) {
     Webcam::RunDriverInstaller();
     EXPECT_TRUE(log.contains("driver installer not run: " + installer));
     EXPECT_TRUE(Recorded().isEmpty()) << "nothing was elevated";
+}
+
+// A root-owned installer in a folder others may change could be swapped between the check
+// and the run: the whole path counts.
+TEST_F(DriverInstallerTest, InstallerInAFolderOthersMayChangeIsNotRun) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own the installer";
+    const QString installer = Folder() + "/ZentavixOrloDriver";
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath(), installer));
+    ASSERT_EQ(::chmod(QFile::encodeName(installer).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0775), 0);
+    orlo_test::LogCapture log;
+    std::thread([] { Webcam::RunDriverInstaller(); }).join();
+    EXPECT_TRUE(log.contains("driver installer not run: " + installer));
+    EXPECT_TRUE(Recorded().isEmpty()) << "nothing was elevated";
+    EXPECT_FALSE(Webcam::SafeToElevate(installer));
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0755), 0);
+    // Still refused: the temporary folder above it is writable by everyone.
+    EXPECT_FALSE(Webcam::SafeToElevate(installer));
+    EXPECT_TRUE(Webcam::SafeToElevate(QFileInfo(QStringLiteral("/bin/true")).canonicalFilePath()));
 }
 
 TEST_F(DriverInstallerTest, FailedStartIsLogged) {

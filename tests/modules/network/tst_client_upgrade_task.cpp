@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -194,6 +196,37 @@ TEST_F(ClientUpgradeTaskTest, CheckArmsTheDailyTimerAndTheDailyCheckRearmsIt) {
     auto late = MakeTask();
     late->checkNewVersion();
     EXPECT_EQ(late->dailyTimer().interval(), 23 * 3600 * 1000);
+}
+
+// Hostile notes from the service reach the window only cut to size, and the GUI thread
+// keeps answering while they are read.
+TEST_F(ClientUpgradeTaskTest, LongNotesAreCutBeforeTheWindowSeesThem) {
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) lines += "line " + std::to_string(i) + "\\n";
+    const std::string longLine(400000, 'x');
+    const struct {
+        const char* name;
+        std::string note;
+        int shown;
+    } cases[] = {{"10,000 lines", lines, Webcam::kMaxNoteLines + 1}, {"one long line", longLine, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.setReply({200, UpgradeServer::Offer("99.0.0", "https://a.invalid/", true,
+                                                    R"({"en_us":{"note":")" + c.note + R"("}})")});
+        auto task = MakeTask();
+        QElapsedTimer since;
+        qint64 worst = 0;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] { worst = std::max(worst, since.restart()); });
+        since.start();
+        tick.start(5);
+        task->checkNewVersion();
+        ASSERT_TRUE(WaitUntil([&] { return task->state() == ClientUpgradeTask::FoundNew; }, 10000));
+        EXPECT_EQ(task->updateNotes().size(), c.shown);
+        for (const QString& line : task->updateNotes())
+            EXPECT_LE(line.size(), Webcam::kMaxNoteLineChars + 1);
+        EXPECT_LT(worst, 100 * orlo_test::kSlowBuildFactor);
+    }
 }
 
 TEST_F(ClientUpgradeTaskTest, CheckButtonByState) {

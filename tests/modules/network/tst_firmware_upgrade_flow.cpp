@@ -155,6 +155,33 @@ TEST_F(FirmwareUpgradeFlowTest, MarkerOverACorruptImageDoesNotMakeItFlashable) {
     EXPECT_TRUE(WaitUntil([&] { return Published() && log.contains("Create uvc connection!"); }));
 }
 
+// Two cameras offered different versions share one stored image: a task flashes only the
+// version offered to its own camera, never what the other camera's download left there.
+TEST_F(FirmwareUpgradeFlowTest, ImageStoredForAnotherVersionIsNeverFlashed) {
+    AppSettings* settings = AppSettings::Instance();
+    Offer(FirmwareImage(kImagePayload));
+    QPointer<FirmwareUpgradeTask> task = CheckedTask();
+    task->downloadFirmware();
+    ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+    // The other camera's task downloads its own, sound image into the shared folder.
+    const QByteArray other_image = FirmwareImage(8192);
+    ASSERT_TRUE(settings->UpdateDownloadedFirmware("1.3.1.6_build2", other_image));
+
+    orlo_test::LogCapture log;
+    task->upgradeFirmware();
+    EXPECT_EQ(task->state(), FirmwareUpgradeTask::UpgradeFailed);
+    EXPECT_TRUE(log.contains(QStringLiteral("holds version 1.3.1.6_build2, not the offered ") + kOfferedVersion));
+    orlo_test::ProcessEvents();
+    EXPECT_EQ(SimpleClass().upload_pieces, 0);
+    EXPECT_FALSE(log.contains("being fireware upgrade!"));
+    // The other camera's image stays for it.
+    EXPECT_EQ(StoredVersion(), QStringLiteral("1.3.1.6_build2"));
+    QFile stored(settings->GetFirmwareFilePath());
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), other_image);
+    EXPECT_TRUE(WaitUntil([&] { return Published() && log.contains("Create uvc connection!"); }));
+}
+
 // The camera pulled out at each step of the upload: the update fails, never claims success,
 // ends in bounded time, and the camera is back in the list once it is plugged in again.
 TEST_F(FirmwareUpgradeFlowTest, UnplugAtEachUploadStepFailsAndTheCameraComesBackAfterReplug) {

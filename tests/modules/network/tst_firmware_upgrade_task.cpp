@@ -142,6 +142,8 @@ TEST_F(FirmwareUpgradeTaskTest, UpgradeFlashesTheCameraAndRecordsItsVersionMeanw
     QByteArray image(300000, '\x5A');
     image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
     ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    // The stored image is the one offered to this camera.
+    task_->CheckNewCallBack({true, false, "1.3.1.5_build15", "https://example.invalid/fw.bin", ""});
 
     std::vector<FirmwareUpgradeTask::State> states;
     QObject::connect(task_.data(), &FirmwareUpgradeTask::stateChanged, [&] {
@@ -279,6 +281,7 @@ TEST_F(FirmwareUpgradeTaskTest, TaskDeletedInMidFlashLetsItsWorkerEndFirst) {
     QByteArray image(2 * 1024 * 1024, '\x33');
     image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
     ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    task_->CheckNewCallBack({true, false, "1.3.1.5_build15", "https://example.invalid/fw.bin", ""});
     const auto extend = camera_->GetExtendController();
     const long idleUses = extend.use_count() - 1;  // without the task's own copy
     emit camera_->monitorTimersStopped();

@@ -19,12 +19,16 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <zlib.h>
 
 namespace {
 
@@ -279,6 +283,97 @@ TEST_F(NetWorkManagerTest, AnAnswerThatNeverEndsFailsOnceAtTheLimit) {
     WaitUntil([] { return false; }, 400);
     EXPECT_EQ(result->calls, 1);
     EXPECT_TRUE(log.contains(QStringLiteral("ERROR CODE: 5")));
+}
+
+// Measures how late a 5 ms timer on the GUI thread gets while it lives.
+class GuiLateness {
+public:
+    GuiLateness() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            worst_ = std::max(worst_, since_.restart());
+        });
+        since_.start();
+        timer_.start(5);
+    }
+    qint64 worstGapMs() const { return worst_; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 worst_ = 0;
+};
+
+std::string Gzip(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// A check answer stops at the cap, counted on what Qt hands over, inflated or not; the GUI
+// thread keeps answering meanwhile.
+TEST_F(NetWorkManagerTest, CheckAnswersStopAtTheCap) {
+    const std::string offer = UpgradeServer::Offer("1.4.0", "https://a.invalid/", true);
+    const std::size_t cap = static_cast<std::size_t>(NetWorkManager::kCheckAnswerCap);
+    const auto padded = [&](std::size_t size) { return std::string(size - offer.size(), ' ') + offer; };
+    // A type the test server does not compress on its own, so the body goes out as made here.
+    UpgradeServer::Reply gzipped{200, Gzip(padded(64 * cap)), "application/octet-stream"};
+    gzipped.contentEncoding = "gzip";
+    UpgradeServer::Reply smallGzip{200, Gzip(padded(cap)), "application/octet-stream"};
+    smallGzip.contentEncoding = "gzip";
+    const struct {
+        const char* name;
+        UpgradeServer::Reply reply;
+        bool ok;
+    } cases[] = {
+        {"at the cap", {200, padded(cap)}, true},
+        {"one byte over", {200, padded(cap + 1)}, false},
+        {"one byte over, chunked", {200, padded(cap + 1), "application/json", true}, false},
+        {"far over", {200, padded(64 * cap)}, false},
+        {"gzip at the cap", smallGzip, true},
+        {"gzip inflating far over", gzipped, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        server_.setReply(c.reply);
+        GuiLateness lateness;  // from here on only the program runs on this thread
+        const auto result = Check(server_.base() + QStringLiteral("upgrade/orlo_controller_win"));
+        EXPECT_EQ(result->calls, 1);
+        EXPECT_EQ(result->info.ok, c.ok);
+        EXPECT_EQ(log.text().count(QStringLiteral("check answer larger than 1048576 bytes")), c.ok ? 0 : 1)
+            << log.text().toStdString();
+        EXPECT_LT(lateness.worstGapMs(), 100 * orlo_test::kSlowBuildFactor);
+    }
+}
+
+TEST(NoteLinesTest, NotesAreCutInLinesAndLength) {
+    const QString ellipsis = QStringLiteral("\u2026");
+    EXPECT_EQ(Webcam::NoteLines(QStringLiteral("a\n\nb\n")), (QStringList{"a", "b"}));
+    EXPECT_EQ(Webcam::NoteLines(QString()), QStringList());
+
+    QString many;
+    for (int i = 0; i < 10000; ++i) many += QStringLiteral("line %1\n").arg(i);
+    const QStringList cut = Webcam::NoteLines(many);
+    ASSERT_EQ(cut.size(), Webcam::kMaxNoteLines + 1);
+    EXPECT_EQ(cut.first(), "line 0");
+    EXPECT_EQ(cut.at(Webcam::kMaxNoteLines - 1), QStringLiteral("line %1").arg(Webcam::kMaxNoteLines - 1));
+    EXPECT_EQ(cut.last(), ellipsis);
+
+    const QStringList exact = Webcam::NoteLines(QString(Webcam::kMaxNoteLineChars, 'x'));
+    EXPECT_EQ(exact, QStringList{QString(Webcam::kMaxNoteLineChars, 'x')});
+    const QStringList longLine =
+        Webcam::NoteLines(QStringLiteral("first\n") + QString(500000, 'y') + QStringLiteral("\nlast"));
+    ASSERT_EQ(longLine.size(), 3);
+    EXPECT_EQ(longLine.at(1), QString(Webcam::kMaxNoteLineChars, 'y') + ellipsis);
+    EXPECT_EQ(longLine.at(2), "last");
 }
 
 TEST_F(NetWorkManagerTest, TestServerSwitchTakesEffectAtTheNextCheck) {

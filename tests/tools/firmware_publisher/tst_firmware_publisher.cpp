@@ -12,6 +12,10 @@
 
 #include <random>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using orlo_test::PublishFixture;
 
 namespace {
@@ -208,13 +212,45 @@ TEST_F(FirmwarePublisherTest, UnusableGrantReplyStopsBeforeTheUpload) {
 
 TEST_F(FirmwarePublisherTest, UnreadableImageRegistersNothing) {
     const QString missing = dir_.filePath(QStringLiteral("missing.bin"));
-    for (const QString& path : {missing, dir_.path()}) {
-        const RunResult run = Publish({QLatin1String(kVersion), path, QLatin1String(kInfoUrl)});
-        EXPECT_EQ(run.exitCode, 0) << path.toStdString();
+    // A FIFO that nobody writes to, and one whose writer never stops: neither may hold the
+    // run, and neither is a firmware image.
+    const QString idleFifo = dir_.filePath(QStringLiteral("idle.fifo"));
+    const QString busyFifo = dir_.filePath(QStringLiteral("busy.fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(idleFifo).constData(), 0600), 0);
+    ASSERT_EQ(mkfifo(QFile::encodeName(busyFifo).constData(), 0600), 0);
+    const int writer = ::open(QFile::encodeName(busyFifo).constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string filler(4096, 'z');
+    while (::write(writer, filler.data(), filler.size()) > 0) {
+    }
+    // Larger than any image; sparse, so it costs no disk.
+    const QString huge = dir_.filePath(QStringLiteral("huge.bin"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(256LL * 1024 * 1024 + 1));
+    }
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {missing, "No such file or directory"},
+        {dir_.path(), "it is a directory"},
+        {QStringLiteral("/dev/zero"), "it is a device, not a regular file"},
+        {idleFifo, "it is a FIFO, not a regular file"},
+        {busyFifo, "it is a FIFO, not a regular file"},
+        {huge, "it is larger than 268435456 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const RunResult run = Publish({QLatin1String(kVersion), c.path, QLatin1String(kInfoUrl)});
+        EXPECT_EQ(run.exitCode, 0);
         EXPECT_TRUE(run.out.contains(QStringLiteral("result is : 0\n"))) << run.out.toStdString();
-        EXPECT_TRUE(run.out.contains(QStringLiteral("error message is : cannot open firmware image \"") + path))
+        EXPECT_TRUE(run.out.contains(QStringLiteral("error message is : cannot open firmware image \"") + c.path +
+                                     QStringLiteral("\": ") + QLatin1String(c.reason)))
             << run.out.toStdString();
     }
+    ::close(writer);
     EXPECT_EQ(api_->requests().size(), 0u);
 }
 

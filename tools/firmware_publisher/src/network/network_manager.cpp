@@ -5,6 +5,7 @@
 #include <oss_kit/oss_client.h>
 #include <oss_kit/sdk.h>
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -15,9 +16,17 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef ORLO_PUBLISH_API_BASE
 #error "ORLO_PUBLISH_API_BASE must name the firmware publishing API"
@@ -103,17 +112,92 @@ NetWorkManager::Reply NetWorkManager::PostAndWait(const QString& path, const QJs
     return result;
 }
 
-bool NetWorkManager::CheckImageReadable(const QString& file_path) {
-    QFile image(file_path);
-    if (image.open(QIODevice::ReadOnly)) return true;
+namespace {
+
+// Why a file of this kind cannot be an image; empty for a regular file.
+QString NotAnImage(mode_t mode) {
+    if (S_ISREG(mode)) return QString();
+    if (S_ISDIR(mode)) return QStringLiteral("it is a directory");
+    if (S_ISFIFO(mode)) return QStringLiteral("it is a FIFO, not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a regular file");
+    if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a regular file");
+    return QStringLiteral("it is not a regular file");
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+bool NetWorkManager::ReadImage(const QString& file_path, QByteArray* image, QString* reason) {
+    // Non-blocking, so a FIFO without a writer does not hold the open; the kind of file is
+    // then checked on what was opened, not on the name.
+    const Descriptor fd(::open(QFile::encodeName(file_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        *reason = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    *reason = NotAnImage(info.st_mode);
+    if (!reason->isEmpty()) return false;
+    if (info.st_size > kMaxImageBytes) {
+        *reason = QStringLiteral("it is larger than %1 bytes").arg(kMaxImageBytes);
+        return false;
+    }
+    // The file may grow while it is read: never more than the limit is taken.
+    image->resize(static_cast<int>(info.st_size));
+    qint64 done = 0;
+    for (;;) {
+        if (done == image->size()) {
+            if (image->size() > kMaxImageBytes) {
+                *reason = QStringLiteral("it is larger than %1 bytes").arg(kMaxImageBytes);
+                return false;
+            }
+            image->resize(static_cast<int>(std::min<qint64>(image->size() + 64 * 1024, kMaxImageBytes + 1)));
+        }
+        const ssize_t got = ::read(fd.get(), image->data() + done, static_cast<size_t>(image->size() - done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            *reason = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        if (got == 0) break;
+        done += got;
+    }
+    image->resize(static_cast<int>(done));
+    return true;
+}
+
+bool NetWorkManager::LoadImage(const QString& file_path, QByteArray* image) {
+    QString reason;
+    if (ReadImage(file_path, image, &reason)) {
+        LOG(INFO) << "firmware image: " << image->size() << " bytes, md5 "
+                  << QCryptographicHash::hash(*image, QCryptographicHash::Md5).toHex();
+        return true;
+    }
     // Registering a version whose image cannot be uploaded would leave the service offering it.
     LOG(INFO) << "result is : " << 0;
-    LOG(INFO) << "error message is : cannot open firmware image \"" << file_path << "\": " << image.errorString();
+    LOG(INFO) << "error message is : cannot open firmware image \"" << file_path << "\": " << reason;
     return false;
 }
 
 bool NetWorkManager::UploadFirmware(const QString& file_path, const QString& version, const QString& info_url) {
-    if (!CheckImageReadable(file_path)) return false;
+    // The image is read whole and hashed first: what is uploaded is what was read here.
+    QByteArray image;
+    if (!LoadImage(file_path, &image)) return false;
     NetWorkManager* self = Instance();
     QJsonObject object{{QStringLiteral("version"), version}, {QStringLiteral("info_url"), info_url}};
     Reply reply = self->PostAndWait(QLatin1String(kSaveNewVersionPath), object);
@@ -144,10 +228,15 @@ bool NetWorkManager::UploadFirmware(const QString& file_path, const QString& ver
         LOG(ERROR) << "failed to parse json";
         return false;
     }
-    return UploadToAliCloud(document.object(), file_path);
+    return UploadToAliCloud(document.object(), image);
 }
 
 bool NetWorkManager::UploadToAliCloud(const QJsonObject& reply, const QString& file_path) {
+    QByteArray image;
+    return LoadImage(file_path, &image) && UploadToAliCloud(reply, image);
+}
+
+bool NetWorkManager::UploadToAliCloud(const QJsonObject& reply, const QByteArray& image) {
     const QJsonObject data = reply.value(QStringLiteral("data")).toObject();
     const QJsonObject grant = data.value(QStringLiteral("ossUploadInfo")).toObject();
     if (reply.value(QStringLiteral("code")).toInt(0) != 0 || data.isEmpty() || grant.isEmpty()) {
@@ -158,8 +247,8 @@ bool NetWorkManager::UploadToAliCloud(const QJsonObject& reply, const QString& f
         AlibabaCloud::OSS::OssClient client(Local8Bit(grant, "endpoint"), Local8Bit(grant, "access_key_id"),
                                             Local8Bit(grant, "access_key_secret"),
                                             Local8Bit(grant, "security_token"), StorageConfiguration());
-        auto content = std::make_shared<std::fstream>(file_path.toLocal8Bit().toStdString(),
-                                                      std::ios::in | std::ios::binary);
+        auto content = std::make_shared<std::stringstream>(std::string(image.constData(), image.size()),
+                                                           std::ios::in | std::ios::out | std::ios::binary);
         AlibabaCloud::OSS::PutObjectRequest request(Local8Bit(grant, "bucket"), Local8Bit(grant, "key"), content);
         const AlibabaCloud::OSS::PutObjectOutcome outcome = client.PutObject(request);
         LOG(INFO) << "result is : " << (outcome.isSuccess() ? 1 : 0);

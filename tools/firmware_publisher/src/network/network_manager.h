@@ -14,6 +14,10 @@ class NetWorkManager : public QObject {
     Q_OBJECT
 
 public:
+    // Larger images are refused: the camera's firmware is a few tens of MiB, and the
+    // program refuses to download more than this.
+    static constexpr qint64 kMaxImageBytes = 256LL * 1024 * 1024;
+
     // Created on first use, after the application object, and never destroyed.
     static NetWorkManager* Instance();
 
@@ -21,6 +25,11 @@ public:
     static bool UploadFirmware(const QString& file_path, const QString& version, const QString& info_url);
     // Uploads the image with the grant inside the second reply.
     static bool UploadToAliCloud(const QJsonObject& reply, const QString& file_path);
+    // Uploads image, the bytes read from the image file before anything was sent.
+    static bool UploadToAliCloud(const QJsonObject& reply, const QByteArray& image);
+    // Reads the whole image: a regular file of at most kMaxImageBytes. False (reason set)
+    // for anything else; never blocks on a FIFO or reads on from a device.
+    static bool ReadImage(const QString& file_path, QByteArray* image, QString* reason);
 
     // Posts one JSON object; the caller waits for the reply and deletes it.
     QNetworkReply* PostJson(const QUrl& url, const QJsonObject& object);
@@ -39,7 +48,7 @@ private:
         QByteArray body;
     };
     Reply PostAndWait(const QString& path, const QJsonObject& object);
-    static bool CheckImageReadable(const QString& file_path);
+    static bool LoadImage(const QString& file_path, QByteArray* image);
 
     QNetworkAccessManager* manager_ = nullptr;
     QSslConfiguration ssl_configuration_;
