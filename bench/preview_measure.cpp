@@ -59,7 +59,9 @@ public:
         if (frame.pixelFormat() == QVideoFrame::Format_RGB32) return true;  // the black end picture
         if (presented_ == 0) first_frame_ms_ = started_.elapsed();
         ++presented_;
-        latencies_ms_.push_back((SteadyMicroseconds() - frame.startTime()) / 1000.0);
+        const std::int64_t now = SteadyMicroseconds();
+        latencies_ms_.push_back((now - frame.startTime()) / 1000.0);
+        shown_.push_back({now, frame.startTime()});
         if (delay_ms_ > 0) QThread::msleep(static_cast<unsigned long>(delay_ms_));
         return true;
     }
@@ -67,6 +69,15 @@ public:
     void StartClock() { started_.start(); }
     long presented() const { return presented_; }
     qint64 first_frame_ms() const { return first_frame_ms_; }
+    // Milliseconds from the end of a stall to the first picture shown whose packet was
+    // read at most one frame interval before that end; -1 when none was.
+    double RecoveryMs(std::int64_t stall_end_us, std::int64_t interval_us) const {
+        for (const auto& [presented_us, read_us] : shown_) {
+            if (presented_us > stall_end_us && read_us >= stall_end_us - interval_us)
+                return (presented_us - stall_end_us) / 1000.0;
+        }
+        return -1;
+    }
     double LatencyPercentile(double fraction) {
         if (latencies_ms_.empty()) return 0;
         std::sort(latencies_ms_.begin(), latencies_ms_.end());
@@ -79,6 +90,7 @@ private:
     long presented_ = 0;
     qint64 first_frame_ms_ = -1;
     std::vector<double> latencies_ms_;
+    std::vector<std::pair<std::int64_t, std::int64_t>> shown_;  // presented, read (steady us)
 };
 
 // Lets the event loop run for ms.
@@ -99,6 +111,11 @@ int RunPreview(int argc, char** argv) {
     const int gui_delay_ms = args.GetInt("gui-delay-ms", 0);
     const std::string source = args.Get("source", "sim");
     const int minutes = args.GetInt("minutes", 0);
+    // A stall of the decode loop halfway through, while the camera goes on being read.
+    const int stall_ms = args.GetInt("stall-ms", 0);
+    int display_width = 0, display_height = 0;
+    const std::string display = args.Get("display", "");
+    if (!display.empty() && !BenchArgs::ParseSize(display, &display_width, &display_height)) return 2;
     const int run_ms = minutes > 0 ? minutes * 60000 : seconds * 1000;
     if (seconds <= 0 || fps <= 0 || minutes < 0) {
         std::fprintf(stderr, "--seconds and --fps must be positive\n");
@@ -131,6 +148,10 @@ int RunPreview(int argc, char** argv) {
         std::make_shared<Webcam::PreviewFormat>(QStringLiteral("%1x%2").arg(width).arg(height), width, height, fps),
         Webcam::FormatOther, false);
 
+    previewer->setDisplaySize(display_width, display_height);
+    if (stall_ms > 0) {
+        QTimer::singleShot(run_ms / 2, previewer, [previewer, stall_ms] { previewer->InjectDecodeStall(stall_ms); });
+    }
     CountingSurface surface(gui_delay_ms);
     const double cpu_start = OwnCpuMs();
     const std::int64_t writer_start = sim::SimVideoStream::WriterCpuNanoseconds();
@@ -161,6 +182,8 @@ int RunPreview(int argc, char** argv) {
     const double frames = static_cast<double>(stats.framesRead);
     const double cpu_per_frame = frames > 0 ? cpu_ms / frames : 0;
     const double ffmpeg_per_frame = decode.cpu_ms_per_frame;
+    const double recovery_ms =
+        stall_ms > 0 && stats.stallEndedUs > 0 ? surface.RecoveryMs(stats.stallEndedUs, 1000000 / fps) : -1;
     std::fprintf(result,
                  "{\"measure\": \"preview\", \"present\": \"count\", \"size\": \"%dx%d\", \"fps\": %d, "
                  "\"seconds\": %d, \"gui_delay_ms\": %d, \"frames_read\": %lld, \"frames_presented\": %ld, "
@@ -168,13 +191,16 @@ int RunPreview(int argc, char** argv) {
                  "\"cpu_ms_per_frame\": %.3f, \"ffmpeg_cpu_ms_per_frame\": %.3f, \"cpu_ratio\": %.3f, "
                  "\"sim_writer_cpu_ms_per_frame\": %.3f, \"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, "
                  "\"first_frame_ms\": %lld, \"rss_mib_first\": %.1f, \"rss_mib_last\": %.1f, "
-                 "\"rss_growth_mib_per_min\": %.3f}\n",
+                 "\"rss_growth_mib_per_min\": %.3f, \"frames_skipped\": %lld, \"decode_lowres\": %d, "
+                 "\"decode_threads\": %d, \"stall_ms\": %d, \"backlog_recovery_ms\": %.1f}\n",
                  width, height, fps, run_ms / 1000, gui_delay_ms, static_cast<long long>(stats.framesRead),
                  surface.presented(), static_cast<long long>(stats.framesDropped), sent.missed,
                  stats.decoderPixelFormat.c_str(), cpu_per_frame, ffmpeg_per_frame,
                  ffmpeg_per_frame > 0 ? cpu_per_frame / ffmpeg_per_frame : 0.0, frames > 0 ? writer_ms / frames : 0.0,
                  surface.LatencyPercentile(0.5), surface.LatencyPercentile(0.95),
-                 static_cast<long long>(surface.first_frame_ms()), rss.First(), rss.Last(), rss.SlopePerMinute());
+                 static_cast<long long>(surface.first_frame_ms()), rss.First(), rss.Last(), rss.SlopePerMinute(),
+                 static_cast<long long>(stats.framesSkipped), stats.decodeLowres, stats.decodeThreads, stall_ms,
+                 recovery_ms);
     std::fclose(result);
     sim::SimRegistry::Instance().Reset();
     return stats.framesRead > 0 ? 0 : 1;

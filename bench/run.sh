@@ -83,6 +83,18 @@ measure_preview() {
       "the simulated camera's writer per frame (left out above)"
 }
 
+# The decode loop held for 1 s halfway while the camera goes on being read: how soon the
+# picture is current again.
+measure_backlog() {
+  local size=$1 fixture json
+  fixture=$(make_fixture "$size" 10)
+  json=$(QT_QPA_PLATFORM=offscreen "$bench" preview --seconds 6 --size "$size" --source "$fixture" --stall-ms 1000 |
+         tail -n 1)
+  echo "$json"
+  row "preview $size backlog ms" "$(field "$json" backlog_recovery_ms)" "-" "-" "<= 66.7" \
+      "1 s stall's end to a current picture; $(field "$json" frames_skipped) packets not decoded, all recorded"
+}
+
 # The whole program in its window beside ffplay showing the same packets in a window of the same size.
 measure_preview_window() {
   local size=$1 goal=$2 fixture json
@@ -184,6 +196,7 @@ measure_md5
 measure_mux
 measure_preview 1920x1080
 measure_preview 3840x2160
+measure_backlog 1920x1080
 measure_preview_window 1920x1080 1.0
 measure_preview_window 3840x2160 0.6
 measure_startup

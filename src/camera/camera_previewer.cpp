@@ -301,10 +301,12 @@ void CameraPreviewer::setVideoSurface(QAbstractVideoSurface* surface) {
     LOG(INFO) << "5555, " << (video_surface_ ? 1 : 0) << ", " << (surface ? 1 : 0);
     if (video_surface_) {
         video_surface_->stop();
-        // An occupied camera keeps its run retrying for the next surface.
-        if (state_ != PreviewOccupied) closePreview();
+        // Nothing shows the camera now: even a run waiting for a busy camera lets go, so
+        // that it does not take the camera from its holder unseen; a new surface restarts.
+        closePreview();
     }
     video_surface_ = surface;
+    surface_wants_rgb_ = surface && !SurfaceTakesYuv(surface);
     if (surface) ReStartPreview();
 }
 

@@ -24,6 +24,12 @@
 #include <vector>
 
 class QTimer;
+namespace Webcam {
+class PreviewPacketQueue;
+class PreviewDecodeWorker;
+class PictureBlockPool;
+}
+struct AVCodec;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -75,6 +81,11 @@ public:
         std::int64_t framesRead = 0;       // packets of the video stream
         std::int64_t framesDelivered = 0;  // pictures handed to the GUI thread
         std::int64_t framesDropped = 0;    // replaced while waiting for a stalled GUI thread
+        std::int64_t framesSkipped = 0;    // not decoded for display: a newer packet was waiting
+        std::int64_t packetsToRecorder = 0;  // handed to a running recording
+        std::int64_t stallEndedUs = 0;     // steady clock at the end of the last injected stall
+        int decodeLowres = 0;              // size reduction (a power of two) of the last decode
+        int decodeThreads = 0;             // decoding the pictures of the last decode (1 or 2)
         std::string decoderPixelFormat;    // of the last decoded picture; empty in raw mode
     };
 
@@ -84,6 +95,10 @@ public:
     static constexpr int kMaxFramesInFlight = 2;
     // Packets in a row the decoder may reject before the run is restarted.
     static constexpr int kMaxRejectedPackets = 10;
+    // Packets the reader may be ahead of the decode loop (a few seconds of video).
+    static constexpr int kMaxPacketsAhead = 120;
+    // Pictures of more pixels than 1440p decode on two threads (one core keeps 1440p30).
+    static constexpr std::int64_t kParallelDecodeMinPixels = 2560LL * 1440 + 1;
 
     static CameraPreviewer* Instance();
     static Texts texts();
@@ -114,6 +129,12 @@ public:
 
     RenderStats renderStats() const;
 
+    // Holds the decode loop for ms at its next packet while the camera goes on being
+    // read, as a machine busy elsewhere would (benchmarks and tests of the catch-up).
+    void InjectDecodeStall(int ms);
+    // Whether blocking reads of the run with this previewer should give up.
+    static bool ReadInterrupted(void* previewer);
+
     // The chosen format is 3840 pixels wide or high.
     bool Is4K() const;
     // The chosen format's name; empty when the index is invalid.
@@ -132,6 +153,9 @@ public:
     Q_INVOKABLE QString selectedAudioDevice();
     Q_INVOKABLE int curAudioSelection();
     Q_INVOKABLE void translate();
+    // The size in device pixels of the area showing the preview: a larger stream is
+    // decoded smaller where the decoder can. 0 x 0 means unknown (full size).
+    Q_INVOKABLE void setDisplaySize(int width, int height);
 
 public slots:
     void setCurFormatIndex(int index);
@@ -230,9 +254,23 @@ private:
     void CloseDownRun();
     bool InitDecoder(AVFormatContext* context, int stream_index, AVCodecContext** codec_context);
     bool DecodeFrame(AVFormatContext* context, int stream_index, AVCodecContext* codec_context);
-    bool DecodePacket(AVStream* stream, AVCodecContext* codec_context, AVPacket* packet, AVFrame* frame,
-                      int* width, int* height, PictureBuffer* picture);
-    bool ShowDecodedPicture(const AVFrame* frame, int* width, int* height, PictureBuffer* picture);
+    void ReadPackets(AVFormatContext* context, PreviewPacketQueue* queue);
+    void HoldInjectedStall();
+    void ForwardToRecorder(AVStream* stream, const AVPacket* packet);
+    bool ShowWorkerPicture(PreviewDecodeWorker* worker, int* width, int* height, PictureBuffer* picture);
+    // Decodes packet; its pictures are shown only when show is set.
+    bool DecodePacket(AVCodecContext* codec_context, AVPacket* packet, AVFrame* frame, int* width, int* height,
+                      PictureBuffer* picture, bool show);
+    bool ShowDecodedPicture(const AVCodecContext* codec_context, const AVFrame* frame, int* width, int* height,
+                            PictureBuffer* picture);
+    // A screenshot asked for while the preview decodes small: the packet again at full size.
+    void SnapshotAtFullSize(AVCodecContext* full_context, AVPacket* packet, AVFrame* frame, PictureBuffer* full);
+    // The size reduction the display asks of a stream of this size (0 when not possible).
+    int WantedLowres(const AVCodec* decoder, int width, int height) const;
+    static bool SurfaceTakesYuv(QAbstractVideoSurface* surface);
+    // The picture as RGB32 for a surface that draws nothing else.
+    std::shared_ptr<QVideoFrame> RgbFrame(int width, int height, const std::uint8_t* const data[3],
+                                          const int stride[3]);
     bool ShowRawPacket(const AVStream* stream, const AVPacket* packet, int* width, int* height,
                        PictureBuffer* picture);
     bool Rejected(int error);
@@ -318,6 +356,20 @@ private:
     std::atomic<std::int64_t> frames_read_{0};
     std::atomic<std::int64_t> frames_delivered_{0};
     std::atomic<std::int64_t> frames_dropped_{0};
+    std::atomic<std::int64_t> frames_skipped_{0};
+    std::atomic<std::int64_t> packets_to_recorder_{0};
+    std::atomic<int> decode_lowres_{0};
+    std::atomic<int> decode_threads_{0};
+    // The reader of the current run stops (the decode loop ended).
+    std::atomic<bool> read_stop_{false};
+    std::atomic<int> injected_stall_ms_{0};
+    std::atomic<std::int64_t> stall_ended_us_{0};
+    std::atomic<int> display_width_{0};
+    std::atomic<int> display_height_{0};
+    // The surface draws only RGB (the software scene graph): pictures are converted.
+    std::atomic<bool> surface_wants_rgb_{false};
+    std::shared_ptr<PictureBlockPool> rgb_pool_;  // render thread
+    std::atomic<std::int64_t> parallel_min_pixels_{kParallelDecodeMinPixels};
     mutable std::mutex decoder_format_mutex_;
     std::string decoder_pixel_format_;
 };

@@ -9,6 +9,8 @@
 
 #include <QVideoSurfaceFormat>
 
+#include <libyuv/convert_argb.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,6 +49,11 @@ CameraPreviewer::RenderStats CameraPreviewer::renderStats() const {
     stats.framesRead = frames_read_;
     stats.framesDelivered = frames_delivered_;
     stats.framesDropped = frames_dropped_;
+    stats.framesSkipped = frames_skipped_;
+    stats.packetsToRecorder = packets_to_recorder_;
+    stats.stallEndedUs = stall_ended_us_;
+    stats.decodeLowres = decode_lowres_;
+    stats.decodeThreads = decode_threads_;
     std::lock_guard<std::mutex> lock(decoder_format_mutex_);
     stats.decoderPixelFormat = decoder_pixel_format_;
     return stats;
@@ -55,6 +62,17 @@ CameraPreviewer::RenderStats CameraPreviewer::renderStats() const {
 void CameraPreviewer::UpdateFrame(int width, int height, int length, const std::uint8_t* data) {
     if (!data) {
         LOG(VERBOSE) << "data is null";
+        return;
+    }
+    if (surface_wants_rgb_) {
+        const PlaneLayout planes = LayoutOf(picture_layout_, width, height);
+        if (length < planes.size) {
+            LOG(VERBOSE) << "size error! w: " << width << ", h: " << height << ", pkt_size: " << length;
+            return;
+        }
+        const std::uint8_t* data_planes[3] = {};
+        for (int i = 0; i < planes.planes; ++i) data_planes[i] = data + planes.offset[i];
+        if (auto frame = RgbFrame(width, height, data_planes, planes.stride)) PublishFrame(std::move(frame));
         return;
     }
     auto frame = std::make_shared<QVideoFrame>(new PlanarVideoBuffer(picture_layout_, width, height),
@@ -76,8 +94,48 @@ void CameraPreviewer::UpdateFrame(int width, int height, int length, const std::
 
 // A converted picture: the frame carries its planes where they are, no copy.
 void CameraPreviewer::UpdateFrame(int width, int height, ConvertedPicture picture) {
+    if (surface_wants_rgb_) {
+        const std::uint8_t* planes[3] = {picture.data[0], picture.data[1], picture.data[2]};
+        if (auto frame = RgbFrame(width, height, planes, picture.stride)) PublishFrame(std::move(frame));
+        return;
+    }
     PublishFrame(std::make_shared<QVideoFrame>(new PlanarVideoBuffer(std::move(picture)), QSize(width, height),
                                                FramePixelFormat(picture_layout_)));
+}
+
+bool CameraPreviewer::SurfaceTakesYuv(QAbstractVideoSurface* surface) {
+    const auto formats = surface->supportedPixelFormats(QAbstractVideoBuffer::NoHandle);
+    return formats.contains(QVideoFrame::Format_YUV420P) && formats.contains(QVideoFrame::Format_NV12);
+}
+
+// One pass from the picture's YUV to the RGB the surface draws, into a reused block.
+std::shared_ptr<QVideoFrame> CameraPreviewer::RgbFrame(int width, int height, const std::uint8_t* const data[3],
+                                                       const int stride[3]) {
+    const PlaneLayout rgb = LayoutOf(PictureLayout::RGB32, width, height);
+    if (!rgb_pool_ || rgb_pool_->size() != rgb.size) rgb_pool_ = std::make_shared<PictureBlockPool>(rgb.size);
+    std::shared_ptr<std::uint8_t> block = rgb_pool_->Acquire();
+    if (!block) return nullptr;
+    std::uint8_t* out = block.get();
+    int converted = -1;
+    switch (picture_layout_) {
+        case PictureLayout::I420:
+            converted = picture_full_range_
+                            ? libyuv::J420ToARGB(data[0], stride[0], data[1], stride[1], data[2], stride[2], out,
+                                                 rgb.stride[0], width, height)
+                            : libyuv::I420ToARGB(data[0], stride[0], data[1], stride[1], data[2], stride[2], out,
+                                                 rgb.stride[0], width, height);
+            break;
+        case PictureLayout::NV12:
+            converted = libyuv::NV12ToARGBMatrix(data[0], stride[0], data[1], stride[1], out, rgb.stride[0],
+                                                 picture_full_range_ ? &libyuv::kYuvJPEGConstants
+                                                                     : &libyuv::kYuvI601Constants,
+                                                 width, height);
+            break;
+        case PictureLayout::RGB32: break;
+    }
+    if (converted != 0) return nullptr;
+    return std::make_shared<QVideoFrame>(new PlanarVideoBuffer(PictureLayout::RGB32, width, height, std::move(block)),
+                                         QSize(width, height), QVideoFrame::Format_RGB32);
 }
 
 void CameraPreviewer::PublishFrame(std::shared_ptr<QVideoFrame> frame) {

@@ -2,6 +2,7 @@
 
 #include "camera/camera_previewer.h"
 #include "camera/camera_zenta.h"
+#include "camera/preview_picture_item.h"
 #include "controller/camera_controller.h"
 #include "modules/develop/develop_model.h"
 #include "modules/guide/beginner_guide.h"
@@ -54,6 +55,7 @@ void RegisterQmlTypes() {
     RegisterUncreatable<CameraZenta>("CameraZenta", "CameraZenta cannot be created");
     RegisterUncreatable<FirmwareUpgradeTask>("FWTask", "FirmwareUpgradeTask cannot be created");
     RegisterUncreatable<ClientUpgradeTask>("ClientUpgradeTask", "ClientUpgradeTask cannot be created");
+    qmlRegisterType<PreviewPictureItem>(kModule, 1, 0, "PreviewPicture");
     qmlRegisterType<SystemTrayIcon>("SystemTrayIcon", 1, 0, "SystemTrayIcon");
     qmlRegisterType<GuidePlayer>("GuidePlayer", 1, 0, "GuidePlayer");
     qmlRegisterType<HotkeyManager>("HotkeyManager", 1, 0, "HotkeyManager");

@@ -217,18 +217,32 @@ TEST_F(CameraPreviewerTest, SurfaceHandOver) {
         EXPECT_FALSE(Peer::StopRequested(*previewer_));
     }
 
-    // Taken away while another program holds the camera: the run goes on retrying.
+    // Taken away while another program holds the camera (the window went to the tray):
+    // the run stops retrying, so nothing takes the camera once its holder lets go.
     Peer::Reset(*previewer_);
     surface.stops = 0;
     port::VideoInput held = HoldStream(*device);
     previewer_->setVideoSurface(&surface);
     ASSERT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::PreviewOccupied; }));
+    {
+        LogCapture log;
+        previewer_->setVideoSurface(nullptr);
+        EXPECT_TRUE(log.contains("5555, 1, 0"));
+        EXPECT_EQ(surface.stops, 1);
+        EXPECT_TRUE(Peer::StopRequested(*previewer_));
+        ASSERT_TRUE(WaitUntil([&] { return !Peer::HasRun(*previewer_); }));
+        held = {};
+        orlo_test::ProcessEvents();
+        EXPECT_FALSE(Peer::HasRun(*previewer_));
+        EXPECT_FALSE(device->State().status.preview_running) << "opened with nothing showing it";
+        EXPECT_EQ(previewer_->state(), CameraPreviewer::PreviewClosed);
+    }
+
+    // The window back: the camera opens at the first try.
     LogCapture log;
-    previewer_->setVideoSurface(nullptr);
-    EXPECT_TRUE(log.contains("5555, 1, 0"));
-    EXPECT_EQ(surface.stops, 1);
-    EXPECT_TRUE(Peer::HasRun(*previewer_));
-    EXPECT_FALSE(Peer::StopRequested(*previewer_));
+    previewer_->setVideoSurface(&surface);
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->state() == CameraPreviewer::Previewing; }));
+    EXPECT_FALSE(log.contains("Trying to open device"));
 }
 
 TEST_F(CameraPreviewerTest, ADeletedSurfaceCountsAsNone) {

@@ -261,8 +261,10 @@ TEST_F(PreviewStreamTest, ACorruptPacketIsSkipped) {
     Video(*device_, [](sim::SimVideoSetup& video) { video.corrupt_frame = 3; });
     LogCapture log;
     Preview();
-    ASSERT_TRUE(WaitUntil([&] { return log.contains("skipped a packet the decoder cannot read"); }, kStreamWaitMs));
+    // A loaded machine may find a newer packet waiting behind it; then it is not decoded at all.
+    ASSERT_TRUE(WaitUntil([&] { return previewer_->renderStats().framesRead > 4; }, kStreamWaitMs));
     ASSERT_TRUE(WaitForPresents(3));
+    EXPECT_TRUE(log.contains("skipped a packet the decoder cannot read") || previewer_->renderStats().framesSkipped > 0);
     EXPECT_EQ(Runs(log), 1);
     EXPECT_FALSE(log.contains("wait thread stop")) << "no restart asked for";
     EXPECT_EQ(previewer_->state(), CameraPreviewer::Previewing);

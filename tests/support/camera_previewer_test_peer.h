@@ -31,6 +31,10 @@ public:
     static bool StopRequested(const CameraPreviewer& previewer) { return previewer.stop_request_; }
     static bool FormatSwitching(const CameraPreviewer& previewer) { return previewer.format_switching_; }
     static void SetFormatSwitching(CameraPreviewer& previewer, bool on) { previewer.SetFormatSwitching(on); }
+    // Pictures of at least this many pixels decode on two threads.
+    static void SetParallelDecodeFrom(CameraPreviewer& previewer, std::int64_t pixels) {
+        previewer.parallel_min_pixels_ = pixels;
+    }
     static void SetDestroyWait(CameraPreviewer& previewer, int ms) { previewer.destroy_wait_ms_ = ms; }
     static void Poll(CameraPreviewer& previewer) { previewer.PollCameraFormat(); }
     static void Rebuild(CameraPreviewer& previewer, std::shared_ptr<PreviewFormat> format, FormatType type,

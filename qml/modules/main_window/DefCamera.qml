@@ -155,7 +155,7 @@ Rectangle {
     }
 
     // 1. The picture: the previewer feeds this output only while the main window is the mode.
-    VideoOutput {
+    PreviewOutput {
         id: output
         objectName: "videoOutput"
         anchors.fill: parent

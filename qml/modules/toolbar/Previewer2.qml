@@ -51,7 +51,7 @@ Rectangle {
         }
     }
 
-    VideoOutput {
+    MainWindow.PreviewOutput {
         id: output
         objectName: "videoOutput"
         anchors.fill: parent
