@@ -162,8 +162,10 @@ TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToThe
 
     // Check, download, MD5 check (the image is stored only once it holds), upload, the wait
     // for the camera to write the image and come back, success.
-    EXPECT_EQ(MissingInOrder(log, {QStringLiteral("GET firmware version: v1.3.1.5_build14"),
-                                   QStringLiteral("firmware upgrade state: Checking"),
+    // The camera's first initialisation may run before the log file is open: its version
+    // line is on the console.
+    EXPECT_TRUE(program.Output().contains(QStringLiteral("GET firmware version: v1.3.1.5_build14")));
+    EXPECT_EQ(MissingInOrder(log, {QStringLiteral("firmware upgrade state: Checking"),
                                    QStringLiteral("firmware upgrade state: FoundNew"),
                                    QStringLiteral("It is an important firmware update!"),
                                    QStringLiteral("firmware upgrade state: Downloading"),

@@ -2,6 +2,8 @@
 // the simulated camera.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -234,6 +236,7 @@ TEST_F(ExposureTest, PanTiltSpeedBytes) {
 TEST_F(ExposureTest, ValueSelectorsRoundTrip) {
     ASSERT_TRUE(controller_->SetPanTiltPosition(-723, 361));
     EXPECT_EQ(OnlyWrite(kPosition), (Bytes{0x2D, 0xFD, 0xFF, 0xFF, 0x69, 0x01, 0x00, 0x00}));
+    clock().Advance(std::chrono::seconds(1));  // the gimbal's travel
     int pan = 0, tilt = 0;
     ASSERT_TRUE(controller_->GetPanTiltPosition(&pan, &tilt));
     EXPECT_EQ(pan, -723);

@@ -2,7 +2,9 @@
 // simulated camera: the bytes on the wire, the camera's state and the log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <tuple>
 
 #include "extension_command_fixture.h"
 #include "log_capture.h"
@@ -93,18 +95,26 @@ TEST_F(ModesTest, VideoModePayloadsFollowTheLayout) {
 
 TEST_F(ModesTest, CameraTakesPositionsOnlyWhenTheyAreGiven) {
     ASSERT_TRUE(controller_->SetVideoMode(VideoMode::DeskView, Info(36, 0, -802, 0, 100)));
-    auto ai = Family<sim::SimAiState>();
-    EXPECT_EQ(ai.video_mode, 6);
-    EXPECT_EQ(ai.pan, -802);
-    EXPECT_EQ(ai.zoom, 100);
+    clock().Advance(std::chrono::seconds(1));  // the gimbal's travel
+    // Read back as the program does: the reply reports where the gimbal is.
+    const auto readBack = [this] {
+        VideoMode mode = VideoMode::Normal;
+        VideoModeInfo info;
+        EXPECT_TRUE(controller_->GetVideoMode(&mode, &info));
+        return std::make_pair(mode, info);
+    };
+    auto [mode, info] = readBack();
+    EXPECT_EQ(mode, VideoMode::DeskView);
+    EXPECT_EQ(info.pan, -802);
+    EXPECT_EQ(info.zoom, 100);
 
     // A mode change alone (empty data, or 3610 everywhere) leaves the gimbal where it is.
     ASSERT_TRUE(controller_->SetVideoMode(VideoMode::Track, Info(0, 3610, 3610, 3610, 0)));
     ASSERT_TRUE(controller_->SetVideoMode(VideoMode::Overhead, Info(36, 3610, 3610, 3610, 0)));
-    ai = Family<sim::SimAiState>();
-    EXPECT_EQ(ai.video_mode, 5);
-    EXPECT_EQ(ai.pan, -802);
-    EXPECT_EQ(ai.video_mode_writes, 3);
+    std::tie(mode, info) = readBack();
+    EXPECT_EQ(mode, VideoMode::Overhead);
+    EXPECT_EQ(info.pan, -802);
+    EXPECT_EQ(Family<sim::SimAiState>().video_mode_writes, 3);
 
     // A mode the camera does not know is refused and changes nothing.
     EXPECT_FALSE(controller_->SetVideoMode(static_cast<VideoMode>(3), Info(0, 0, 0, 0, 0)));
