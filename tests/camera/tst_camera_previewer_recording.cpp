@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -531,10 +532,21 @@ TEST_F(RecordingThroughThePreviewTest, PillClicksDuringASlowStopAreIgnored) {
             changed.wait(lock, [&] { return release; });
         };
     });
+    // However the test ends, the held stop is let go, so the recorder's threads can end.
+    const auto letGo = [&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+        changed.notify_all();
+    };
+    struct Guard {
+        std::function<void()> end;
+        ~Guard() { end(); }
+    } guard{letGo};
     previewer_->detectAudioDevice();
     Preview();
     previewer_->record();
-    ASSERT_TRUE(WaitUntil([&] { return !previewer_->recordingTime().isEmpty(); }, kWaitMs));
+    // A click while the recording is still starting is ignored: the stop comes once it runs.
+    ASSERT_TRUE(WaitUntil([&] { return recorder()->GetStatus() == RecordRunning; }, kWaitMs));
     QSignalSpy toast(Webcam::ToastNotifier::Instance(), &Webcam::ToastNotifier::toastDescChanged);
     LogCapture log;
     previewer_->record();
@@ -545,11 +557,7 @@ TEST_F(RecordingThroughThePreviewTest, PillClicksDuringASlowStopAreIgnored) {
     const RecoderStatus during_stop = recorder()->GetStatus();
     previewer_->record();
     previewer_->record(false);
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        release = true;
-        changed.notify_all();
-    }
+    letGo();
     EXPECT_EQ(during_stop, RecordRunning) << "the stop is under way";
     ASSERT_TRUE(WaitForFinishReport());
     ASSERT_TRUE(WaitUntil([&] { return toast.count() >= 1; }, kWaitMs));

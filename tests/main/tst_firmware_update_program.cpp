@@ -164,7 +164,7 @@ TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToThe
     // for the camera to write the image and come back, success.
     // The camera's first initialisation may run before the log file is open: its version
     // line is on the console.
-    EXPECT_TRUE(program.Output().contains(QStringLiteral("GET firmware version: v1.3.1.5_build14")));
+    EXPECT_TRUE(program.WaitFor(QStringLiteral("GET firmware version: v1.3.1.5_build14")));
     EXPECT_EQ(MissingInOrder(log, {QStringLiteral("firmware upgrade state: Checking"),
                                    QStringLiteral("firmware upgrade state: FoundNew"),
                                    QStringLiteral("It is an important firmware update!"),
