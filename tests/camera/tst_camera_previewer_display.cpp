@@ -25,6 +25,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <cmath>
 #include <limits>
@@ -58,12 +59,10 @@ public:
     std::vector<Shown> shown;
 };
 
-// The pictures of an MJPEG file, each decoded at full size and made into an image as a
-// screenshot is.
-std::vector<QImage> DecodeAll(const std::string& path, int lowres = 0) {
-    std::vector<QImage> images;
+// Decodes every picture of an MJPEG file in order and hands each to seen.
+void ForEachPicture(const std::string& path, int lowres, const std::function<void(const AVFrame*)>& seen) {
     AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return images;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return;
     const AVCodec* codec = avcodec_find_decoder(input->streams[0]->codecpar->codec_id);
     AVCodecContext* decoder = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoder, input->streams[0]->codecpar);
@@ -73,19 +72,7 @@ std::vector<QImage> DecodeAll(const std::string& path, int lowres = 0) {
     AVFrame* frame = av_frame_alloc();
     while (av_read_frame(input, packet) >= 0) {
         if (avcodec_send_packet(decoder, packet) >= 0 && avcodec_receive_frame(decoder, frame) == 0) {
-            Webcam::PictureBuffer buffer;
-            buffer.Allocate(Webcam::PictureLayout::I420, frame->width, frame->height);
-            Webcam::ConvertedPicture picture = buffer.ConvertFrom(frame);
-            Webcam::SnapshotPlanes planes;
-            planes.layout = Webcam::PictureLayout::I420;
-            planes.width = frame->width;
-            planes.height = frame->height;
-            planes.full_range = buffer.full_range();
-            for (int i = 0; i < 3; ++i) {
-                planes.data[i] = picture.data[i];
-                planes.stride[i] = picture.stride[i];
-            }
-            images.push_back(Webcam::ScreenshotWriter::Convert(planes).convertToFormat(QImage::Format_RGB32));
+            seen(frame);
             av_frame_unref(frame);
         }
         av_packet_unref(packet);
@@ -94,6 +81,27 @@ std::vector<QImage> DecodeAll(const std::string& path, int lowres = 0) {
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     avformat_close_input(&input);
+}
+
+// The pictures of an MJPEG file, each decoded at full size and made into an image as a
+// screenshot is.
+std::vector<QImage> DecodeAll(const std::string& path, int lowres = 0) {
+    std::vector<QImage> images;
+    ForEachPicture(path, lowres, [&images](const AVFrame* frame) {
+        Webcam::PictureBuffer buffer;
+        buffer.Allocate(Webcam::PictureLayout::I420, frame->width, frame->height);
+        Webcam::ConvertedPicture picture = buffer.ConvertFrom(frame);
+        Webcam::SnapshotPlanes planes;
+        planes.layout = Webcam::PictureLayout::I420;
+        planes.width = frame->width;
+        planes.height = frame->height;
+        planes.full_range = buffer.full_range();
+        for (int i = 0; i < 3; ++i) {
+            planes.data[i] = picture.data[i];
+            planes.stride[i] = picture.stride[i];
+        }
+        images.push_back(Webcam::ScreenshotWriter::Convert(planes).convertToFormat(QImage::Format_RGB32));
+    });
     return images;
 }
 
@@ -260,25 +268,9 @@ public:
 // The luma hash of each picture of an MJPEG file, in order.
 std::vector<std::size_t> LumaHashes(const std::string& path) {
     std::vector<std::size_t> hashes;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return hashes;
-    const AVCodec* codec = avcodec_find_decoder(input->streams[0]->codecpar->codec_id);
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(decoder, input->streams[0]->codecpar);
-    avcodec_open2(decoder, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    while (av_read_frame(input, packet) >= 0) {
-        if (avcodec_send_packet(decoder, packet) >= 0 && avcodec_receive_frame(decoder, frame) == 0) {
-            hashes.push_back(HashingSurface::LumaHash(frame->data[0], frame->linesize[0], frame->width, frame->height));
-            av_frame_unref(frame);
-        }
-        av_packet_unref(packet);
-    }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&decoder);
-    avformat_close_input(&input);
+    ForEachPicture(path, 0, [&hashes](const AVFrame* frame) {
+        hashes.push_back(HashingSurface::LumaHash(frame->data[0], frame->linesize[0], frame->width, frame->height));
+    });
     return hashes;
 }
 
