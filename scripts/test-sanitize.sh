@@ -24,7 +24,7 @@ if [[ -n "${ORLO_SANITIZE_LABELS:-}" ]]; then select=(-L "$ORLO_SANITIZE_LABELS"
 # limits, keeps the fast ones.
 full_stacks='^(qml_|tst_update_windows_display$|tst_firmware_windows_display$|HotKeySettingsTest\.'
 full_stacks+='|SingleInstanceTest\.MainProgram|RunAppProcess\.|MainWindowDisplay\.|TrayDisplayTest\.'
-full_stacks+='|ToolbarDisplayTest\.|HotkeyDisplay\.|tst_firmware_update_program$)'
+full_stacks+='|ToolbarDisplayTest\.|HotkeyDisplay\.|tst_firmware_update_program$|tst_install$)'
 status=0
 run "${select[@]}" -E "$full_stacks" || status=1
 ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" run "${select[@]}" -R "$full_stacks" || status=1

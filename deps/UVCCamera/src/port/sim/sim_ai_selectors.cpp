@@ -2,6 +2,7 @@
 #include "port/sim/sim_ai_selectors.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "port/bytes.h"
 #include "port/sim/sim_camera.h"
@@ -64,8 +65,14 @@ void ApplyPositions(SimCamera& camera, const std::vector<std::uint8_t>& bytes) {
     const auto pan = port::GetLeInt32(&bytes[kPanOffset]);
     const auto roll = port::GetLeInt32(&bytes[kRollOffset]);
     if (tilt == kNotSet || pan == kNotSet || roll == kNotSet) return;
-    constexpr auto kArcSecondsPerTenth = static_cast<std::int32_t>(kSimArcSecondsPerDegree / 10);
-    SimMoveTo(camera, pan * kArcSecondsPerTenth, tilt * kArcSecondsPerTenth);
+    // Any value may arrive: widened before scaling, then held to what the gimbal can take.
+    const auto arc_seconds = [](std::int32_t tenths) {
+        constexpr auto kArcSecondsPerTenth = static_cast<std::int64_t>(kSimArcSecondsPerDegree / 10);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            tenths * kArcSecondsPerTenth, std::numeric_limits<std::int32_t>::min(),
+            std::numeric_limits<std::int32_t>::max()));
+    };
+    SimMoveTo(camera, arc_seconds(pan), arc_seconds(tilt));
     SimSetRoll(camera, roll);
     const auto zoom = static_cast<std::int16_t>(port::GetLe16(&bytes[kZoomOffset]));
     if (zoom != 0) SimSetZoom(camera, zoom);
