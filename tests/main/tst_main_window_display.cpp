@@ -1,6 +1,9 @@
 // The program on a real X display with the simulated camera: its main window comes up.
+// The display is its own: a window shown on the shared display takes the focus from what
+// the tests that click there hold.
 #include "../app/helper_process.h"
 #include "program_env.h"
+#include "xvfb_server.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +21,14 @@ using orlo_test::HelperProcess;
 using orlo_test::ProgramEnv;
 
 TEST(MainWindowDisplay, MainWindowAppearsAtItsSize) {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
-    const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay();
+    orlo_test::XvfbServer xvfb;
+    if (!xvfb.Start("1920x1080x24")) GTEST_SKIP() << "no Xvfb";
+    const orlo_test::DisplayHandle display(XOpenDisplay(xvfb.display().toLocal8Bit().constData()), &XCloseDisplay);
     ASSERT_TRUE(display);
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
     ProgramEnv env;
+    env.env().insert(QStringLiteral("DISPLAY"), xvfb.display());
     env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.env().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
     HelperProcess program(QStringLiteral(MAIN_PROGRAM), env.env());
