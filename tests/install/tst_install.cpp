@@ -115,9 +115,8 @@ TEST_F(InstallTest, DesktopEntryMetainfoAndPolkitActionAreValid) {
 TEST_F(InstallTest, InstalledProgramShowsItsWindowWithTheSimulatedCamera) {
     orlo_test::XvfbServer xvfb;
     if (!xvfb.Start("1920x1080x24")) GTEST_SKIP() << "no Xvfb";
-    const orlo_test::DisplayHandle display(XOpenDisplay(xvfb.display().toLocal8Bit().constData()), &XCloseDisplay);
+    const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay(xvfb.display().toLocal8Bit().constData());
     ASSERT_TRUE(display);
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     ProgramEnv env;
     env.env().insert(QStringLiteral("DISPLAY"), xvfb.display());
     env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -20,11 +20,11 @@ namespace orlo_test {
 
 using DisplayHandle = std::unique_ptr<Display, int (*)(Display*)>;
 
-// The shared X display, for a test that walks its window tree; null without one. A window
-// (of the program or another test's) may go while the tree is walked, so X errors are
-// ignored: Xlib's default handler would end the test.
-inline DisplayHandle OpenSharedDisplay() {
-    DisplayHandle display(XOpenDisplay(nullptr), &XCloseDisplay);
+// An X display (the shared one unless named), for a test that walks its window tree; null
+// without one. A window (of the program or another test's) may go while the tree is
+// walked, so X errors are ignored: Xlib's default handler would end the test.
+inline DisplayHandle OpenSharedDisplay(const char* name = nullptr) {
+    DisplayHandle display(XOpenDisplay(name), &XCloseDisplay);
     if (display) XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     return display;
 }
