@@ -118,9 +118,7 @@ TEST_F(InstallTest, InstalledProgramShowsItsWindowWithTheSimulatedCamera) {
     const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay(xvfb.display().toLocal8Bit().constData());
     ASSERT_TRUE(display);
     ProgramEnv env;
-    env.env().insert(QStringLiteral("DISPLAY"), xvfb.display());
-    env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.env().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+    env.UseXDisplay(xvfb.display());
     HelperProcess program(Installed("bin/zentavix-orlo-controller"), env.env());
     ASSERT_TRUE(program.Start({}));
     ASSERT_TRUE(program.WaitFor(QStringLiteral("switch to main_window"), 30000)) << program.Output().toStdString();

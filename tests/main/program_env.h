@@ -36,6 +36,12 @@ public:
     }
 
     QProcessEnvironment& env() { return env_; }
+    // The program draws on an X display (the given one, else the inherited one) at scale 1.
+    void UseXDisplay(const QString& display = QString()) {
+        if (!display.isEmpty()) env_.insert(QStringLiteral("DISPLAY"), display);
+        env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env_.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+    }
     QString FilePath(const QString& name) const { return root_.filePath(name); }
 
 private:

@@ -27,9 +27,7 @@ TEST(MainWindowDisplay, MainWindowAppearsAtItsSize) {
     ASSERT_TRUE(display);
 
     ProgramEnv env;
-    env.env().insert(QStringLiteral("DISPLAY"), xvfb.display());
-    env.env().insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.env().insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1"));
+    env.UseXDisplay(xvfb.display());
     HelperProcess program(QStringLiteral(MAIN_PROGRAM), env.env());
     ASSERT_TRUE(program.Start({}));
     ASSERT_TRUE(program.WaitFor(QStringLiteral("switch to main_window"), 30000)) << program.Output().toStdString();
