@@ -306,7 +306,7 @@ void CameraPreviewer::setVideoSurface(QAbstractVideoSurface* surface) {
         closePreview();
     }
     video_surface_ = surface;
-    surface_wants_rgb_ = surface && !SurfaceTakesYuv(surface);
+    LearnSurfaceFormats(surface);
     if (surface) ReStartPreview();
 }
 

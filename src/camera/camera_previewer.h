@@ -85,6 +85,7 @@ public:
         std::int64_t packetsToRecorder = 0;  // handed to a running recording
         std::int64_t stallEndedUs = 0;     // steady clock at the end of the last injected stall
         int decodeLowres = 0;              // size reduction (a power of two) of the last decode
+        QSize shownSize;                   // the last decoded picture as handed to the surface
         int decodeThreads = 0;             // decoding the pictures of the last decode (1 or 2)
         std::string decoderPixelFormat;    // of the last decoded picture; empty in raw mode
     };
@@ -265,10 +266,12 @@ private:
                             PictureBuffer* picture);
     // A screenshot asked for while the preview decodes small: the packet again at full size.
     void SnapshotAtFullSize(AVCodecContext* full_context, AVPacket* packet, AVFrame* frame, PictureBuffer* full);
+    void SnapshotOfFullPicture(const AVFrame* frame);
     // The size reduction the display asks of a stream of this size (0 when not possible).
     int WantedLowres(const AVCodec* decoder, int width, int height) const;
-    static bool SurfaceTakesYuv(QAbstractVideoSurface* surface);
-    // The picture as RGB32 for a surface that draws nothing else.
+    // Which picture formats the surface draws (GUI thread, before a run starts).
+    void LearnSurfaceFormats(QAbstractVideoSurface* surface);
+    // The picture as RGB32, for a surface that draws nothing else or a sized area.
     std::shared_ptr<QVideoFrame> RgbFrame(int width, int height, const std::uint8_t* const data[3],
                                           const int stride[3]);
     bool ShowRawPacket(const AVStream* stream, const AVPacket* packet, int* width, int* height,
@@ -366,8 +369,12 @@ private:
     std::atomic<std::int64_t> stall_ended_us_{0};
     std::atomic<int> display_width_{0};
     std::atomic<int> display_height_{0};
+    std::atomic<int> shown_width_{0};
+    std::atomic<int> shown_height_{0};
     // The surface draws only RGB (the software scene graph): pictures are converted.
     std::atomic<bool> surface_wants_rgb_{false};
+    // ... and whether it draws RGB32, which a sized area then gets.
+    std::atomic<bool> surface_takes_rgb_{false};
     std::shared_ptr<PictureBlockPool> rgb_pool_;  // render thread
     std::atomic<std::int64_t> parallel_min_pixels_{kParallelDecodeMinPixels};
     mutable std::mutex decoder_format_mutex_;

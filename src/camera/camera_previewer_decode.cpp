@@ -78,13 +78,15 @@ void CameraPreviewer::setDisplaySize(int width, int height) {
 }
 
 int CameraPreviewer::WantedLowres(const AVCodec* decoder, int width, int height) const {
-    const int shown_width = display_width_;
-    const int shown_height = display_height_;
-    if (!decoder || shown_width <= 0 || shown_height <= 0 || width <= 0 || height <= 0) return 0;
+    const int area_width = display_width_;
+    const int area_height = display_height_;
+    if (!decoder || area_width <= 0 || area_height <= 0 || width <= 0 || height <= 0) return 0;
+    // The picture as the area shows it, not the area: a tall area shows a wide stream small.
+    const ShownSize shown = FitInto(width, height, area_width, area_height);
     int lowres = 0;
     const int most = std::min<int>(decoder->max_lowres, kMaxLowres);
-    while (lowres < most && AV_CEIL_RSHIFT(width, lowres + 1) >= shown_width &&
-           AV_CEIL_RSHIFT(height, lowres + 1) >= shown_height) {
+    while (lowres < most && AV_CEIL_RSHIFT(width, lowres + 1) >= shown.width &&
+           AV_CEIL_RSHIFT(height, lowres + 1) >= shown.height) {
         ++lowres;
     }
     return lowres;
@@ -362,10 +364,12 @@ bool CameraPreviewer::ShowDecodedPicture(const AVCodecContext* codec_context, co
         *width = stream_width;
         *height = stream_height;
     }
-    if (frame->width != picture->width() || frame->height != picture->height() || picture->empty()) {
-        const int ret = picture->Allocate(PictureLayout::I420, frame->width, frame->height);
+    // Scaled once, here, to the size the area shows: the renderer then draws it 1:1.
+    const ShownSize shown = FitInto(frame->width, frame->height, display_width_, display_height_);
+    if (shown.width != picture->width() || shown.height != picture->height() || picture->empty()) {
+        const int ret = picture->Allocate(PictureLayout::I420, shown.width, shown.height);
         if (ret < 0) {
-            LogAllocFailure(frame->width, frame->height, frame->format, ret);
+            LogAllocFailure(shown.width, shown.height, frame->format, ret);
             SetFormatSwitching(false);
             return false;
         }
@@ -381,9 +385,31 @@ bool CameraPreviewer::ShowDecodedPicture(const AVCodecContext* codec_context, co
     }
     picture_layout_ = PictureLayout::I420;
     picture_full_range_ = picture->full_range();
-    if (!reduced) SnapshotIfAsked(frame->width, frame->height, converted, false);
-    UpdateFrame(frame->width, frame->height, std::move(converted));
+    shown_width_ = shown.width;
+    shown_height_ = shown.height;
+    if (!reduced) {
+        if (shown.width == frame->width && shown.height == frame->height) {
+            SnapshotIfAsked(frame->width, frame->height, converted, false);
+        } else if (snapshot_request_) {
+            SnapshotOfFullPicture(frame);
+        }
+    }
+    UpdateFrame(shown.width, shown.height, std::move(converted));
     return true;
+}
+
+// A screenshot keeps the decoded size while the preview shows a scaled picture.
+void CameraPreviewer::SnapshotOfFullPicture(const AVFrame* frame) {
+    PictureBuffer full;
+    if (full.Allocate(PictureLayout::I420, frame->width, frame->height) < 0) {
+        LOG(WARNING) << "screenshot: no memory for a " << frame->width << "x" << frame->height << " picture";
+        snapshot_request_ = false;
+        RunOnGuiThread([this] { emit captureFinished(false); });
+        return;
+    }
+    ConvertedPicture converted = full.ConvertFrom(frame);
+    if (!converted) return;  // asked again at the next picture
+    SnapshotIfAsked(frame->width, frame->height, converted, false);
 }
 
 bool CameraPreviewer::ShowRawPacket(const AVStream* stream, const AVPacket* packet, int* width, int* height,

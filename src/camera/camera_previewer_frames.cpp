@@ -53,6 +53,7 @@ CameraPreviewer::RenderStats CameraPreviewer::renderStats() const {
     stats.packetsToRecorder = packets_to_recorder_;
     stats.stallEndedUs = stall_ended_us_;
     stats.decodeLowres = decode_lowres_;
+    stats.shownSize = QSize(shown_width_, shown_height_);
     stats.decodeThreads = decode_threads_;
     std::lock_guard<std::mutex> lock(decoder_format_mutex_);
     stats.decoderPixelFormat = decoder_pixel_format_;
@@ -94,7 +95,9 @@ void CameraPreviewer::UpdateFrame(int width, int height, int length, const std::
 
 // A converted picture: the frame carries its planes where they are, no copy.
 void CameraPreviewer::UpdateFrame(int width, int height, ConvertedPicture picture) {
-    if (surface_wants_rgb_) {
+    // A drawn area gets its picture ready to draw: one RGB texture at the size it shows
+    // costs a software renderer far less per pixel than three YUV planes and a matrix.
+    if (surface_wants_rgb_ || (surface_takes_rgb_ && display_width_ > 0 && display_height_ > 0)) {
         const std::uint8_t* planes[3] = {picture.data[0], picture.data[1], picture.data[2]};
         if (auto frame = RgbFrame(width, height, planes, picture.stride)) PublishFrame(std::move(frame));
         return;
@@ -103,9 +106,12 @@ void CameraPreviewer::UpdateFrame(int width, int height, ConvertedPicture pictur
                                                FramePixelFormat(picture_layout_)));
 }
 
-bool CameraPreviewer::SurfaceTakesYuv(QAbstractVideoSurface* surface) {
-    const auto formats = surface->supportedPixelFormats(QAbstractVideoBuffer::NoHandle);
-    return formats.contains(QVideoFrame::Format_YUV420P) && formats.contains(QVideoFrame::Format_NV12);
+void CameraPreviewer::LearnSurfaceFormats(QAbstractVideoSurface* surface) {
+    const auto formats =
+        surface ? surface->supportedPixelFormats(QAbstractVideoBuffer::NoHandle) : QList<QVideoFrame::PixelFormat>();
+    const bool takes_yuv = formats.contains(QVideoFrame::Format_YUV420P) && formats.contains(QVideoFrame::Format_NV12);
+    surface_wants_rgb_ = surface && !takes_yuv;
+    surface_takes_rgb_ = formats.contains(QVideoFrame::Format_RGB32);
 }
 
 // One pass from the picture's YUV to the RGB the surface draws, into a reused block.

@@ -1,5 +1,6 @@
 #include "camera/picture_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -71,6 +72,23 @@ PlaneLayout LayoutOf(PictureLayout layout, int width, int height) {
     return planes;
 }
 
+ShownSize FitInto(int width, int height, int area_width, int area_height) {
+    ShownSize shown{width, height};
+    if (width <= 0 || height <= 0 || area_width <= 0 || area_height <= 0) return shown;
+    if (width <= area_width && height <= area_height) return shown;
+    // Whichever side fills the area sets the scale; the other is rounded to the nearest pixel.
+    if (static_cast<std::int64_t>(area_width) * height <= static_cast<std::int64_t>(area_height) * width) {
+        shown.width = area_width;
+        shown.height = static_cast<int>((static_cast<std::int64_t>(height) * area_width * 2 + width) / (2 * width));
+    } else {
+        shown.height = area_height;
+        shown.width = static_cast<int>((static_cast<std::int64_t>(width) * area_height * 2 + height) / (2 * height));
+    }
+    shown.width = std::max(shown.width, 1);
+    shown.height = std::max(shown.height, 1);
+    return shown;
+}
+
 std::shared_ptr<std::uint8_t> PictureBlockPool::Acquire() {
     std::unique_ptr<std::uint8_t[]> block;
     {
@@ -136,13 +154,14 @@ ConvertedPicture PictureBuffer::Packed(std::shared_ptr<std::uint8_t> block) cons
 }
 
 ConvertedPicture PictureBuffer::ConvertFrom(const AVFrame* frame) {
-    if (empty() || kind_ != PictureLayout::I420 || frame->width != width_ || frame->height != height_) return {};
+    if (empty() || kind_ != PictureLayout::I420 || frame->width < width_ || frame->height < height_) return {};
     ConvertedPicture picture = Packed(pool_->Acquire());
     if (!picture) return {};
     full_range_ = IsFullRange(frame);
     if (!IsPlanarYuv8(frame->format)) {
         return ConvertWithSwscale(frame, picture.block.get()) ? picture : ConvertedPicture{};
     }
+    if (frame->width != width_ || frame->height != height_) return ScalePlanes(frame, std::move(picture));
     // The luma plane stays where the decoder put it; only the chroma is resampled.
     AVFrame* reference = av_frame_clone(frame);
     if (!reference) return {};
@@ -161,10 +180,26 @@ ConvertedPicture PictureBuffer::ConvertFrom(const AVFrame* frame) {
     return picture;
 }
 
+// Each plane scaled once from the decoder's picture into the block.
+ConvertedPicture PictureBuffer::ScalePlanes(const AVFrame* frame, ConvertedPicture picture) const {
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(frame->format));
+    const int chroma_width = (width_ + 1) / 2;
+    const int chroma_height = (height_ + 1) / 2;
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift_w = plane == 0 ? 0 : descriptor->log2_chroma_w;
+        const int shift_h = plane == 0 ? 0 : descriptor->log2_chroma_h;
+        libyuv::ScalePlane(frame->data[plane], frame->linesize[plane], AV_CEIL_RSHIFT(frame->width, shift_w),
+                           AV_CEIL_RSHIFT(frame->height, shift_h), picture.data[plane], picture.stride[plane],
+                           plane == 0 ? width_ : chroma_width, plane == 0 ? height_ : chroma_height,
+                           libyuv::kFilterBilinear);
+    }
+    return picture;
+}
+
 bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block) {
     const auto format = static_cast<AVPixelFormat>(frame->format);
-    sws_ = sws_getCachedContext(sws_, width_, height_, format, width_, height_, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
-                                nullptr, nullptr, nullptr);
+    sws_ = sws_getCachedContext(sws_, frame->width, frame->height, format, width_, height_, AV_PIX_FMT_YUV420P,
+                                SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) return false;
     // swscale writes limited range unless told otherwise; keep the picture's own range.
     int* inverse_table = nullptr;
@@ -178,7 +213,7 @@ bool PictureBuffer::ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block
     }
     std::uint8_t* planes[4] = {Plane(block, 0), Plane(block, 1), Plane(block, 2), nullptr};
     int strides[4] = {layout_.stride[0], layout_.stride[1], layout_.stride[2], 0};
-    return sws_scale(sws_, frame->data, frame->linesize, 0, height_, planes, strides) == height_;
+    return sws_scale(sws_, frame->data, frame->linesize, 0, frame->height, planes, strides) == height_;
 }
 
 ConvertedPicture PictureBuffer::ConvertYuyv(const std::uint8_t* packet, int size) {

@@ -5,7 +5,7 @@
 // picture becomes I420 in the one pass that copies it out of the decoder: planar YUV
 // keeps the decoder's luma plane in place (referenced, not copied) and has its chroma
 // resampled with libyuv into the block; other layouts go through swscale; camera YUYV
-// becomes NV12. Blocks come back for reuse once their frame is gone, so a run allocates
+// becomes NV12. A buffer smaller than the decoded picture scales it in that same pass. Blocks come back for reuse once their frame is gone, so a run allocates
 // only a few, and again only on a size change.
 
 #include <cstdint>
@@ -31,6 +31,15 @@ struct PlaneLayout {
     int size = 0;  // bytes of the whole picture
 };
 PlaneLayout LayoutOf(PictureLayout layout, int width, int height);
+
+// The size a picture of width x height is drawn at in an area of area_width x
+// area_height, its aspect kept: the picture's own size when the area is as large or has
+// no size.
+struct ShownSize {
+    int width = 0;
+    int height = 0;
+};
+ShownSize FitInto(int width, int height, int area_width, int area_height);
 
 // One picture ready for a video frame: where its planes are and what keeps them alive.
 struct ConvertedPicture {
@@ -71,8 +80,8 @@ public:
     void Free();
     bool empty() const { return pool_ == nullptr; }
 
-    // The decoded picture as I420 of the buffer's size; empty when it cannot be converted
-    // or no block can be had.
+    // The decoded picture as I420 of the buffer's size, scaled down when the buffer is
+    // smaller (never up); empty when it cannot be converted or no block can be had.
     ConvertedPicture ConvertFrom(const AVFrame* frame);
     // A YUYV camera packet as NV12; missing rows stay black.
     ConvertedPicture ConvertYuyv(const std::uint8_t* packet, int size);
@@ -86,6 +95,7 @@ public:
 
 private:
     bool ConvertWithSwscale(const AVFrame* frame, std::uint8_t* block);
+    ConvertedPicture ScalePlanes(const AVFrame* frame, ConvertedPicture picture) const;
     // The block's planes, as packed.
     ConvertedPicture Packed(std::shared_ptr<std::uint8_t> block) const;
     std::uint8_t* Plane(std::uint8_t* block, int index) const { return block + layout_.offset[index]; }

@@ -246,6 +246,78 @@ TEST_F(PreviewDisplayTest, ASmallAreaDecodesSmallAndAScreenshotIsFullSize) {
     EXPECT_GT(MeanDifference(shot, enlarged), best);
 }
 
+// A presented frame (RGB32 or I420) as the picture a user sees.
+QImage ImageOf(const QVideoFrame& presented) {
+    QVideoFrame frame(presented);
+    if (!frame.map(QAbstractVideoBuffer::ReadOnly)) return {};
+    if (frame.pixelFormat() == QVideoFrame::Format_RGB32) {
+        const QImage image =
+            QImage(frame.bits(), frame.width(), frame.height(), frame.bytesPerLine(), QImage::Format_RGB32).copy();
+        frame.unmap();
+        return image;
+    }
+    if (frame.pixelFormat() != QVideoFrame::Format_YUV420P) {
+        frame.unmap();
+        return {};
+    }
+    Webcam::SnapshotPlanes planes;
+    planes.layout = Webcam::PictureLayout::I420;
+    planes.width = frame.width();
+    planes.height = frame.height();
+    planes.full_range = true;  // the camera's JPEGs
+    for (int i = 0; i < 3; ++i) {
+        planes.data[i] = frame.bits(i);
+        planes.stride[i] = frame.bytesPerLine(i);
+    }
+    const QImage image = Webcam::ScreenshotWriter::Convert(planes).convertToFormat(QImage::Format_RGB32);
+    frame.unmap();
+    return image;
+}
+
+// The area changes size while the preview runs: each picture handed over has the size
+// the area shows, the aspect kept, and is the camera's picture scaled down (an area as
+// large as the stream gets it unscaled).
+TEST_F(PreviewDisplayTest, PicturesFollowTheAreaSizeWithTheirAspectAndContent) {
+    const std::string sent = folder_.filePath("sent.nut").toStdString();
+    Video(*device_, [&](sim::SimVideoSetup& video) { video.record_to = sent; });
+    struct Case {
+        QSize area;
+        QSize shown;
+    };
+    const Case cases[] = {
+        {{500, 400}, {500, 281}},    // width-bound, height rounded
+        {{300, 600}, {300, 169}},    // tall area: small decode still fits
+        {{1000, 360}, {640, 360}},   // height-bound
+        {{1920, 1080}, {1280, 720}}, // larger than the stream: unscaled
+        {{1280, 720}, {1280, 720}},
+    };
+    Webcam::TestSurface surface;
+    Preview(&surface);
+    std::vector<QImage> shown;
+    for (const Case& c : cases) {
+        previewer_->setDisplaySize(c.area.width(), c.area.height());
+        ASSERT_TRUE(WaitUntil([&] { return surface.presents > 0 && surface.LastSize() == c.shown; }, kWaitMs))
+            << "area " << c.area.width() << "x" << c.area.height() << " shows "
+            << surface.LastSize().width() << "x" << surface.LastSize().height();
+        EXPECT_EQ(surface.starts.back().frameSize(), c.shown);
+        EXPECT_EQ(previewer_->renderStats().shownSize, c.shown);
+        shown.push_back(ImageOf(surface.last));
+        ASSERT_FALSE(shown.back().isNull());
+    }
+    EndPreview();
+
+    const std::vector<QImage> full = DecodeAll(sent);
+    ASSERT_FALSE(full.empty());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        double best = std::numeric_limits<double>::infinity();
+        for (const QImage& picture : full) {
+            const QImage expected = picture.scaled(shown[i].size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            best = std::min(best, MeanDifference(shown[i], expected));
+        }
+        EXPECT_LT(best, 4.0) << "area " << cases[i].area.width() << "x" << cases[i].area.height();
+    }
+}
+
 // Keeps a hash of the luma plane of each camera picture presented.
 class HashingSurface : public Webcam::TestSurface {
 public:
