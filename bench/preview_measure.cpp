@@ -56,7 +56,7 @@ public:
         return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB32};
     }
     bool present(const QVideoFrame& frame) override {
-        if (frame.pixelFormat() == QVideoFrame::Format_RGB32) return true;  // the black end picture
+        if (frame.startTime() < 0) return true;  // the black end picture: no camera packet
         if (presented_ == 0) first_frame_ms_ = started_.elapsed();
         ++presented_;
         const std::int64_t now = SteadyMicroseconds();

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,36 @@ CameraPreviewer::RenderStats StatsOnGuiThread() {
     return stats;
 }
 
+// Read-to-present delay of each picture over the measured time. The previewer presents a
+// picture in its own queued call on the GUI thread; this one, queued after it by the same
+// emission, runs right after that present.
+class PresentDelays {
+public:
+    void Connect() {
+        QObject::connect(CameraPreviewer::Instance(), &CameraPreviewer::updateVideoData, QCoreApplication::instance(),
+                         [this](const std::shared_ptr<QVideoFrame>& frame) {
+                             if (!recording_ || !frame || frame->startTime() < 0) return;
+                             delays_ms_.push_back((SteadyUs() - frame->startTime()) / 1000.0);
+                         },
+                         Qt::QueuedConnection);
+    }
+    void Record(bool on) { recording_ = on; }  // GUI thread
+    double Percentile(double fraction) {
+        if (delays_ms_.empty()) return 0;
+        std::sort(delays_ms_.begin(), delays_ms_.end());
+        return delays_ms_[static_cast<std::size_t>(fraction * (delays_ms_.size() - 1))];
+    }
+
+private:
+    static std::int64_t SteadyUs() {
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    bool recording_ = false;
+    std::vector<double> delays_ms_;
+};
+
 struct WindowRun {
     bool pictured = false;
     double cpu_ms = 0;     // whole process over the measured time, less the writer
@@ -63,7 +94,14 @@ struct WindowRun {
     std::int64_t frames_dropped = 0;
     double first_picture_ms = -1;  // from the start of the program's start-up
     RssTrend rss;
+    PresentDelays delays;
+    int decode_lowres = 0;
+    QSize shown;  // the size the pictures are handed to the preview area at
 };
+
+void OnGuiThread(const std::function<void()>& call) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), call, Qt::BlockingQueuedConnection);
+}
 
 // Watches the running program from a thread of its own, then quits it.
 void Watch(double started_ms, int warmup_ms, int measure_ms, WindowRun* run) {
@@ -74,7 +112,9 @@ void Watch(double started_ms, int warmup_ms, int measure_ms, WindowRun* run) {
     if (first.framesDelivered > 0) {
         run->pictured = true;
         run->first_picture_ms = SteadyMs() - started_ms;
+        OnGuiThread([run] { run->delays.Connect(); });
         SleepMs(warmup_ms);
+        OnGuiThread([run] { run->delays.Record(true); });
         const CameraPreviewer::RenderStats before = StatsOnGuiThread();
         const double cpu_before = OwnCpuMs();
         const std::int64_t writer_before = sim::SimVideoStream::WriterCpuNanoseconds();
@@ -85,6 +125,9 @@ void Watch(double started_ms, int warmup_ms, int measure_ms, WindowRun* run) {
             run->rss.Sample((SteadyMs() - start) / 60000.0, ResidentMib(0));
         }
         const CameraPreviewer::RenderStats after = StatsOnGuiThread();
+        OnGuiThread([run] { run->delays.Record(false); });
+        run->decode_lowres = after.decodeLowres;
+        run->shown = after.shownSize;
         run->writer_ms = (sim::SimVideoStream::WriterCpuNanoseconds() - writer_before) / 1e6;
         run->cpu_ms = OwnCpuMs() - cpu_before - run->writer_ms;
         run->frames_read = after.framesRead - before.framesRead;
@@ -168,7 +211,8 @@ int RunPreviewWindow(int argc, char** argv) {
                  "\"first_picture_delivered_ms\": %.0f, \"cpu_ms_per_frame\": %.3f, \"cpu_pct_of_core\": %.1f, "
                  "\"ffplay_cpu_ms_per_frame\": %.3f, \"ffplay_cpu_pct_of_core\": %.1f, \"ffplay_cpu_ratio\": %.3f, "
                  "\"ffmpeg_cpu_ms_per_frame\": %.3f, \"cpu_ratio\": %.3f, \"sim_writer_cpu_ms_per_frame\": %.3f, "
-                 "\"rss_mib_first\": %.1f, \"rss_mib_last\": %.1f, \"rss_growth_mib_per_min\": %.3f}\n",
+                 "\"rss_mib_first\": %.1f, \"rss_mib_last\": %.1f, \"rss_growth_mib_per_min\": %.3f, "
+                 "\"latency_p50_ms\": %.2f, \"latency_p95_ms\": %.2f, \"decode_lowres\": %d, \"shown_size\": \"%dx%d\"}\n",
                  played.width, played.height, fps, measure_ms / 1000, static_cast<long long>(run.frames_read),
                  static_cast<long long>(run.frames_dropped), static_cast<long long>(sent.missed), run.first_picture_ms,
                  per_frame, run.cpu_ms / measure_ms * 100.0, ffplay_per_frame,
@@ -176,7 +220,8 @@ int RunPreviewWindow(int argc, char** argv) {
                  ffplay_per_frame > 0 ? per_frame / ffplay_per_frame : 0.0, decode.cpu_ms_per_frame,
                  decode.cpu_ms_per_frame > 0 ? per_frame / decode.cpu_ms_per_frame : 0.0,
                  run.writer_ms / static_cast<double>(run.frames_read), run.rss.First(), run.rss.Last(),
-                 run.rss.SlopePerMinute());
+                 run.rss.SlopePerMinute(), run.delays.Percentile(0.5), run.delays.Percentile(0.95), run.decode_lowres,
+                 run.shown.width(), run.shown.height());
     std::fclose(result);
     return 0;
 }

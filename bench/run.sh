@@ -108,6 +108,8 @@ measure_preview_window() {
       "$(field "$json" cpu_ratio)" "-" "ffmpeg -f null on the same packets (no start-up)"
   row "window $size frames" "$(field "$json" frames_read)" "-" "-" "0 dropped, missed" \
       "read, dropped $(field "$json" frames_dropped), missed by camera $(field "$json" frames_missed_by_camera) (a reader that falls behind makes the camera miss)"
+  row "window $size latency ms" "$(field "$json" latency_p50_ms)/$(field "$json" latency_p95_ms)" "-" "-" \
+      "p95 <= 33.3" "packet read to present in the window, p50/p95; decoded at 1/2^$(field "$json" decode_lowres), shown at $(field "$json" shown_size)"
 }
 
 measure_startup() {
