@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QSurfaceFormat>
 #include <QThread>
 #include <QUrl>
 
@@ -55,6 +56,13 @@ void PrepareQt() {
     // Qt's cache of compiled QML crashes the engine on a cache file cut short by a full disk,
     // at that start and every later one: the QML is compiled at each start instead.
     qputenv("QML_DISABLE_DISK_CACHE", "1");
+    // The windows are flat 2D with axis-aligned clips (scissor): without depth and stencil
+    // buffers the scene graph stops clearing them at every frame, which a software
+    // renderer pays for with two full-window fills per preview picture.
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setDepthBufferSize(0);
+    format.setStencilBufferSize(0);
+    QSurfaceFormat::setDefaultFormat(format);
 }
 
 // Ends the work that uses the cameras, the singletons or the engine while they all still
