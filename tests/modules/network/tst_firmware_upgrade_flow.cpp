@@ -70,15 +70,17 @@ TEST_F(FirmwareUpgradeFlowTest, UpdateDownloadsVerifiesFlashesAndFindsTheCameraO
     std::mutex mutex;
     std::condition_variable gone_cv;
     bool gone = false;
+    // Connections that capture this test's locals end with it.
+    QObject scope;
     QObject::connect(
-        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, task.data(),
+        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, &scope,
         [&](long progress, FirmwareUpgradeStatus status) {
             if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
             std::unique_lock<std::mutex> lock(mutex);
             gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gone; });
         },
         Qt::DirectConnection);
-    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, controller_, [&] {
+    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, &scope, [&] {
         std::lock_guard<std::mutex> lock(mutex);
         gone = gone || Published() == nullptr;
         gone_cv.notify_all();
