@@ -242,18 +242,20 @@ protected:
     QQuickWindow* mainWin_ = nullptr;
 };
 
-// The camera is held at the flash's first step, its switch to the update mode, until the
-// test lets it go; it records when that step came.
+// The order of the progress window's first drawn frame and the flash's first step, the
+// camera's switch to its update mode, on one clock; the camera is held at that step until
+// the test lets it go. The state is shared with the camera's observer, which may still be
+// running on a camera thread when the test ends.
 class FirstFlashStepHold {
 public:
-    FirstFlashStepHold(sim::SimCamera& camera, std::atomic<int>& clock) : camera_(camera) {
-        camera_.SetRequestObserver([this, &clock](const sim::SimRequest& request) {
+    explicit FirstFlashStepHold(sim::SimCamera& camera) : camera_(camera), order_(std::make_shared<Order>()) {
+        camera_.SetRequestObserver([order = order_](const sim::SimRequest& request) {
             if (request.channel != sim::SimChannel::ExtensionUnit || request.op != sim::SimOp::Set ||
-                request.id != kSwitchToUpdateMode || at_ != 0)
+                request.id != kSwitchToUpdateMode || order->flash != 0)
                 return;
-            at_ = ++clock;
-            std::unique_lock<std::mutex> lock(mutex_);
-            released_cv_.wait_for(lock, std::chrono::seconds(30), [this] { return released_; });
+            order->flash = ++order->clock;
+            std::unique_lock<std::mutex> lock(order->mutex);
+            order->released_cv.wait_for(lock, std::chrono::seconds(30), [&] { return order->released; });
         });
     }
     ~FirstFlashStepHold() {
@@ -261,20 +263,31 @@ public:
         camera_.SetRequestObserver(nullptr);
     }
     void Release() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        released_ = true;
-        released_cv_.notify_all();
+        std::lock_guard<std::mutex> lock(order_->mutex);
+        order_->released = true;
+        order_->released_cv.notify_all();
     }
-    // When the step reached the camera; 0 while it has not.
-    int at() const { return at_; }
+    // Notes a frame of the window; only its first counts.
+    void FrameDrawn() {
+        int none = 0;
+        order_->drawn.compare_exchange_strong(none, ++order_->clock);
+    }
+    // When each came; 0 while it has not.
+    int drawn() const { return order_->drawn; }
+    int flash() const { return order_->flash; }
 
 private:
     static constexpr std::uint32_t kSwitchToUpdateMode = 17;
+    struct Order {
+        std::atomic<int> clock{0};
+        std::atomic<int> drawn{0};
+        std::atomic<int> flash{0};
+        std::mutex mutex;
+        std::condition_variable released_cv;
+        bool released = false;
+    };
     sim::SimCamera& camera_;
-    std::atomic<int> at_{0};
-    std::mutex mutex_;
-    std::condition_variable released_cv_;
-    bool released_ = false;
+    std::shared_ptr<Order> order_;
 };
 
 // An important update that the user downloads from the firmware row of More Settings (the
@@ -290,18 +303,10 @@ TEST_F(FirmwareRootDisplayTest, ImportantUpdateFromTheRowShowsTheProgressWindowB
     ASSERT_TRUE(updateWin && progressWin);
     EXPECT_FALSE(updateWin->isVisible());
 
-    // One clock orders the progress window's first drawn frame and the flash's first step.
-    std::atomic<int> clock{0};
-    std::atomic<int> drawn{0};
+    FirstFlashStepHold hold(*device_);
     QObject scope;
-    QObject::connect(
-        progressWin, &QQuickWindow::frameSwapped, &scope,
-        [&] {
-            int none = 0;
-            drawn.compare_exchange_strong(none, ++clock);
-        },
-        Qt::DirectConnection);
-    FirstFlashStepHold hold(*device_, clock);
+    QObject::connect(progressWin, &QQuickWindow::frameSwapped, &scope, [&hold] { hold.FrameDrawn(); },
+                     Qt::DirectConnection);
 
     // More Settings, then down to the firmware row, and its download button.
     Click(Item("tab2"));
@@ -315,10 +320,10 @@ TEST_F(FirmwareRootDisplayTest, ImportantUpdateFromTheRowShowsTheProgressWindowB
     if (HasFatalFailure()) return;
     Click(download);
     ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloading));
-    ASSERT_TRUE(WaitUntil([&] { return hold.at() != 0; }, 20000)) << "the flash never started";
+    ASSERT_TRUE(WaitUntil([&] { return hold.flash() != 0; }, 20000)) << "the flash never started";
 
-    EXPECT_NE(drawn, 0) << "the progress window was never drawn";
-    EXPECT_LT(drawn, hold.at()) << "the flash started before the progress window was on screen";
+    EXPECT_NE(hold.drawn(), 0) << "the progress window was never drawn";
+    EXPECT_LT(hold.drawn(), hold.flash()) << "the flash started before the progress window was on screen";
     EXPECT_TRUE(progressWin->isVisible());
     EXPECT_EQ(progressWin->property("upgradeTask").value<QObject*>(), task.data());
     // At the first step nothing of the image has gone to the camera yet.
