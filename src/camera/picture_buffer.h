@@ -5,8 +5,9 @@
 // picture becomes I420 in the one pass that copies it out of the decoder: planar YUV
 // keeps the decoder's luma plane in place (referenced, not copied) and has its chroma
 // resampled with libyuv into the block; other layouts go through swscale; camera YUYV
-// becomes NV12. A buffer smaller than the decoded picture scales it in that same pass. Blocks come back for reuse once their frame is gone, so a run allocates
-// only a few, and again only on a size change.
+// becomes NV12. A buffer smaller than the decoded picture scales it in that same pass.
+// Blocks come back for reuse once their frame is gone, so a run allocates only a few,
+// and again only on a size change.
 
 #include <cstdint>
 #include <memory>
