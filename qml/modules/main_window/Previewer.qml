@@ -17,7 +17,9 @@ Rectangle {
         defCamera.guideBtnVisible = Qt.binding(function() { return !!Webcam.Controller.camera })
     }
 
-    color: "grey"
+    // Grey where it can be seen: the opaque area covers it whole, and a fill under it would
+    // be drawn again with every preview picture.
+    color: defCamera.visible ? "transparent" : "grey"
 
     DefCamera {
         id: defCamera
