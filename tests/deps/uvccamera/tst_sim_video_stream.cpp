@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -171,6 +174,38 @@ TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {
     camera_->Replug();
     EXPECT_FALSE(Streaming());
     EXPECT_EQ(port::GetVideoInput("no such device", {}, &again), HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED));
+}
+
+// The stream never ends while the preview runs, so it carries nothing a reader keeps
+// per packet: a syncpoint is one such entry for the demuxer (and its seek index in the
+// muxer), so only the one at the start is sent, however many pictures follow.
+TEST_F(SimVideoStreamTest, ALongStreamCarriesOneSyncpoint) {
+    port::VideoInput input;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {320, 240, 30}, &input), S_OK);
+    const int fd = std::stoi(input.url.substr(5));
+    // 30 pictures of about 10 KB: several syncpoints' worth of bytes.
+    const std::vector<std::uint8_t> picture_start{0xFF, 0xD8};
+    const std::vector<std::uint8_t> syncpoint{'N', 'K', 0xE4, 0xAD, 0xEE, 0xCA, 0x45, 0x69};
+    std::vector<std::uint8_t> bytes;
+    const auto count = [&bytes](const std::vector<std::uint8_t>& pattern) {
+        int found = 0;
+        for (auto at = bytes.begin();
+             (at = std::search(at, bytes.end(), pattern.begin(), pattern.end())) != bytes.end(); ++at) {
+            ++found;
+        }
+        return found;
+    };
+    std::uint8_t chunk[65536];
+    while (count(picture_start) < 30) {
+        pollfd readable{fd, POLLIN, 0};
+        ASSERT_GT(::poll(&readable, 1, 5000), 0) << "the stream stopped";
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EAGAIN) continue;
+        ASSERT_GT(got, 0);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    EXPECT_GT(bytes.size(), 200000u);
+    EXPECT_EQ(count(syncpoint), 1);
 }
 
 // A picture that did not change is sent again as it was, and the running clock
