@@ -32,6 +32,7 @@
 #include "preview_figures.h"
 #include "process_tools.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_camera.h"
 #include "port/sim/sim_video_stream.h"
 #include "settings/app_settings.h"
 
@@ -146,6 +147,8 @@ int RunPreview(int argc, char** argv) {
 
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    // As the program's own simulated cameras: no long journal of the polls.
+    device->SetJournalLimit(sim::SimCamera::kProgramJournalLimit);
     // A long run keeps no copy of every packet (gigabytes); its reference decodes the file
     // the camera plays, whose packets it sends unchanged.
     const std::string recording =

@@ -27,6 +27,7 @@
 #include "main/run_app.h"
 #include "measures.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_camera.h"
 #include "port/sim/sim_video_stream.h"
 #include "preview_figures.h"
 #include "process_tools.h"
@@ -133,6 +134,8 @@ int RunPreviewWindow(int argc, char** argv) {
     const std::string recording = minutes > 0 ? std::string() : home.root() + "/sent.nut";
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    // As the program's own simulated cameras: no long journal of the polls.
+    device->SetJournalLimit(sim::SimCamera::kProgramJournalLimit);
     device->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) {
         video.file = source;
         video.record_to = recording;
