@@ -452,17 +452,12 @@ Item {
     }
 
     // An important update is flashed as soon as its download is there, whoever started the
-    // download: the progress window comes first, so the user is told to keep the camera
-    // plugged in before anything is sent to it.
+    // download: the progress window is on screen first, so the user is told to keep the
+    // camera plugged in before anything is sent to it.
     function firmwareDownloaded(task) {
         if (!task || task.importantUpdate !== true)
             return
-        if (!firmwareDownloadProgress.visible || firmwareDownloadProgress.upgradeTask !== task) {
-            firmwareDownloadProgress.upgradeTask = task
-            firmwareDownloadProgress.init()
-            firmwareDownloadProgress.show()
-        }
-        task.upgradeFirmware()
+        firmwareDownloadProgress.showAndUpgrade(task)
     }
 
     // ---- Toast: each shows for 2000 ms from the first one; a second toast in that time

@@ -52,9 +52,7 @@ Item {
             return
         var task = root.upgradeTask
         if (task.checkFileValid()) {
-            progressWindow.upgradeTask = task
-            progressWindow.show()
-            task.upgradeFirmware()
+            progressWindow.showAndUpgrade(task)
         } else {
             task.setState(Webcam.FWTask.FoundNew)
         }

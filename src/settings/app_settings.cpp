@@ -133,6 +133,34 @@ bool IsPlainFirmwareVersion(const QString& version) {
     return kStrict.match(version).hasMatch();
 }
 
+// The marker comes last, so its presence means a complete image; its content names the
+// product the image was offered for.
+bool WriteFirmwareMarker(const QString& path, const QString& product) {
+    QFile marker(path);
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        LOG(VERBOSE) << "failed to open file : " << marker.fileName().toLocal8Bit();
+        return false;
+    }
+    const QByteArray text = product.toUtf8();
+    if (marker.write(text) != text.size()) {
+        LOG(VERBOSE) << "failed to write file : " << marker.fileName().toLocal8Bit();
+        marker.close();
+        marker.remove();
+        return false;
+    }
+    marker.close();
+    return true;
+}
+
+// Empty for a marker of an older build or one that cannot be read: such an image matches
+// no camera.
+QString ReadFirmwareMarker(const QString& path) {
+    constexpr qint64 kLongestProduct = 64;
+    QFile marker(path);
+    if (!marker.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(marker.read(kLongestProduct)).trimmed();
+}
+
 }  // namespace
 
 AppSettings* AppSettings::Instance() {
@@ -373,7 +401,8 @@ QString AppSettings::GetFirmwareFilePath() const {
     return GetFirmwareDownloadDir() + QLatin1Char('/') + kFirmwareFileName;
 }
 
-bool AppSettings::UpdateDownloadedFirmware(const QString& version, const QByteArray& data) const {
+bool AppSettings::UpdateDownloadedFirmware(const QString& version, const QByteArray& data,
+                                           const QString& product) const {
     // Checked before anything is removed, so a bad request keeps the image already there.
     if (!IsPlainFirmwareVersion(version)) {
         LOG(WARNING) << "refused firmware version : " << version.toLocal8Bit();
@@ -396,16 +425,11 @@ bool AppSettings::UpdateDownloadedFirmware(const QString& version, const QByteAr
         return false;
     }
     image.close();
-    QFile marker(dir + QLatin1Char('/') + version);
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        LOG(VERBOSE) << "failed to open file : " << marker.fileName().toLocal8Bit();
-        return false;
-    }
-    marker.close();
-    return true;
+    return WriteFirmwareMarker(dir + QLatin1Char('/') + version, product);
 }
 
-bool AppSettings::InstallDownloadedFirmware(const QString& version, const QString& image_file) const {
+bool AppSettings::InstallDownloadedFirmware(const QString& version, const QString& image_file,
+                                            const QString& product) const {
     if (!IsPlainFirmwareVersion(version)) {
         LOG(WARNING) << "refused firmware version : " << version.toLocal8Bit();
         return false;
@@ -431,16 +455,10 @@ bool AppSettings::InstallDownloadedFirmware(const QString& version, const QStrin
         LOG(VERBOSE) << "failed to move " << image_file.toLocal8Bit() << " to " << to << ": " << std::strerror(errno);
         return false;
     }
-    QFile marker(dir + QLatin1Char('/') + version);
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        LOG(VERBOSE) << "failed to open file : " << marker.fileName().toLocal8Bit();
-        return false;
-    }
-    marker.close();
-    return true;
+    return WriteFirmwareMarker(dir + QLatin1Char('/') + version, product);
 }
 
-bool AppSettings::GetDownloadedFirmwareVersion(QString* version) const {
+bool AppSettings::GetDownloadedFirmwareVersion(QString* version, QString* product) const {
     const QDir dir(GetFirmwareDownloadDir());
     if (!dir.exists()) return false;
     // Lenient on purpose: the dots match any character, as markers were always read.
@@ -451,6 +469,7 @@ bool AppSettings::GetDownloadedFirmwareVersion(QString* version) const {
     for (const QString& entry : entries) {
         if (kMarker.match(entry).hasMatch()) {
             if (version) *version = entry;
+            if (product) *product = ReadFirmwareMarker(dir.filePath(entry));
             return true;
         }
     }

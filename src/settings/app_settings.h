@@ -121,15 +121,19 @@ public:
     // "<folder>/event/event.db"; nothing is created here.
     QString GetEventDbPath() const;
 
-    // Firmware download store: at most one image plus an empty marker file named by its
-    // version. These touch only files and may run on a worker thread.
+    // Firmware download store: at most one image plus a marker file named by its version,
+    // which holds the camera model (product) the image was offered for; a marker of an
+    // older build is empty. These touch only files and may run on a worker thread.
     QString GetFirmwareDownloadDir() const;
     QString GetFirmwareFilePath() const;
-    bool UpdateDownloadedFirmware(const QString& version, const QByteArray& data) const;
+    bool UpdateDownloadedFirmware(const QString& version, const QByteArray& data,
+                                  const QString& product = QString()) const;
     // Moves a complete, already verified image file into the store as `version`: the old
     // marker goes first and the new one comes last, so a marker never names another image.
-    bool InstallDownloadedFirmware(const QString& version, const QString& image_file) const;
-    bool GetDownloadedFirmwareVersion(QString* version) const;
+    bool InstallDownloadedFirmware(const QString& version, const QString& image_file,
+                                   const QString& product = QString()) const;
+    // The stored image's version and, when asked, its product (empty for an older marker).
+    bool GetDownloadedFirmwareVersion(QString* version, QString* product = nullptr) const;
     void RemoveDownloadedFirmware() const;
 
 signals:

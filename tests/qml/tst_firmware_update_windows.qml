@@ -128,9 +128,11 @@ Item {
             var task = makeTask(Webcam.FWTask.Downloaded)
             var row = createTemporaryObject(rowComponent, scene, {upgradeTask: task})
             mouseClick(row.updateButton)
-            compare(task.upgrades, 1)
             compare(row.progressWindow.upgradeTask, task)
-            tryCompare(row.progressWindow, "visible", true)
+            verify(row.progressWindow.visible)
+            // The flash starts once the window has been drawn.
+            tryCompare(task, "upgrades", 1)
+            verify(row.progressWindow.drawn)
             compare(row.progressWindow.modality, Qt.ApplicationModal)
             row.progressWindow.close()
         }

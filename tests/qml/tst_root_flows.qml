@@ -30,7 +30,7 @@ Item {
         property bool progressShownAtUpgrade: false
         function upgradeFirmware() {
             upgrades++
-            progressShownAtUpgrade = !!progressWindow && progressWindow.visible
+            progressShownAtUpgrade = !!progressWindow && progressWindow.visible && progressWindow.drawn
                                      && progressWindow.upgradeTask === fakeTask
         }
     }
@@ -326,8 +326,12 @@ Item {
             verify(!progress.visible)
             fakeTask.importantUpdate = true
             root.firmwareDownloaded(fakeTask)
-            compare(fakeTask.upgrades, 1)
+            verify(progress.visible)
+            tryCompare(fakeTask, "upgrades", 1)
             verify(fakeTask.progressShownAtUpgrade)
+            // Shown and drawn already: a second finished download flashes at once.
+            root.firmwareDownloaded(fakeTask)
+            compare(fakeTask.upgrades, 2)
             progress.close()
             progress.upgradeTask = null
             camera.downloadFinished()

@@ -40,4 +40,14 @@ bool XTestClick(int screenX, int screenY) {
     });
 }
 
+bool XTestWheel(int screenX, int screenY, bool down) {
+    // X reports the wheel as buttons 4 (up) and 5 (down).
+    const unsigned int button = down ? 5 : 4;
+    return WithXTest([=](Display* display) {
+        XTestFakeMotionEvent(display, -1, screenX, screenY, CurrentTime);
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    });
+}
+
 }  // namespace orlo_test

@@ -7,5 +7,7 @@ namespace orlo_test {
 bool XTestMove(int screenX, int screenY);
 bool XTestButton(bool press);
 bool XTestClick(int screenX, int screenY);
+// One notch of the mouse wheel at a screen position, down (towards the end) or up.
+bool XTestWheel(int screenX, int screenY, bool down);
 
 }  // namespace orlo_test

@@ -590,6 +590,30 @@ TEST_F(FirmwareStoreTest, CheckedFileTakesThePlaceOfTheOldImage) {
     EXPECT_FALSE(QFileInfo::exists(part));
 }
 
+// The marker keeps its name (the version) and holds the product the image was offered for;
+// an older build's empty marker reads as no product.
+TEST_F(FirmwareStoreTest, MarkerHoldsTheProductOfTheImage) {
+    const auto stored = [&] {
+        QString version;
+        QString product = QStringLiteral("(untouched)");
+        if (!store_->GetDownloadedFirmwareVersion(&version, &product)) return QString("(none)");
+        return version + QLatin1Char(' ') + product;
+    };
+    ASSERT_TRUE(store_->UpdateDownloadedFirmware("1.1.4.0_build0", "image", "3a4c:0101"));
+    EXPECT_EQ(stored(), "1.1.4.0_build0 3a4c:0101");
+    EXPECT_EQ(Version(), "1.1.4.0_build0");
+
+    const QString part = dir_.path() + "/new.part";
+    orlo_test::WriteFiles(dir_.path(), {{"new.part", "new image"}});
+    ASSERT_TRUE(store_->InstallDownloadedFirmware("1.1.5.0_build3", part, "3a4c:0102"));
+    EXPECT_EQ(Entries(), (QStringList{"1.1.5.0_build3", "ZentavixWebCamFW.bin"}));
+    EXPECT_EQ(stored(), "1.1.5.0_build3 3a4c:0102");
+
+    ASSERT_TRUE(store_->UpdateDownloadedFirmware("1.1.6.0_build1", "image"));
+    EXPECT_EQ(QFileInfo(store_->GetFirmwareDownloadDir() + "/1.1.6.0_build1").size(), 0);
+    EXPECT_EQ(stored(), "1.1.6.0_build1 ");
+}
+
 TEST_F(FirmwareStoreTest, MarkerReadIsLenientAndIgnoresOtherNames) {
     const QString download = store_->GetFirmwareDownloadDir();
     orlo_test::WriteFiles(download, {{"ZentavixWebCamFW.bin", "x"}, {"notes.txt", ""}, {"1.2.3.4_build", ""}});

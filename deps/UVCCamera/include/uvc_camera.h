@@ -38,6 +38,10 @@ VideoInputResult GetVideoInput(const std::string& device_path, const VideoFormat
 // "1920x1080", as FFmpeg's video_size option takes it.
 std::string VideoSizeText(int width, int height);
 
+// The USB vendor and product ids a listed camera's device path names, which tell its model.
+// False (outputs untouched) when the path names none.
+bool GetUsbIds(const std::string& device_path, std::uint16_t* vendor_id, std::uint16_t* product_id);
+
 // An open microphone; destroying it stops the capture and closes the device.
 class AudioCaptureStream {
 public:

@@ -28,6 +28,18 @@ VideoInputResult GetVideoInput(const std::string& device_path, const VideoFormat
 
 std::string VideoSizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
+bool GetUsbIds(const std::string& device_path, std::uint16_t* vendor_id, std::uint16_t* product_id) {
+    if (!vendor_id || !product_id) return false;
+    // No USB device has vendor id 0, so an untouched 0 means the path named no ids.
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+    GetVidPidFromDevicePath(device_path, &vendor, &product);
+    if (vendor == 0) return false;
+    *vendor_id = vendor;
+    *product_id = product;
+    return true;
+}
+
 std::shared_ptr<AudioCaptureBackend> GetAudioCapture() { return port::GetBackend()->GetAudioCapture(); }
 
 WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t sample_rate, std::uint16_t bits_per_sample) {

@@ -22,6 +22,10 @@ Window {
     // What the bar shows; kept when the task goes.
     property real barValue: 0
     property int dotCount: 0
+    // Whether the window has been drawn since it was last shown, and the flash that waits
+    // for that.
+    property bool drawn: false
+    property var pendingUpgrade: null
 
     property alias heading: heading
     property alias titleText: title
@@ -36,6 +40,25 @@ Window {
         description.text = ""
         warning.visible = false
         bar.finishedColor = "#FFD000"
+    }
+
+    // Shows the window for task and starts its flash only once the window is on screen:
+    // the user is told to keep the camera plugged in before anything reaches the camera.
+    function showAndUpgrade(task) {
+        if (!task)
+            return
+        if (visible && drawn && upgradeTask === task) {
+            task.upgradeFirmware()
+            return
+        }
+        if (!visible || upgradeTask !== task) {
+            upgradeTask = task
+            init()
+        }
+        pendingUpgrade = task
+        show()
+        // A window already on screen draws again only when asked.
+        root.update()
     }
 
     function updateBar() {
@@ -81,6 +104,23 @@ Window {
     color: "transparent"
 
     onUpgradeTaskChanged: updateBar()
+    // A window closed before it was drawn never told the user anything: nothing is flashed.
+    onVisibleChanged: {
+        if (visible)
+            return
+        drawn = false
+        pendingUpgrade = null
+    }
+    // Reaches the GUI thread queued from the render thread.
+    onFrameSwapped: {
+        if (!visible)
+            return
+        drawn = true
+        var task = pendingUpgrade
+        pendingUpgrade = null
+        if (task)
+            task.upgradeFirmware()
+    }
 
     Connections {
         target: root.upgradeTask

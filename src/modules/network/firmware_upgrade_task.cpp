@@ -39,6 +39,13 @@ bool PostponementOver() {
     return !(now < limit);
 }
 
+QString ProductOf(const QString& devicePath) {
+    std::uint16_t vendor = 0;
+    std::uint16_t product = 0;
+    if (!uvc::GetUsbIds(devicePath.toStdString(), &vendor, &product)) return QString();
+    return QStringLiteral("%1:%2").arg(vendor, 4, 16, QLatin1Char('0')).arg(product, 4, 16, QLatin1Char('0'));
+}
+
 }  // namespace
 
 FirmwareUpgradeTask::FirmwareUpgradeTask() : progressTimer_(new QTimer(this)) {
@@ -70,6 +77,7 @@ void FirmwareUpgradeTask::SetCamera(CameraZenta* camera) {
     currentVersion_ = camera->version();
     uuid_ = camera->GetUuid();
     serialNum_ = camera->serialNum();
+    product_ = ProductOf(camera->devicePath());
     connect(camera, &QObject::destroyed, this, &FirmwareUpgradeTask::OnCameraDestroyed, Qt::UniqueConnection);
 }
 
@@ -146,7 +154,7 @@ void FirmwareUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
         return;
     }
     updateVersion_ = info.version;
-    if (!info.important && VerifiedDownload(updateVersion_)) {
+    if (!info.important && VerifiedDownload(updateVersion_, product_)) {
         setState(Downloaded);
     } else {
         setState(FoundNew);
@@ -181,7 +189,7 @@ void FirmwareUpgradeTask::downloadFirmware(bool del_local_file) {
     }
     // A fresh copy is fetched when asked for; the stored one stays until the new one has
     // passed its check and replaces it.
-    if (!del_local_file && VerifiedDownload(updateVersion_)) {
+    if (!del_local_file && VerifiedDownload(updateVersion_, product_)) {
         setState(Downloaded);
         return;
     }
@@ -209,12 +217,12 @@ void FirmwareUpgradeTask::DownloadedCallBack(bool ok, QNetworkReply* reply) {
     // it replace the stored image.
     if (saveThread_.joinable()) saveThread_.join();
     saving_ = true;
-    saveThread_ = std::thread([this, version = updateVersion_, file = DownloadFilePath()] {
+    saveThread_ = std::thread([this, version = updateVersion_, product = product_, file = DownloadFilePath()] {
         bool saved = false;
         if (!Helper::CheckMd5(file)) {
             LOG(ERROR) << "downloaded firmware failed its md5 check : " << file.toLocal8Bit();
         } else {
-            saved = AppSettings::Instance()->InstallDownloadedFirmware(version, file);
+            saved = AppSettings::Instance()->InstallDownloadedFirmware(version, file, product);
         }
         if (!saved) QFile::remove(file);
         QMetaObject::invokeMethod(this, [this, saved] { OnFirmwareSaved(saved); }, Qt::QueuedConnection);
@@ -233,10 +241,13 @@ void FirmwareUpgradeTask::OnFirmwareSaved(bool ok) {
     if (cameraGone_) deleteLater();
 }
 
-bool FirmwareUpgradeTask::VerifiedDownload(const QString& version) {
+bool FirmwareUpgradeTask::VerifiedDownload(const QString& version, const QString& product) {
     AppSettings* settings = AppSettings::Instance();
     QString stored;
-    if (!settings->GetDownloadedFirmwareVersion(&stored) || stored != version) return false;
+    QString storedProduct;
+    if (!settings->GetDownloadedFirmwareVersion(&stored, &storedProduct) || stored != version) return false;
+    // Another camera model's image (or one whose marker names none) is left for a fresh download.
+    if (product.isEmpty() || storedProduct != product) return false;
     if (Helper::CheckMd5(settings->GetFirmwareFilePath())) return true;
     // A marker over a broken image (an interrupted or tampered copy) must not make it flashable.
     LOG(ERROR) << "stored firmware " << stored << " failed its md5 check, removed";
@@ -244,7 +255,23 @@ bool FirmwareUpgradeTask::VerifiedDownload(const QString& version) {
     return false;
 }
 
-bool FirmwareUpgradeTask::checkFileValid() { return VerifiedDownload(updateVersion_); }
+bool FirmwareUpgradeTask::checkFileValid() { return VerifiedDownload(updateVersion_, product_); }
+
+QString FirmwareUpgradeTask::StoredImageMismatch(const QString& path) const {
+    QString stored;
+    QString storedProduct;
+    const bool marked = AppSettings::Instance()->GetDownloadedFirmwareVersion(&stored, &storedProduct);
+    if (!marked || updateVersion_.isEmpty() || stored != updateVersion_)
+        return QStringLiteral("firmware file : ") + path + QStringLiteral(" holds version ") +
+               (stored.isEmpty() ? QStringLiteral("(unknown)") : stored) + QStringLiteral(", not the offered ") +
+               (updateVersion_.isEmpty() ? QStringLiteral("(none)") : updateVersion_);
+    if (product_.isEmpty() || storedProduct != product_)
+        return QStringLiteral("firmware file : ") + path + QStringLiteral(" was offered for product ") +
+               (storedProduct.isEmpty() ? QStringLiteral("(unknown)") : storedProduct) +
+               QStringLiteral(", not this camera's ") +
+               (product_.isEmpty() ? QStringLiteral("(unknown)") : product_);
+    return QString();
+}
 
 // ---- upgrade ----
 
@@ -274,16 +301,12 @@ void FirmwareUpgradeTask::Upgrade() {
         RestartCameraMonitor();
         return;
     }
-    // Cameras share one stored image: it must be the one offered to this camera.
-    QString stored;
-    if (!settings->GetDownloadedFirmwareVersion(&stored) || updateVersion_.isEmpty() || stored != updateVersion_) {
-        const QString reason = QStringLiteral("firmware file : ") + path + QStringLiteral(" holds version ") +
-                               (stored.isEmpty() ? QStringLiteral("(unknown)") : stored) +
-                               QStringLiteral(", not the offered ") +
-                               (updateVersion_.isEmpty() ? QStringLiteral("(none)") : updateVersion_);
-        LOG(ERROR) << reason;
+    // Cameras share one stored image: it must be the version offered to this camera's model.
+    const QString mismatch = StoredImageMismatch(path);
+    if (!mismatch.isEmpty()) {
+        LOG(ERROR) << mismatch;
         setState(UpgradeFailed);
-        ReportFinish(false, 0, reason);
+        ReportFinish(false, 0, mismatch);
         RestartCameraMonitor();
         return;
     }

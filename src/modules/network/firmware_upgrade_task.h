@@ -76,6 +76,9 @@ public:
     QString CurrentVersion() const { return currentVersion_; }
     QString DeviceSerial() const { return serialNum_; }
     QString Uuid() const { return uuid_; }
+    // The camera's model as its USB ids name it ("3a4c:0102"); a stored image is flashed
+    // only onto the product it was offered for.
+    QString Product() const { return product_; }
     QString DownloadUrl() const { return downloadUrl_; }
     // Where the download streams the image; it replaces the stored image only once it is
     // complete and its MD5 trailer holds.
@@ -103,7 +106,7 @@ public slots:
     void downloadFirmware() { downloadFirmware(false); }
     // Stops the camera's monitor, which then starts Upgrade.
     void upgradeFirmware();
-    // Whether the stored image is the offered version and passes its MD5 check.
+    // Whether the stored image is the version offered to this camera's model and passes its MD5 check.
     bool checkFileValid();
     // Flashes the downloaded image onto the camera on a worker thread.
     void Upgrade();
@@ -135,9 +138,11 @@ private:
     void ReportFinish(bool success, qint64 uploadMs, const QString& reason) const;
     void SetUpgradeProgressValue(long progress);
     bool IsBusy() const;
-    // The stored image carries the marker of version and passes its MD5 check; a stored
-    // image that fails the check is removed with its marker.
-    static bool VerifiedDownload(const QString& version);
+    // The stored image carries the marker of version and product and passes its MD5
+    // check; a stored image that fails the check is removed with its marker.
+    static bool VerifiedDownload(const QString& version, const QString& product);
+    // Why the stored image is not the one offered to this camera; empty when it is.
+    QString StoredImageMismatch(const QString& path) const;
     void JoinWorkers();
 
     std::shared_ptr<uvc::UVCCameraExtendController> extendController_;
@@ -147,6 +152,7 @@ private:
     QString currentVersion_;
     QString updateVersion_;
     QString uuid_;
+    QString product_;
     QString downloadUrl_;
     QString errorInfo_;
     QString serialNum_;

@@ -87,6 +87,12 @@ protected:
         filter_.reset();
         WaitUntil([&] { return !controller_->IsRefreshing(); }, 5000);
         controller_->setCamera(nullptr);
+        // The controller outlives the test: it lets the test's cameras go, or a later test of
+        // the process would find the old camera object, still bound to a device that is no
+        // more, at the same device path.
+        for (const auto& camera : registry().Cameras()) camera->Unplug();
+        controller_->onDeviceChanged();
+        WaitUntil([&] { return controller_->cameraList().isEmpty() && !controller_->IsRefreshing(); }, 5000);
         ProcessEvents();
         Webcam::ResetCameraTiming();
         Webcam::SetDriverInstallerCommand({});

@@ -15,8 +15,10 @@
 #include <QMetaEnum>
 #include <QProcess>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -68,15 +70,17 @@ TEST_F(FirmwareUpgradeFlowTest, UpdateDownloadsVerifiesFlashesAndFindsTheCameraO
     std::mutex mutex;
     std::condition_variable gone_cv;
     bool gone = false;
+    // Connections that capture this test's locals end with it.
+    QObject scope;
     QObject::connect(
-        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, task.data(),
+        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, &scope,
         [&](long progress, FirmwareUpgradeStatus status) {
             if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
             std::unique_lock<std::mutex> lock(mutex);
             gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gone; });
         },
         Qt::DirectConnection);
-    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, controller_, [&] {
+    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, &scope, [&] {
         std::lock_guard<std::mutex> lock(mutex);
         gone = gone || Published() == nullptr;
         gone_cv.notify_all();
@@ -133,8 +137,9 @@ TEST_F(FirmwareUpgradeFlowTest, ImageWithAWrongMd5IsNeverStoredOrUploadedAndTheO
 
 TEST_F(FirmwareUpgradeFlowTest, MarkerOverACorruptImageDoesNotMakeItFlashable) {
     AppSettings* settings = AppSettings::Instance();
+    const QString product = Published()->upgradeTask()->Product();
     // As an earlier download that was cut short might have left it: the marker with a bad image.
-    ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(300000, false)));
+    ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(300000, false), product));
     Offer(FirmwareImage(300000));
     QPointer<FirmwareUpgradeTask> task = CheckedTask();
     EXPECT_TRUE(WaitState(task, FirmwareUpgradeTask::FoundNew)) << "not Downloaded";
@@ -142,7 +147,7 @@ TEST_F(FirmwareUpgradeFlowTest, MarkerOverACorruptImageDoesNotMakeItFlashable) {
     EXPECT_TRUE(StoredVersion().isEmpty()) << "the bad copy is removed with its marker";
 
     // Put there again behind the task's back: the flash itself checks the file it would send.
-    ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(300000, false)));
+    ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(300000, false), product));
     orlo_test::LogCapture log;
     task->upgradeFirmware();
     EXPECT_EQ(task->state(), FirmwareUpgradeTask::UpgradeFailed);
@@ -180,6 +185,104 @@ TEST_F(FirmwareUpgradeFlowTest, ImageStoredForAnotherVersionIsNeverFlashed) {
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), other_image);
     EXPECT_TRUE(WaitUntil([&] { return Published() && log.contains("Create uvc connection!"); }));
+}
+
+// Two camera models offered the same version share one stored image: a task flashes only an
+// image stored for its own model, never the other model's download, nor one whose marker (left
+// by an older build) names no model; it fetches its own instead.
+TEST_F(FirmwareUpgradeFlowTest, ImageStoredForAnotherModelIsNeverFlashed) {
+    AppSettings* settings = AppSettings::Instance();
+    Offer(FirmwareImage(kImagePayload));
+    // The second supported model, listed beside the first.
+    const std::shared_ptr<sim::SimCamera> otherDevice = AddCamera();
+    const auto otherCamera = [&]() -> Webcam::CameraZenta* {
+        for (Webcam::CameraZenta* camera : controller_->cameraList())
+            if (camera->devicePath() == QString::fromStdString(otherDevice->device_path()) && camera->inited())
+                return camera;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] {
+        Webcam::CameraZenta* camera = otherCamera();
+        return camera && camera->upgradeTask() && !controller_->IsRefreshing() &&
+               camera->upgradeTask()->state() != FirmwareUpgradeTask::Checking;
+    }, 10000));
+    QPointer<FirmwareUpgradeTask> other = otherCamera()->upgradeTask();
+    const QString product = Published()->upgradeTask()->Product();
+    ASSERT_EQ(product, QStringLiteral("3a4c:0101"));
+    ASSERT_EQ(other->Product(), QStringLiteral("3a4c:0102"));
+    const auto downloads = [&] {
+        const auto received = server_.received();
+        return std::count_if(received.begin(), received.end(), [](const auto& r) { return r.path == "/fw.bin"; });
+    };
+    const auto storedImage = [&] {
+        QFile stored(settings->GetFirmwareFilePath());
+        return stored.open(QIODevice::ReadOnly) ? stored.readAll() : QByteArray();
+    };
+
+    const struct {
+        const char* name;
+        std::function<void()> store;
+        QString storedProduct;
+    } cases[] = {
+        {"the other model's download",
+         [&] {
+             other->checkNew();
+             ASSERT_TRUE(WaitState(other, FirmwareUpgradeTask::FoundNew));
+             other->downloadFirmware();
+             ASSERT_TRUE(WaitState(other, FirmwareUpgradeTask::Downloaded));
+         },
+         QStringLiteral("3a4c:0102")},
+        {"a marker of an older build",
+         [&] { ASSERT_TRUE(settings->UpdateDownloadedFirmware(kOfferedVersion, FirmwareImage(kImagePayload))); },
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->RemoveDownloadedFirmware();
+        c.store();
+        if (HasFatalFailure()) return;
+        const QByteArray theOthers = storedImage();
+        ASSERT_FALSE(theOthers.isEmpty());
+
+        QPointer<FirmwareUpgradeTask> task = CheckedTask();
+        EXPECT_TRUE(WaitState(task, FirmwareUpgradeTask::FoundNew)) << "not Downloaded: the image is not this model's";
+        EXPECT_FALSE(task->checkFileValid());
+        device_->ClearJournal();
+        otherDevice->ClearJournal();
+        orlo_test::LogCapture log;
+        task->upgradeFirmware();
+        EXPECT_EQ(task->state(), FirmwareUpgradeTask::UpgradeFailed);
+        EXPECT_TRUE(log.contains(QStringLiteral(" was offered for product ") +
+                                 (c.storedProduct.isEmpty() ? QStringLiteral("(unknown)") : c.storedProduct) +
+                                 QStringLiteral(", not this camera's ") + product))
+            << log.text().toStdString();
+        orlo_test::ProcessEvents();
+        EXPECT_FALSE(log.contains("being fireware upgrade!"));
+        // Neither camera was switched to its update mode or sent any of the image.
+        for (const auto& device : {device_, otherDevice}) {
+            EXPECT_TRUE(device->Requests(sim::SimMatch::Selector(17, sim::SimOp::Set)).empty());
+            device->WithFamily<sim::SimSimpleClassDevice>(
+                [](sim::SimSimpleClassDevice& d) { EXPECT_EQ(d.upload_pieces, 0); });
+        }
+        QString storedProduct;
+        EXPECT_TRUE(settings->GetDownloadedFirmwareVersion(nullptr, &storedProduct));
+        EXPECT_EQ(storedProduct, c.storedProduct);
+        EXPECT_EQ(storedImage(), theOthers) << "the image stays for whoever stored it";
+
+        // Once the list has taken the camera back and checked again, the task fetches its own image.
+        ASSERT_TRUE(WaitUntil([&] {
+            return log.contains("Create uvc connection!") && !controller_->IsRefreshing() && task &&
+                   task->state() == FirmwareUpgradeTask::FoundNew;
+        }));
+        const auto before = downloads();
+        task->downloadFirmware();
+        ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
+        EXPECT_EQ(downloads(), before + 1);
+        EXPECT_TRUE(task->checkFileValid());
+        EXPECT_TRUE(settings->GetDownloadedFirmwareVersion(nullptr, &storedProduct));
+        EXPECT_EQ(storedProduct, product);
+        EXPECT_FALSE(other->checkFileValid()) << "and the other model never flashes this one";
+    }
 }
 
 // The camera pulled out at each step of the upload: the update fails, never claims success,

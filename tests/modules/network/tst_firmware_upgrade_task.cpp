@@ -57,6 +57,8 @@ TEST_F(FirmwareUpgradeTaskTest, InitHandsTheCameraOver) {
     EXPECT_EQ(task_->Uuid(), camera_->GetUuid());
     EXPECT_EQ(task_->DeviceSerial(), camera_->serialNum());
     EXPECT_FALSE(task_->CurrentVersion().isEmpty());
+    // The model as the camera's USB ids name it.
+    EXPECT_EQ(task_->Product(), QStringLiteral("3a4c:0101"));
 }
 
 TEST_F(FirmwareUpgradeTaskTest, CameraRelaysTheTasksSignals) {
@@ -141,7 +143,7 @@ TEST_F(FirmwareUpgradeTaskTest, UpgradeFlashesTheCameraAndRecordsItsVersionMeanw
     // The downloaded image: payload followed by its raw MD5.
     QByteArray image(300000, '\x5A');
     image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
-    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image, task_->Product()));
     // The stored image is the one offered to this camera.
     task_->CheckNewCallBack({true, false, "1.3.1.5_build15", "https://example.invalid/fw.bin", ""});
 
@@ -244,7 +246,7 @@ TEST_F(FirmwareUpgradeTaskTest, CheckAnswers) {
         SCOPED_TRACE(c.name);
         AppSettings* settings = AppSettings::Instance();
         settings->RemoveDownloadedFirmware();
-        if (c.downloaded) ASSERT_TRUE(settings->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+        if (c.downloaded) ASSERT_TRUE(settings->UpdateDownloadedFirmware("1.3.1.5_build15", image, task_->Product()));
         Webcam::AppSettingsTestPeer::SetValue(QStringLiteral("update/firmware_ignore_time"),
                                               QStringLiteral("19700101-000000"));
         if (c.postponedNow) settings->setFirmwareIgnoreUpdateTime();
@@ -271,7 +273,7 @@ TEST_F(FirmwareUpgradeTaskTest, RepeatedChecksKeepTheNotesOnceAndAStoredCopyIsRe
 
     QByteArray image(4096, '\x22');
     image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
-    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image, task_->Product()));
     task_->downloadFirmware();
     EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Downloaded) << "no request for a verified copy";
 }
@@ -280,7 +282,7 @@ TEST_F(FirmwareUpgradeTaskTest, TaskDeletedInMidFlashLetsItsWorkerEndFirst) {
     camera_->Init();
     QByteArray image(2 * 1024 * 1024, '\x33');
     image += QCryptographicHash::hash(image, QCryptographicHash::Md5);
-    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image));
+    ASSERT_TRUE(AppSettings::Instance()->UpdateDownloadedFirmware("1.3.1.5_build15", image, task_->Product()));
     task_->CheckNewCallBack({true, false, "1.3.1.5_build15", "https://example.invalid/fw.bin", ""});
     const auto extend = camera_->GetExtendController();
     const long idleUses = extend.use_count() - 1;  // without the task's own copy
