@@ -293,9 +293,12 @@ TEST_F(SimVideoStreamTest, PlaysARecordedStreamAndRefusesChosenSizes) {
     OpenedInput opened(std::move(input));
     ASSERT_EQ(opened.status(), 0);
     EXPECT_EQ(opened.parameters()->width, 160) << "a file plays at its own size";
+    // At its end the file plays again from its start, packet for packet.
     OpenedInput::Packet packet;
-    ASSERT_EQ(opened.Read(&packet), 0);
-    EXPECT_NE(std::find(sent.begin(), sent.end(), packet.bytes), sent.end());
+    for (std::size_t i = 0; i < 3 * sent.size(); ++i) {
+        ASSERT_EQ(opened.Read(&packet), 0);
+        EXPECT_EQ(packet.bytes, sent[i % sent.size()]) << i;
+    }
 }
 
 }  // namespace
