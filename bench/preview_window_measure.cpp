@@ -40,6 +40,8 @@ using Webcam::CameraPreviewer;
 constexpr int kWaitForPictureMs = 30000;
 // ffplay's share is steady within a minute; a long memory run does not repeat it in full.
 constexpr int kFfplayMaxMs = 60000;
+// ffplay can hang in its shutdown on a busy display: it is killed after this.
+constexpr int kFfplayQuitWaitMs = 5000;
 // The main window's size as the program opens it.
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 718;
@@ -105,8 +107,7 @@ double FfplayCpuMs(const std::string& file, int width, int height, int warmup_ms
     const double after = ProcessCpuMsOf(child);
     int status = 0;
     const bool ran_through = ::waitpid(child, &status, WNOHANG) == 0;
-    ::kill(child, SIGTERM);
-    ::waitpid(child, &status, 0);
+    EndChild(child, kFfplayQuitWaitMs);
     if (!ran_through || before < 0 || after < 0) return -1;
     return after - before;
 }
