@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,6 +32,7 @@
 #include "preview_figures.h"
 #include "process_tools.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_camera.h"
 #include "port/sim/sim_video_stream.h"
 #include "settings/app_settings.h"
 
@@ -47,10 +49,13 @@ std::int64_t SteadyMicroseconds() {
 }
 
 // Counts the camera's pictures and how long each took from its packet's read; a GUI
-// delay stalls the thread it runs on, as a busy user interface would.
+// delay stalls the thread it runs on, as a busy user interface would. What it keeps
+// does not grow with the run (a histogram of the delays, the pictures shown only while
+// a stall is measured), so the memory figures are the program's alone.
 class CountingSurface : public QAbstractVideoSurface {
 public:
-    explicit CountingSurface(int delay_ms) : delay_ms_(delay_ms) {}
+    CountingSurface(int delay_ms, bool keep_shown)
+        : delay_ms_(delay_ms), keep_shown_(keep_shown), latency_bins_(kLatencyBins, 0) {}
 
     QList<QVideoFrame::PixelFormat> supportedPixelFormats(QAbstractVideoBuffer::HandleType) const override {
         return {QVideoFrame::Format_YUV420P, QVideoFrame::Format_NV12, QVideoFrame::Format_RGB32};
@@ -60,8 +65,9 @@ public:
         if (presented_ == 0) first_frame_ms_ = started_.elapsed();
         ++presented_;
         const std::int64_t now = SteadyMicroseconds();
-        latencies_ms_.push_back((now - frame.startTime()) / 1000.0);
-        shown_.push_back({now, frame.startTime()});
+        const std::int64_t bin = std::max<std::int64_t>(0, (now - frame.startTime()) / kLatencyBinUs);
+        ++latency_bins_[static_cast<std::size_t>(std::min<std::int64_t>(bin, kLatencyBins - 1))];
+        if (keep_shown_) shown_.push_back({now, frame.startTime()});
         if (delay_ms_ > 0) QThread::msleep(static_cast<unsigned long>(delay_ms_));
         return true;
     }
@@ -78,18 +84,28 @@ public:
         }
         return -1;
     }
-    double LatencyPercentile(double fraction) {
-        if (latencies_ms_.empty()) return 0;
-        std::sort(latencies_ms_.begin(), latencies_ms_.end());
-        return latencies_ms_[static_cast<std::size_t>(fraction * (latencies_ms_.size() - 1))];
+    // The delay below which the fraction of pictures lies, to the histogram's 50 us.
+    double LatencyPercentile(double fraction) const {
+        if (presented_ == 0) return 0;
+        const auto wanted = static_cast<long>(fraction * static_cast<double>(presented_ - 1));
+        long seen = 0;
+        for (std::size_t bin = 0; bin < latency_bins_.size(); ++bin) {
+            seen += latency_bins_[bin];
+            if (seen > wanted) return (static_cast<double>(bin) + 0.5) * kLatencyBinUs / 1000.0;
+        }
+        return kLatencyBins * kLatencyBinUs / 1000.0;
     }
 
 private:
+    static constexpr std::int64_t kLatencyBinUs = 50;
+    static constexpr std::int64_t kLatencyBins = 40000;  // up to 2 s
+
     const int delay_ms_;
+    const bool keep_shown_;
     QElapsedTimer started_;
     long presented_ = 0;
     qint64 first_frame_ms_ = -1;
-    std::vector<double> latencies_ms_;
+    std::vector<std::uint32_t> latency_bins_;
     std::vector<std::pair<std::int64_t, std::int64_t>> shown_;  // presented, read (steady us)
 };
 
@@ -131,6 +147,8 @@ int RunPreview(int argc, char** argv) {
 
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    // As the program's own simulated cameras: no long journal of the polls.
+    device->SetJournalLimit(sim::SimCamera::kProgramJournalLimit);
     // A long run keeps no copy of every packet (gigabytes); its reference decodes the file
     // the camera plays, whose packets it sends unchanged.
     const std::string recording =
@@ -152,7 +170,7 @@ int RunPreview(int argc, char** argv) {
     if (stall_ms > 0) {
         QTimer::singleShot(run_ms / 2, previewer, [previewer, stall_ms] { previewer->InjectDecodeStall(stall_ms); });
     }
-    CountingSurface surface(gui_delay_ms);
+    CountingSurface surface(gui_delay_ms, stall_ms > 0);
     const double cpu_start = OwnCpuMs();
     const std::int64_t writer_start = sim::SimVideoStream::WriterCpuNanoseconds();
     surface.StartClock();

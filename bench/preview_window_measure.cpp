@@ -28,6 +28,7 @@
 #include "main/run_app.h"
 #include "measures.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_camera.h"
 #include "port/sim/sim_video_stream.h"
 #include "preview_figures.h"
 #include "process_tools.h"
@@ -40,6 +41,8 @@ using Webcam::CameraPreviewer;
 constexpr int kWaitForPictureMs = 30000;
 // ffplay's share is steady within a minute; a long memory run does not repeat it in full.
 constexpr int kFfplayMaxMs = 60000;
+// ffplay can hang in its shutdown on a busy display: it is killed after this.
+constexpr int kFfplayQuitWaitMs = 5000;
 // The main window's size as the program opens it.
 constexpr int kWindowWidth = 1280;
 constexpr int kWindowHeight = 718;
@@ -147,8 +150,7 @@ double FfplayCpuMs(const std::string& file, int width, int height, int warmup_ms
     const double after = ProcessCpuMsOf(child);
     int status = 0;
     const bool ran_through = ::waitpid(child, &status, WNOHANG) == 0;
-    ::kill(child, SIGTERM);
-    ::waitpid(child, &status, 0);
+    EndChild(child, kFfplayQuitWaitMs);
     if (!ran_through || before < 0 || after < 0) return -1;
     return after - before;
 }
@@ -176,6 +178,8 @@ int RunPreviewWindow(int argc, char** argv) {
     const std::string recording = minutes > 0 ? std::string() : home.root() + "/sent.nut";
     sim::InstallSimBackend(sim::SimClock::Mode::RealTime);
     const auto device = sim::SimRegistry::Instance().AddDefaultCamera();
+    // As the program's own simulated cameras: no long journal of the polls.
+    device->SetJournalLimit(sim::SimCamera::kProgramJournalLimit);
     device->WithFamily<sim::SimVideoSetup>([&](sim::SimVideoSetup& video) {
         video.file = source;
         video.record_to = recording;

@@ -1,6 +1,7 @@
 #include "process_tools.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace orlo_bench {
 namespace {
@@ -101,6 +103,20 @@ pid_t Spawn(const std::vector<std::string>& argv) {
     std::vector<char*> args = ArgvOf(argv);
     ::execvp(args[0], args.data());
     _exit(127);
+}
+
+void EndChild(pid_t child, int wait_ms) {
+    ::kill(child, SIGTERM);
+    const double deadline = SteadyMs() + wait_ms;
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (SteadyMs() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 double ProcessCpuMsOf(pid_t pid) {

@@ -26,6 +26,9 @@ ToolCost RunToEnd(const std::vector<std::string>& argv);
 
 // Starts a command with stdout and stderr sent to /dev/null; the child's id or -1.
 pid_t Spawn(const std::vector<std::string>& argv);
+// Asks a child to end (SIGTERM) and waits for it; one that has not ended within wait_ms
+// (a player stuck in its shutdown) is killed.
+void EndChild(pid_t child, int wait_ms);
 
 // User + system CPU milliseconds of a running process (all its threads); negative when gone.
 double ProcessCpuMsOf(pid_t pid);

@@ -90,19 +90,7 @@ bool RowShowsPicture(Display* display, Window window, int width, int y) {
     return std::count_if(hues.begin(), hues.end(), [](int n) { return n >= 16; }) >= 3;
 }
 
-void Quit(pid_t child) {
-    ::kill(child, SIGTERM);
-    const double deadline = SteadyMs() + kQuitWaitMs;
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (SteadyMs() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
+void Quit(pid_t child) { EndChild(child, kQuitWaitMs); }
 
 StartTimes StartOnce(Display* display, const std::string& program, int timeout_ms) {
     StartTimes times;

@@ -45,6 +45,12 @@ TEST_F(BackendChoiceTest, SimulatedCamerasWhenTheVariableIsSet) {
     ASSERT_TRUE(controller.GetDeviceInfo(&info));
     EXPECT_EQ(info.firmware_version, "v1.3.1.5_build14");
     EXPECT_EQ(info.uuid.size(), 32u);
+
+    // The program polls its camera as long as it runs: the journal, which only tests
+    // read, stays short rather than growing for hours.
+    const auto camera = sim::SimRegistry::Instance().Cameras()[0];
+    for (std::size_t i = 0; i <= sim::SimCamera::kProgramJournalLimit; ++i) ASSERT_TRUE(controller.GetDeviceInfo(&info));
+    EXPECT_EQ(camera->Journal().size(), sim::SimCamera::kProgramJournalLimit);
 }
 
 TEST_F(BackendChoiceTest, RealBackendOtherwise) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -173,6 +177,38 @@ TEST_F(SimVideoStreamTest, UnpluggingEndsTheInput) {
     EXPECT_EQ(port::GetVideoInput("no such device", {}, &again), HRESULT_FROM_WIN32(ERROR_DEVICE_NOT_CONNECTED));
 }
 
+// The stream never ends while the preview runs, so it carries nothing a reader keeps
+// per packet: a syncpoint is one such entry for the demuxer (and its seek index in the
+// muxer), so only the one at the start is sent, however many pictures follow.
+TEST_F(SimVideoStreamTest, ALongStreamCarriesOneSyncpoint) {
+    port::VideoInput input;
+    ASSERT_EQ(port::GetVideoInput(camera_->device_path(), {320, 240, 30}, &input), S_OK);
+    const int fd = std::stoi(input.url.substr(5));
+    // 30 pictures of about 10 KB: several syncpoints' worth of bytes.
+    const std::vector<std::uint8_t> picture_start{0xFF, 0xD8};
+    const std::vector<std::uint8_t> syncpoint{'N', 'K', 0xE4, 0xAD, 0xEE, 0xCA, 0x45, 0x69};
+    std::vector<std::uint8_t> bytes;
+    const auto count = [&bytes](const std::vector<std::uint8_t>& pattern) {
+        int found = 0;
+        for (auto at = bytes.begin();
+             (at = std::search(at, bytes.end(), pattern.begin(), pattern.end())) != bytes.end(); ++at) {
+            ++found;
+        }
+        return found;
+    };
+    std::uint8_t chunk[65536];
+    while (count(picture_start) < 30) {
+        pollfd readable{fd, POLLIN, 0};
+        ASSERT_GT(::poll(&readable, 1, 5000), 0) << "the stream stopped";
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EAGAIN) continue;
+        ASSERT_GT(got, 0);
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    EXPECT_GT(bytes.size(), 200000u);
+    EXPECT_EQ(count(syncpoint), 1);
+}
+
 // A picture that did not change is sent again as it was, and the running clock
 // changes it once a second; each packet is stamped with its capture slot, and
 // frames held back leave a gap in the stamps.
@@ -257,9 +293,12 @@ TEST_F(SimVideoStreamTest, PlaysARecordedStreamAndRefusesChosenSizes) {
     OpenedInput opened(std::move(input));
     ASSERT_EQ(opened.status(), 0);
     EXPECT_EQ(opened.parameters()->width, 160) << "a file plays at its own size";
+    // At its end the file plays again from its start, packet for packet.
     OpenedInput::Packet packet;
-    ASSERT_EQ(opened.Read(&packet), 0);
-    EXPECT_NE(std::find(sent.begin(), sent.end(), packet.bytes), sent.end());
+    for (std::size_t i = 0; i < 3 * sent.size(); ++i) {
+        ASSERT_EQ(opened.Read(&packet), 0);
+        EXPECT_EQ(packet.bytes, sent[i % sent.size()]) << i;
+    }
 }
 
 }  // namespace

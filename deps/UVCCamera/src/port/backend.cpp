@@ -14,6 +14,7 @@
 #include "port/linux/linux_disk_system.h"
 #include "port/port.h"
 #include "port/sim/sim_backend.h"
+#include "port/sim/sim_camera.h"
 #include "port/sim/sim_scene_view.h"
 #include "uvc_log.h"
 
@@ -68,7 +69,10 @@ std::shared_ptr<Backend> CreateBackendFromEnvironment() {
     sim::SimRegistry::Instance().AddDefaultCameras(count);
     // People walk in front of the demo's cameras, so tracking has someone to follow.
     const auto cameras = sim::SimRegistry::Instance().Cameras();
-    for (std::size_t i = 0; i < cameras.size(); ++i) sim::SimAddDemoFigures(*cameras[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < cameras.size(); ++i) {
+        sim::SimAddDemoFigures(*cameras[i], static_cast<int>(i));
+        cameras[i]->SetJournalLimit(sim::SimCamera::kProgramJournalLimit);
+    }
     auto backend = std::make_shared<sim::SimBackend>();
     UVC_LOG(INFO) << "using " << count << " simulated camera(s)";
     return backend;

@@ -156,7 +156,10 @@ public:
     void RegisterSelector(std::uint32_t selector, SimSelector handler);
 
     // Journal of the requests that reached the camera, oldest first. The oldest
-    // entries are dropped beyond the limit (default 10000).
+    // entries are dropped beyond the limit (default 10000, for tests that read it).
+    // The program's own simulated cameras keep a short one: nobody reads it there, and
+    // a long one grows with every poll for hours.
+    static constexpr std::size_t kProgramJournalLimit = 64;
     std::vector<SimRequest> Journal() const;
     std::vector<SimRequest> Requests(const SimMatch& match) const;
     void ClearJournal();

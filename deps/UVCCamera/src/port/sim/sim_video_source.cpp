@@ -312,7 +312,11 @@ bool FileSource::Next(AVPacket* packet) {
             if (packet->stream_index == stream_) return true;
             av_packet_unref(packet);
         }
-        if (!Open()) return false;  // from the start again
+        // From the start again: a seek keeps the opened file, where opening and probing
+        // it anew at every loop churns through megabytes for as long as the camera plays.
+        const AVStream* stream = input_->streams[stream_];
+        const std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        if (av_seek_frame(input_, stream_, start, AVSEEK_FLAG_BACKWARD) < 0 && !Open()) return false;
     }
     return false;
 }

@@ -14,6 +14,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/opt.h>
 }
 
 #include "port/sim/sim_camera.h"
@@ -192,6 +193,14 @@ bool SimVideoStream::OpenMuxer() {
     }
     muxer_->pb->opaque = this;
     muxer_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
+    // An endless stream: with syncpoints both the muxer and the reader's demuxer keep
+    // one per packet for a seek index, so memory would grow as long as the preview
+    // runs. The syncpoint-free mode needs the container's next version.
+    if (av_opt_set(muxer_->priv_data, "syncpoints", "none", 0) < 0) {
+        FreeSocketOutput(&muxer_);
+        return false;
+    }
+    muxer_->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
     if (setup_.record_to.empty()) return true;
     recording_ = NewNutOutput(source_->parameters(), rate_);
     if (!recording_ || avio_open(&recording_->pb, setup_.record_to.c_str(), AVIO_FLAG_WRITE) < 0) {
