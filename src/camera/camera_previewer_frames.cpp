@@ -12,6 +12,7 @@
 #include <libyuv/convert_argb.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Webcam {
@@ -201,7 +202,9 @@ void CameraPreviewer::DeliverBlackPicture() {
     auto frame = std::make_shared<QVideoFrame>(new PlanarVideoBuffer(PictureLayout::RGB32, kBlackWidth, kBlackHeight),
                                                QSize(kBlackWidth, kBlackHeight), QVideoFrame::Format_RGB32);
     if (!frame->map(QAbstractVideoBuffer::WriteOnly)) return;
-    std::memset(frame->bits(), 0, static_cast<std::size_t>(frame->mappedBytes()));
+    // Opaque: the area fills nothing under a shown picture.
+    auto* pixels = reinterpret_cast<std::uint32_t*>(frame->bits());
+    std::fill(pixels, pixels + frame->mappedBytes() / 4, 0xFF000000u);
     frame->unmap();
     DeliverFrame(std::move(frame));
 }

@@ -92,8 +92,11 @@ TEST_F(PreviewStreamTest, UnpluggingClosesWithABlackPicture) {
     EXPECT_EQ(PreviewReports(), (QStringList{":on", "camera_disconnected:off"}));
     EXPECT_EQ(surface_.last.pixelFormat(), QVideoFrame::Format_RGB32);
     EXPECT_EQ(surface_.LastSize(), QSize(1920, 1080));
+    // Opaque black in every pixel (B, G, R, alpha in memory).
     const auto black = surface_.Plane(0, 1920 * 4, 1080);
-    EXPECT_TRUE(std::all_of(black.begin(), black.end(), [](std::uint8_t byte) { return byte == 0; }));
+    bool opaque_black = black.size() == 1920u * 4 * 1080;
+    for (std::size_t i = 0; opaque_black && i < black.size(); ++i) opaque_black = black[i] == (i % 4 == 3 ? 0xFF : 0);
+    EXPECT_TRUE(opaque_black);
 }
 
 TEST_F(PreviewStreamTest, ASizeRefusedByAFreeCameraFallsBackTo1080p30) {

@@ -103,6 +103,13 @@ Rectangle {
             compare(rect.width, 960)
             compare(rect.height, 540)
             compare(rect.y, 30)
+            // Under a shown picture only the bars beside it are filled: they keep their grey.
+            var shown = grab("qml_preview_letterbox.png")
+            var bars = [Qt.point(480, 15), Qt.point(300, 585)]
+            for (var i = 0; i < bars.length; ++i) {
+                var colour = shown.pixel(bars[i].x, bars[i].y)
+                verify(Qt.colorEqual(colour, "#333333"), "bar at " + bars[i] + ": " + colour)
+            }
         }
 
         function test_2_closedByUserAndBack() {

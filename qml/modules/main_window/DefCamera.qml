@@ -30,7 +30,8 @@ Rectangle {
     readonly property real snapSlope: Math.tan(15 * Math.PI / 180)
     readonly property real wheelStep: 0.05
 
-    color: "#333333"
+    // Under a shown picture only the bars beside it are filled.
+    color: output.pictureShown ? "transparent" : "#333333"
 
     // Gimbal speeds of one drag tick: nearly horizontal or vertical moves lose their other
     // axis; a move across the whole area in one tick is speed 50.
@@ -151,6 +152,25 @@ Rectangle {
         }
         function onShowDragGuide() {
             dragGuide.visible = true
+        }
+    }
+
+    Repeater {
+        model: output.pictureShown ? [
+            Qt.rect(0, 0, root.width, output.contentRect.y),
+            Qt.rect(0, output.contentRect.y + output.contentRect.height, root.width,
+                    root.height - output.contentRect.y - output.contentRect.height),
+            Qt.rect(0, output.contentRect.y, output.contentRect.x, output.contentRect.height),
+            Qt.rect(output.contentRect.x + output.contentRect.width, output.contentRect.y,
+                    root.width - output.contentRect.x - output.contentRect.width, output.contentRect.height)
+        ] : []
+        Rectangle {
+            x: modelData.x
+            y: modelData.y
+            width: modelData.width
+            height: modelData.height
+            visible: width > 0 && height > 0
+            color: "#333333"
         }
     }
 

@@ -14,6 +14,10 @@ Item {
     readonly property bool software: GraphicsInfo.api === GraphicsInfo.Software
     readonly property rect contentRect: software ? picture.contentRect : video.contentRect
     readonly property var videoSurface: software ? picture.videoSurface : video.videoSurface
+    // True while the video output holds a picture, which covers contentRect opaquely: what
+    // lies under it need not be filled again with every picture. The previewer starts the
+    // surface and presents its first picture in one call, so no empty frame is drawn between.
+    property bool pictureShown: false
 
     function reportSize() {
         if (root.source !== Webcam.Previewer)
@@ -25,6 +29,11 @@ Item {
     onWidthChanged: reportSize()
     onHeightChanged: reportSize()
     onSourceChanged: reportSize()
+
+    Connections {
+        target: root.software ? null : video.videoSurface
+        function onActiveChanged(active) { root.pictureShown = active }
+    }
 
     VideoOutput {
         id: video
