@@ -24,7 +24,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace orlo_test {
@@ -126,6 +130,35 @@ protected:
     bool WaitState(const QPointer<Webcam::FirmwareUpgradeTask>& task, Webcam::FirmwareUpgradeTask::State state,
                    int timeout_ms = 10000) {
         return WaitUntil([&] { return task && task->state() == state; }, timeout_ms);
+    }
+
+    // A real upload pauses for seconds while the camera is off the list; virtual time does
+    // not, so the upload's first step waits until the list has let the camera go, as in the
+    // program. The connections end with `scope`; the answer tells whether the list let go.
+    std::function<bool()> UploadWaitsForTheListToLetGo(Webcam::FirmwareUpgradeTask* task, QObject* scope) {
+        struct Gate {
+            std::mutex mutex;
+            std::condition_variable gone_cv;
+            bool gone = false;
+        };
+        auto gate = std::make_shared<Gate>();
+        QObject::connect(
+            task, &Webcam::FirmwareUpgradeTask::upgradeStateChanged, scope,
+            [gate](long progress, FirmwareUpgradeStatus status) {
+                if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
+                std::unique_lock<std::mutex> lock(gate->mutex);
+                gate->gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gate->gone; });
+            },
+            Qt::DirectConnection);
+        QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, scope, [this, gate] {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->gone = gate->gone || Published() == nullptr;
+            gate->gone_cv.notify_all();
+        });
+        return [gate] {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            return gate->gone;
+        };
     }
 
     sim::SimSimpleClassDevice SimpleClass() {

@@ -16,10 +16,7 @@
 #include <QProcess>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
 namespace {
 
@@ -65,30 +62,13 @@ TEST_F(FirmwareUpgradeFlowTest, UpdateDownloadsVerifiesFlashesAndFindsTheCameraO
     EXPECT_EQ(StoredVersion(), kOfferedVersion);
     EXPECT_TRUE(task->checkFileValid());
 
-    // A real upload pauses for seconds while the camera is off the list; virtual time does
-    // not, so the upload waits here until the list has let the camera go.
-    std::mutex mutex;
-    std::condition_variable gone_cv;
-    bool gone = false;
     // Connections that capture this test's locals end with it.
     QObject scope;
-    QObject::connect(
-        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, &scope,
-        [&](long progress, FirmwareUpgradeStatus status) {
-            if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
-            std::unique_lock<std::mutex> lock(mutex);
-            gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gone; });
-        },
-        Qt::DirectConnection);
-    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, &scope, [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        gone = gone || Published() == nullptr;
-        gone_cv.notify_all();
-    });
+    const auto let_go = UploadWaitsForTheListToLetGo(task.data(), &scope);
 
     task->upgradeFirmware();
     ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 20000)) << "the task ends itself after the upgrade";
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(let_go());
     EXPECT_EQ(log_of_states.states,
               (std::vector<State>{FirmwareUpgradeTask::Checking, FirmwareUpgradeTask::FoundNew,
                                   FirmwareUpgradeTask::Downloading, FirmwareUpgradeTask::Downloaded,

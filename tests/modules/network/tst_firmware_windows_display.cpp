@@ -97,26 +97,9 @@ TEST_F(FirmwareWindowsDisplayTest, RowDownloadsAndUpdatesAndTheWindowFollowsTheF
     ASSERT_TRUE(WaitState(task, FirmwareUpgradeTask::Downloaded));
     ASSERT_TRUE(WaitUntil([&] { return row->property("state").toString() == QLatin1String("canUpgrade"); }));
 
-    // As in the program, the upload goes on only once the camera list has let the camera go
-    // (virtual time would otherwise be quicker than the list).
-    std::mutex mutex;
-    std::condition_variable gone_cv;
-    bool gone = false;
     // Connections that capture this test's locals end with it.
     QObject scope;
-    QObject::connect(
-        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, &scope,
-        [&](long progress, FirmwareUpgradeStatus status) {
-            if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
-            std::unique_lock<std::mutex> lock(mutex);
-            gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gone; });
-        },
-        Qt::DirectConnection);
-    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, &scope, [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        gone = gone || Published() == nullptr;
-        gone_cv.notify_all();
-    });
+    UploadWaitsForTheListToLetGo(task.data(), &scope);
     std::vector<long> progress;
     QObject::connect(task.data(), &FirmwareUpgradeTask::upgradeProgressChanged, &scope,
                      [&] { progress.push_back(task->upgradeProgress()); });
@@ -340,22 +323,7 @@ TEST_F(FirmwareRootDisplayTest, ImportantUpdateFromTheRowShowsTheProgressWindowB
     EXPECT_GT(screen.size().width(), 0);
 
     // The flash goes on once the camera list has let the camera go, as in the program.
-    std::mutex mutex;
-    std::condition_variable gone_cv;
-    bool gone = false;
-    QObject::connect(
-        task.data(), &FirmwareUpgradeTask::upgradeStateChanged, &scope,
-        [&](long progress, FirmwareUpgradeStatus status) {
-            if (status != FirmwareUpgradeStatus::Uploading || progress != 0) return;
-            std::unique_lock<std::mutex> lock(mutex);
-            gone_cv.wait_for(lock, std::chrono::seconds(10), [&] { return gone; });
-        },
-        Qt::DirectConnection);
-    QObject::connect(controller_, &Webcam::CameraController::cameraListChanged, &scope, [&] {
-        std::lock_guard<std::mutex> lock(mutex);
-        gone = gone || Published() == nullptr;
-        gone_cv.notify_all();
-    });
+    UploadWaitsForTheListToLetGo(task.data(), &scope);
     hold.Release();
     ASSERT_TRUE(WaitUntil([&] { return task.isNull(); }, 20000)) << "the task ends itself after the upgrade";
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("Firmware upgrade successfully"));
