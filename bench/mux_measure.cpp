@@ -71,6 +71,10 @@ struct Result {
     std::string file;
     long packets_in = 0;
     long packets_written = 0;
+    // Gaps in the camera's capture times are filled with the picture before them, and a
+    // second picture for one slot is left out: all the recorder's placement.
+    long packets_repeated = 0;
+    long packets_dropped = 0;
     std::size_t peak_queue = 0;
     double intake_us_p50 = 0;
     double intake_us_p99 = 0;
@@ -108,10 +112,11 @@ void PrintJson(const Result& r, int width, int height, int fps) {
     }
     std::printf(
         "{\"measure\": \"mux\", \"file\": \"%s\", \"size\": \"%dx%d\", \"fps\": %d, \"packets_in\": %ld, "
-        "\"packets_written\": %ld, \"peak_queue\": %zu, \"intake_us_p50\": %.1f, \"intake_us_p99\": %.1f, \"write_mib_per_s\": %.1f, "
+        "\"packets_written\": %ld, \"packets_repeated\": %ld, \"packets_dropped\": %ld, \"peak_queue\": %zu, "
+        "\"intake_us_p50\": %.1f, \"intake_us_p99\": %.1f, \"write_mib_per_s\": %.1f, "
         "\"finished\": %s}\n",
-        file.c_str(), width, height, fps, r.packets_in, r.packets_written, r.peak_queue, r.intake_us_p50, r.intake_us_p99,
-        r.write_mib_per_s, r.finished ? "true" : "false");
+        file.c_str(), width, height, fps, r.packets_in, r.packets_written, r.packets_repeated, r.packets_dropped,
+        r.peak_queue, r.intake_us_p50, r.intake_us_p99, r.write_mib_per_s, r.finished ? "true" : "false");
     std::fflush(stdout);
 }
 
@@ -184,6 +189,8 @@ int RunMux(int argc, char** argv) {
     while (recorder->GetStatus() == RecordRunning) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     result.finished = recorder->GetStatus() == RecordFinished;
     result.peak_queue = recorder->PeakQueueLength();
+    result.packets_repeated = static_cast<long>(recorder->PicturesRepeated());
+    result.packets_dropped = static_cast<long>(recorder->PicturesDropped());
     recorder.reset();  // joins the stop thread
 
     result.packets_written = static_cast<long>(written.size());
@@ -191,7 +198,8 @@ int RunMux(int argc, char** argv) {
     result.intake_us_p99 = Percentile(intake_us, 0.99);
     result.write_mib_per_s = WriteThroughput(intakes, written);
     PrintJson(result, width, height, fps);
-    return result.finished && result.packets_written == result.packets_in ? 0 : 1;
+    const long placed = result.packets_in + result.packets_repeated - result.packets_dropped;
+    return result.finished && result.packets_written == placed ? 0 : 1;
 }
 
 }  // namespace orlo_bench

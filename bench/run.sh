@@ -56,7 +56,7 @@ measure_mux() {
       "$(ratio "$(field "$json" write_mib_per_s)" "$reference")" "-" "ffmpeg -c copy of the same packets to AVI"
   row "mux intake p99 (us)" "$(field "$json" intake_us_p99)" "-" "-" "< 1000" ""
   row "mux packets in/written" "$(field "$json" packets_in)/$(field "$json" packets_written)" "-" "-" "all written" \
-      "peak queue $(field "$json" peak_queue)"
+      "peak queue $(field "$json" peak_queue); repeated into capture gaps $(field "$json" packets_repeated), dropped $(field "$json" packets_dropped)"
 }
 
 # A 4:2:2 MJPEG fixture at 30 fps as UVC cameras send it (in AVI, which keeps the rate).
