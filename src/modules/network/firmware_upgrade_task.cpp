@@ -154,7 +154,7 @@ void FirmwareUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
         return;
     }
     updateVersion_ = info.version;
-    if (!info.important && VerifiedDownload(updateVersion_, product_)) {
+    if (!info.important && VerifiedDownload()) {
         setState(Downloaded);
     } else {
         setState(FoundNew);
@@ -189,7 +189,7 @@ void FirmwareUpgradeTask::downloadFirmware(bool del_local_file) {
     }
     // A fresh copy is fetched when asked for; the stored one stays until the new one has
     // passed its check and replaces it.
-    if (!del_local_file && VerifiedDownload(updateVersion_, product_)) {
+    if (!del_local_file && VerifiedDownload()) {
         setState(Downloaded);
         return;
     }
@@ -241,21 +241,19 @@ void FirmwareUpgradeTask::OnFirmwareSaved(bool ok) {
     if (cameraGone_) deleteLater();
 }
 
-bool FirmwareUpgradeTask::VerifiedDownload(const QString& version, const QString& product) {
+bool FirmwareUpgradeTask::VerifiedDownload() const {
     AppSettings* settings = AppSettings::Instance();
-    QString stored;
-    QString storedProduct;
-    if (!settings->GetDownloadedFirmwareVersion(&stored, &storedProduct) || stored != version) return false;
-    // Another camera model's image (or one whose marker names none) is left for a fresh download.
-    if (product.isEmpty() || storedProduct != product) return false;
+    // Another version or camera model's image (or one whose marker names none) is left for
+    // a fresh download.
+    if (!StoredImageMismatch(settings->GetFirmwareFilePath()).isEmpty()) return false;
     if (Helper::CheckMd5(settings->GetFirmwareFilePath())) return true;
     // A marker over a broken image (an interrupted or tampered copy) must not make it flashable.
-    LOG(ERROR) << "stored firmware " << stored << " failed its md5 check, removed";
+    LOG(ERROR) << "stored firmware " << updateVersion_ << " failed its md5 check, removed";
     settings->RemoveDownloadedFirmware();
     return false;
 }
 
-bool FirmwareUpgradeTask::checkFileValid() { return VerifiedDownload(updateVersion_, product_); }
+bool FirmwareUpgradeTask::checkFileValid() { return VerifiedDownload(); }
 
 QString FirmwareUpgradeTask::StoredImageMismatch(const QString& path) const {
     QString stored;

@@ -138,9 +138,9 @@ private:
     void ReportFinish(bool success, qint64 uploadMs, const QString& reason) const;
     void SetUpgradeProgressValue(long progress);
     bool IsBusy() const;
-    // The stored image carries the marker of version and product and passes its MD5
-    // check; a stored image that fails the check is removed with its marker.
-    static bool VerifiedDownload(const QString& version, const QString& product);
+    // The stored image carries the marker of this task's version and product and passes its
+    // MD5 check; a stored image that fails the check is removed with its marker.
+    bool VerifiedDownload() const;
     // Why the stored image is not the one offered to this camera; empty when it is.
     QString StoredImageMismatch(const QString& path) const;
     void JoinWorkers();
