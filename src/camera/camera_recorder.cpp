@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 
 #include "camera/recording_repair.h"
+#include "uvc_camera.h"
 #include "utilities/log/logger.h"
 
 namespace Webcam {
@@ -93,6 +94,11 @@ std::size_t WinCameraRecorder::QueueLimit() {
 std::size_t WinCameraRecorder::PeakQueueLength() {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     return peak_queue_;
+}
+
+std::size_t WinCameraRecorder::QueueLength() {
+    std::lock_guard<std::mutex> lock(queue_mutex_);
+    return queued_pictures_;
 }
 
 void WinCameraRecorder::onUpdateRecordTimeImp(qlonglong duration_ms) { emit updateRecordTime(duration_ms); }
@@ -198,10 +204,13 @@ void WinCameraRecorder::ResetRecordingState() {
     stop_requested_ = false;
     first_audio_packet_written_ = false;
     FreePendingPictures();
+    origin_known_ = false;
+    origin_shared_ns_ = 0;
     origin_taken_ = false;
     picture_taken_ = false;
     origin_ns_ = 0;
     next_slot_ = 0;
+    video_end_slot_ = 0;
     last_pts_ = last_dts_ = 0;
     pictures_repeated_ = 0;
     pictures_dropped_ = 0;
@@ -219,8 +228,9 @@ void WinCameraRecorder::FreePendingPictures() {
 void WinCameraRecorder::ClearPacketQueue() {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     LOG(INFO) << "pkt_queue_ ~~~~~~~~~~~~~~~~~~~~~~~~~~~~" << pkt_queue_.size();
-    for (AVPacket* pkt : pkt_queue_) av_packet_free(&pkt);
+    for (QueuedPacket& queued : pkt_queue_) av_packet_free(&queued.pkt);
     pkt_queue_.clear();
+    queued_pictures_ = 0;
     LOG(INFO) << "pkt_queue_ ~~~~~~~~~~~~~~~~~~~~~~~~~~~~" << pkt_queue_.size();
 }
 
@@ -239,16 +249,30 @@ int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) 
     }
     const std::int64_t capture_ns = av_rescale_q(pkt->pts, in_time_base, kNanoseconds);
     // The file starts with the sound: pictures wait for its first sample, but
-    // not for a microphone that never delivers.
-    if (audio_enabled_ && !origin_taken_ && !audio_started_) {
-        if (AudioNeverCame(in_time_base, *pkt)) {
-            GiveUpAudio();
-        } else {
-            LOG(WARNING) << "first audio frame is not comming";
-        }
-    }
+    // not for a microphone that keeps silent.
+    if (audio_enabled_ && !origin_known_) DecideOriginForPicture(capture_ns);
     AcceptPicture(pkt, capture_ns);
     return 0;
+}
+
+void WinCameraRecorder::DecideOriginForPicture(std::int64_t capture_ns) {
+    std::lock_guard<std::mutex> lock(audio_mutex_);
+    if (origin_known_) return;
+    if (!phase_known_) {
+        phase_known_ = true;
+        phase_ref_ns_ = capture_ns;
+    }
+    if (audio_started_) {
+        // The sound starts less than a frame interval before a picture's slot,
+        // so that the slots fall on the pictures' capture times.
+        TakeOriginLocked(AlignedToPicturesLocked(audio_start_ns_));
+        return;
+    }
+    const std::int64_t waited_ns = uvc::CaptureClockNow() - mic_opened_ns_;
+    if (waited_ns < static_cast<std::int64_t>(kAudioWaitMs) * 1000000) return;
+    LOG(WARNING) << "no sound from the microphone in " << waited_ns / 1000000
+                 << " ms, the picture starts without it";
+    TakeOriginLocked(AlignedToPicturesLocked(mic_opened_ns_));
 }
 
 void WinCameraRecorder::AcceptPicture(AVPacket* pkt, std::int64_t capture_ns) {
@@ -263,31 +287,19 @@ void WinCameraRecorder::AcceptPicture(AVPacket* pkt, std::int64_t capture_ns) {
     }
     pending_.push_back(pkt);
     pending_ns_.push_back(capture_ns);
-    if (!audio_enabled_) {
+    if (!audio_enabled_ && !origin_known_) {
         // No sound: the file starts with the first picture (the first one waiting).
-        origin_ns_ = pending_ns_.front();
+        origin_shared_ns_ = pending_ns_.front();
+        origin_known_ = true;
+    }
+    if (origin_known_) {
+        // Pictures captured before time 0 are not part of the recording.
+        origin_ns_ = origin_shared_ns_;
         origin_taken_ = true;
         ReleasePendingPictures();
         return;
     }
-    if (audio_started_) {
-        // Pictures captured before the first sample are not part of the recording.
-        const std::int64_t first_sound = audio_start_ns_;
-        while (!pending_.empty() && pending_ns_.front() < first_sound) {
-            av_packet_free(&pending_.front());
-            pending_.pop_front();
-            pending_ns_.pop_front();
-            ++pictures_before_sound_;
-        }
-        if (pending_.empty()) return;
-        // The sound starts less than a frame interval before the first picture,
-        // so that the pictures' slots fall on their capture times.
-        origin_ns_ = first_sound + (pending_ns_.front() - first_sound) % frame_interval_ns_;
-        origin_taken_ = true;
-        StartSoundAt(origin_ns_);
-        ReleasePendingPictures();
-        return;
-    }
+    LOG(WARNING) << "first audio frame is not comming";
     // Bounded like the write queue; the oldest would be before the sound anyway.
     while (pending_.size() > std::max<std::size_t>(QueueLimit(), 1)) {
         av_packet_free(&pending_.front());
@@ -322,10 +334,7 @@ void WinCameraRecorder::PlacePicture(AVPacket* pkt, std::int64_t capture_ns) {
     const std::int64_t from_origin = capture_ns - origin_ns_ + frame_interval_ns_ / 2;
     std::int64_t slot = from_origin / frame_interval_ns_;
     if (from_origin < 0 && from_origin % frame_interval_ns_ != 0) --slot;  // rounded down below 0 too
-    // A jump of more than the queue's length is a clock that was reset, not a
-    // stall: the time 0 moves so that the picture takes the next slot.
-    const auto jump_limit = static_cast<std::int64_t>(std::max<std::size_t>(QueueLimit(), 1));
-    if (slot - next_slot_ > jump_limit || next_slot_ - slot > jump_limit) {
+    if (picture_taken_ && CaptureClockWasReset(capture_ns, slot)) {
         LOG(WARNING) << "picture capture time jumped by " << (slot - next_slot_) * frame_interval_ns_ / 1000000
                      << " ms, placed in the next slot";
         origin_ns_ = capture_ns - next_slot_ * frame_interval_ns_;
@@ -349,21 +358,33 @@ void WinCameraRecorder::PlacePicture(AVPacket* pkt, std::int64_t capture_ns) {
         const AVPacket* filler = !picture_taken_ ? pkt : intra_only_ ? last_picture_ : nullptr;
         for (; filler && next_slot_ < slot; ++next_slot_) {
             AVPacket* copy = av_packet_clone(filler);
-            if (copy) QueueInSlot(copy, next_slot_);
+            if (copy) QueueInSlot(copy, next_slot_, true);
         }
     }
     av_packet_free(&last_picture_);
     if (intra_only_) last_picture_ = av_packet_clone(pkt);
     picture_taken_ = true;
-    QueueInSlot(pkt, slot);
+    QueueInSlot(pkt, slot, false);
     next_slot_ = slot + 1;
+    video_end_slot_ = next_slot_;
 }
 
-void WinCameraRecorder::QueueInSlot(AVPacket* pkt, std::int64_t slot) {
+// A gap in the capture times is a stall of the camera or of its reader: the
+// sound went on meanwhile, so later pictures keep their slots. Only a capture
+// clock that went back, or ahead of the clock the sound is stamped on, moves
+// the pictures' time 0.
+bool WinCameraRecorder::CaptureClockWasReset(std::int64_t capture_ns, std::int64_t slot) {
+    const auto back_limit = static_cast<std::int64_t>(std::max<std::size_t>(QueueLimit(), 1));
+    if (next_slot_ - slot > back_limit) return true;
+    if (slot <= next_slot_) return false;
+    return capture_ns > uvc::CaptureClockNow() + kAheadToleranceNs;
+}
+
+void WinCameraRecorder::QueueInSlot(AVPacket* pkt, std::int64_t slot, bool repeat) {
     pkt->pts = pkt->dts = slot;
     pkt->duration = 1;
     RepairTimestamps(pkt);
-    QueuePacket(pkt);
+    QueuePacket(pkt, repeat);
 }
 
 void WinCameraRecorder::RepairTimestamps(AVPacket* pkt) {
@@ -389,12 +410,13 @@ void WinCameraRecorder::RepairTimestamps(AVPacket* pkt) {
     last_dts_ = pkt->dts;
 }
 
-bool WinCameraRecorder::QueuePacket(AVPacket* pkt) {
+bool WinCameraRecorder::QueuePacket(AVPacket* pkt, bool repeat) {
     std::size_t limit = 0;
     {
         std::lock_guard<std::mutex> lock(queue_mutex_);
-        if (pkt_queue_.size() < queue_limit_) {
-            pkt_queue_.push_back(pkt);
+        if (repeat || queued_pictures_ < queue_limit_) {
+            pkt_queue_.push_back({pkt, repeat});
+            if (!repeat) ++queued_pictures_;
             peak_queue_ = std::max(peak_queue_, pkt_queue_.size());
             queue_cond_.notify_all();
             return true;
@@ -408,6 +430,13 @@ bool WinCameraRecorder::QueuePacket(AVPacket* pkt) {
     return false;
 }
 
+AVPacket* WinCameraRecorder::TakeQueuedLocked() {
+    const QueuedPacket front = pkt_queue_.front();
+    pkt_queue_.pop_front();
+    if (!front.repeat) --queued_pictures_;
+    return front.pkt;
+}
+
 void WinCameraRecorder::VideoWriteThread() {
     while (!stop_) {
         AVPacket* pkt = nullptr;
@@ -415,8 +444,7 @@ void WinCameraRecorder::VideoWriteThread() {
             std::unique_lock<std::mutex> lock(queue_mutex_);
             queue_cond_.wait(lock, [this] { return !pkt_queue_.empty() || stop_; });
             if (stop_) break;
-            pkt = pkt_queue_.front();
-            pkt_queue_.pop_front();
+            pkt = TakeQueuedLocked();
         }
         HandleVideoPacket(pkt);
     }
@@ -426,8 +454,7 @@ void WinCameraRecorder::VideoWriteThread() {
         {
             std::lock_guard<std::mutex> lock(queue_mutex_);
             if (pkt_queue_.empty()) break;
-            pkt = pkt_queue_.front();
-            pkt_queue_.pop_front();
+            pkt = TakeQueuedLocked();
         }
         HandleVideoPacket(pkt);
     }
@@ -513,8 +540,9 @@ void WinCameraRecorder::StopVideoWriteThread() {
     }
     if (video_write_thread_.joinable()) video_write_thread_.join();
     std::lock_guard<std::mutex> lock(queue_mutex_);
-    for (AVPacket* pkt : pkt_queue_) av_packet_free(&pkt);
+    for (QueuedPacket& queued : pkt_queue_) av_packet_free(&queued.pkt);
     pkt_queue_.clear();
+    queued_pictures_ = 0;
 }
 
 void WinCameraRecorder::LogPlacement() {

@@ -91,8 +91,9 @@ protected:
 // Copies the camera's compressed packets unchanged into an AVI file. The render
 // thread places each picture in its frame slot by its capture time and
 // queues it; a writer thread does the file writes, and a stop thread closes
-// the file. The file's time 0 is the capture time of the first recorded
-// sound sample (of the first picture without sound).
+// the file. The file's time 0 is the capture time of the first sound sample
+// kept (of the first picture without sound, or when the microphone stays
+// silent at the start); a gap in either stream is filled, never closed up.
 class WinCameraRecorder : public CameraRecorder {
     Q_OBJECT
 
@@ -118,13 +119,19 @@ public:
     std::size_t QueueLimit();
     // Most packets that waited at once during the current or last recording.
     std::size_t PeakQueueLength();
+    // Pictures waiting for the disk now, repeats not counted.
+    std::size_t QueueLength();
 
     // Sample frames per chunk: one microphone buffer, one AC-3 frame.
     static constexpr int kAudioChunkFrames = 1536;
     // Bytes of 16-bit samples the audio FIFO holds.
     static constexpr int kAudioFifoBytes = 2 * 46080;
-    // Video waits this long (by its own timestamps) for the first audio packet.
+    // Pictures wait this long (on the capture clock, from the microphone's
+    // start) for its first sound; then the file starts without it and the
+    // sound, when it comes, starts late with silence before it.
     static constexpr int kAudioWaitMs = 2000;
+    // A capture time this far past the capture clock's now is a clock that jumped.
+    static constexpr std::int64_t kAheadToleranceNs = 500000000;
     // Chunks the current or last recording encoded as silence: a full FIFO, or
     // a gap in the microphone's buffer times.
     std::int64_t AudioSilenceChunks() const { return audio_silence_chunks_; }
@@ -150,14 +157,21 @@ private:
     void ClearPacketQueue();
     // Holds the packet until the file's time 0 is known, then places it.
     void AcceptPicture(AVPacket* pkt, std::int64_t capture_ns);
+    // A picture arrived before the file's time 0 was known: it tells the
+    // pictures' phase, and decides time 0 once the sound has started or the
+    // microphone kept silent too long.
+    void DecideOriginForPicture(std::int64_t capture_ns);
     void ReleasePendingPictures();
     void FreePendingPictures();
     // Puts the picture in the slot its capture time falls in; a gap before it
     // is filled with the previous picture, a picture whose slot is taken is left out.
     void PlacePicture(AVPacket* pkt, std::int64_t capture_ns);
-    void QueueInSlot(AVPacket* pkt, std::int64_t slot);
+    // A repeat shares its picture's data, so it does not count against the queue's bound.
+    void QueueInSlot(AVPacket* pkt, std::int64_t slot, bool repeat);
+    bool CaptureClockWasReset(std::int64_t capture_ns, std::int64_t slot);
+    AVPacket* TakeQueuedLocked();
     void RepairTimestamps(AVPacket* pkt);
-    bool QueuePacket(AVPacket* pkt);
+    bool QueuePacket(AVPacket* pkt, bool repeat);
     void VideoWriteThread();
     void HandleVideoPacket(AVPacket* pkt);
     int WritePacket(AVPacket* pkt);
@@ -182,17 +196,23 @@ private:
     // Chunks of silence in place of a gap before a buffer captured at capture_ns.
     void NoteAudioGapLocked(std::int64_t capture_ns);
     void AddSilenceLocked(std::int64_t chunks);
-    // The sound captured before origin_ns is left out, to the sample; the
-    // encoder starts once this is known.
-    void StartSoundAt(std::int64_t origin_ns);
+    // The file's time 0 on the capture clock; the sound is placed against it
+    // as soon as its first buffer is there.
+    void TakeOriginLocked(std::int64_t origin_ns);
+    // The first capture time from from_ns on that falls on the pictures' phase.
+    std::int64_t AlignedToPicturesLocked(std::int64_t from_ns) const;
+    // Sound captured before time 0 is left out, to the sample; sound that
+    // starts after it gets silence before it. The encoder starts then.
+    void PlaceSoundLocked();
+    void SkipSoundLocked(std::int64_t frames);
+    // At the stop: silence after the sound up to the picture's end, so a
+    // microphone that went quiet still leaves a track as long as the picture.
+    void PadSoundToPicture();
     bool HasAudioWorkLocked() const;
     // Takes the next chunk into buffer; false when it is a dropped one, to be silence.
     bool TakeAudioChunkLocked(std::uint8_t* buffer);
     void EncodeAudioChunk(const std::uint8_t* samples);
     void WriteAudioPackets();
-    // True once video has waited kAudioWaitMs for the first sound.
-    bool AudioNeverCame(AVRational in_time_base, const AVPacket& pkt);
-    void GiveUpAudio();
     void LogPlacement();
 
     std::string file_path_;  // local 8-bit code page
@@ -208,10 +228,20 @@ private:
     AVRational video_time_base_{1, 30};
     bool intra_only_ = true;
 
+    // The file's time 0 on the capture clock: set once per recording, by the
+    // render thread or the microphone's thread under the audio mutex.
+    std::atomic<bool> origin_known_{false};
+    std::atomic<std::int64_t> origin_shared_ns_{0};
+    // A picture's capture time, for the phase of the pictures' slots (audio mutex).
+    bool phase_known_ = false;
+    std::int64_t phase_ref_ns_ = 0;
+    std::int64_t mic_opened_ns_ = 0;  // capture clock when the microphone started (render thread)
+    std::atomic<std::int64_t> video_end_slot_{0};
+
     // Render thread only: where pictures go in the file.
     bool origin_taken_ = false;
     bool picture_taken_ = false;
-    std::int64_t origin_ns_ = 0;        // capture time of the file's time 0
+    std::int64_t origin_ns_ = 0;        // time 0 for the pictures; moves only when their clock is reset
     std::int64_t frame_interval_ns_ = 0;
     std::int64_t next_slot_ = 0;
     AVPacket* last_picture_ = nullptr;  // repeated into a gap
@@ -228,7 +258,12 @@ private:
     std::atomic<bool> stop_requested_{false};
     std::mutex queue_mutex_;
     std::condition_variable queue_cond_;
-    std::deque<AVPacket*> pkt_queue_;
+    struct QueuedPacket {
+        AVPacket* pkt = nullptr;
+        bool repeat = false;
+    };
+    std::deque<QueuedPacket> pkt_queue_;
+    std::size_t queued_pictures_ = 0;  // not counting repeats
     std::size_t queue_limit_ = 0;
     std::size_t peak_queue_ = 0;
     std::atomic<bool> write_error_reported_{false};
@@ -265,9 +300,6 @@ private:
     std::atomic<std::int64_t> audio_start_ns_{0};
     std::atomic<bool> sound_placed_{false};
     std::int64_t audio_skip_bytes_ = 0;  // still to leave out as it arrives (audio mutex)
-    // Render thread: video timestamp (ms) of the first packet that waited for audio.
-    std::int64_t audio_wait_start_ms_ = 0;
-    bool audio_wait_started_ = false;
 
     std::mutex write_mutex_;     // every write into the muxer
     std::mutex sequence_mutex_;  // a start and a stop sequence never overlap

@@ -15,6 +15,7 @@ extern "C" {
 #include <vector>
 
 #include "utilities/log/logger.h"
+#include "uvc_camera.h"
 
 namespace Webcam {
 namespace {
@@ -149,6 +150,7 @@ int WinCameraRecorder::CreateResampler() {
 void WinCameraRecorder::StartAudio() {
     audio_enabled_ = true;
     audio_encoder_thread_ = std::thread(&WinCameraRecorder::AudioEncoderThread, this);
+    mic_opened_ns_ = uvc::CaptureClockNow();
     audio_enabled_ = CameraAudio::Instance()->StartAudioCapture(
         audio_info_, [this](const short* samples, unsigned long count, std::int64_t capture_ns) {
             OnAudioSamples(samples, count, capture_ns);
@@ -171,9 +173,13 @@ void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count
     std::lock_guard<std::mutex> lock(audio_mutex_);
     if (!audio_fifo_) return;
     if (!audio_started_) {
-        // The file's time 0: pictures are placed against this sample's capture time.
         audio_start_ns_ = capture_ns;
         audio_started_ = true;
+        if (origin_known_) {
+            PlaceSoundLocked();  // a late microphone: the pictures already started the file
+        } else if (phase_known_) {
+            TakeOriginLocked(AlignedToPicturesLocked(capture_ns));
+        }
     } else {
         NoteAudioGapLocked(capture_ns);
     }
@@ -183,16 +189,21 @@ void WinCameraRecorder::OnAudioSamples(const short* samples, unsigned long count
         audio_skip_bytes_ -= static_cast<std::int64_t>(skipped);
         data += skipped;
         bytes -= skipped;
-        if (bytes == 0) return;
     }
-    if (av_fifo_can_write(audio_fifo_) >= bytes) {
+    if (bytes > 0 && av_fifo_can_write(audio_fifo_) >= bytes) {
         av_fifo_write(audio_fifo_, data, bytes);
         fifo_bytes_in_ += static_cast<std::int64_t>(bytes);
         audio_cond_.notify_all();
-        return;
+    } else if (bytes > 0) {
+        // Dropped: its place is kept, to be filled with silence after what came before it.
+        AddSilenceLocked(static_cast<std::int64_t>(bytes) / audio_chunk_bytes_);
     }
-    // Dropped: its place is kept, to be filled with silence after what came before it.
-    AddSilenceLocked(static_cast<std::int64_t>(bytes) / audio_chunk_bytes_);
+    // No picture has told the phase yet (a stalled decode loop): start the
+    // sound now rather than let the FIFO overflow while it waits.
+    if (!origin_known_ && av_fifo_can_read(audio_fifo_) >= static_cast<std::size_t>(kAudioFifoBytes / 2)) {
+        LOG(INFO) << "no picture yet, the sound starts the recording";
+        TakeOriginLocked(audio_start_ns_);
+    }
 }
 
 // A microphone that stalled (or a device that overran) leaves a gap in the
@@ -312,6 +323,7 @@ void WinCameraRecorder::StopAudio() {
         audio_cond_.notify_all();
     }
     if (audio_encoder_thread_.joinable()) audio_encoder_thread_.join();
+    PadSoundToPicture();
     LOG(INFO) << "stop audio codec resource";
     FreeAudio();
 }
@@ -328,28 +340,87 @@ void WinCameraRecorder::FreeAudio() {
     audio_stream_ = nullptr;  // owned by the output context
 }
 
-void WinCameraRecorder::StartSoundAt(std::int64_t origin_ns) {
-    std::int64_t frames = 0;
-    {
-        std::lock_guard<std::mutex> lock(audio_mutex_);
-        const std::int64_t frame_bytes = static_cast<std::int64_t>(kBytesPerSample) * audio_info_.channels;
-        frames = std::max<std::int64_t>(
-            0, ((origin_ns - audio_start_ns_) * audio_info_.sampleRate + kNanosPerSecond / 2) / kNanosPerSecond);
-        std::int64_t skip = frames * frame_bytes;
-        const auto drained =
-            std::min<std::int64_t>(skip, audio_fifo_ ? static_cast<std::int64_t>(av_fifo_can_read(audio_fifo_)) : 0);
-        if (drained > 0) av_fifo_drain2(audio_fifo_, static_cast<std::size_t>(drained));
+void WinCameraRecorder::TakeOriginLocked(std::int64_t origin_ns) {
+    origin_shared_ns_ = origin_ns;
+    origin_known_ = true;
+    if (audio_started_) PlaceSoundLocked();
+    audio_cond_.notify_all();
+}
+
+std::int64_t WinCameraRecorder::AlignedToPicturesLocked(std::int64_t from_ns) const {
+    if (!phase_known_ || frame_interval_ns_ <= 0) return from_ns;
+    std::int64_t phase = (phase_ref_ns_ - from_ns) % frame_interval_ns_;
+    if (phase < 0) phase += frame_interval_ns_;
+    return from_ns + phase;
+}
+
+void WinCameraRecorder::PlaceSoundLocked() {
+    const int rate = std::max(audio_info_.sampleRate, 1);
+    const std::int64_t offset_ns = audio_start_ns_ - origin_shared_ns_;
+    const std::int64_t frames =
+        (offset_ns >= 0 ? offset_ns * rate + kNanosPerSecond / 2 : offset_ns * rate - kNanosPerSecond / 2) /
+        kNanosPerSecond;
+    if (frames <= 0) {
+        SkipSoundLocked(-frames);
+        LOG(INFO) << "picture starts " << -frames * 1000 / rate << " ms into the sound, " << -frames
+                  << " samples left out";
+    } else if (frames > 0) {
+        // Silence from time 0 up to the first sample: whole chunks, and the
+        // rest as zero samples ahead of the sound when nothing waits yet.
+        std::int64_t chunks = frames / kAudioChunkFrames;
+        std::int64_t rest = frames % kAudioChunkFrames;
+        const std::size_t rest_bytes = static_cast<std::size_t>(rest) * kBytesPerSample * audio_info_.channels;
+        if (rest > 0 && (av_fifo_can_read(audio_fifo_) != 0 || av_fifo_can_write(audio_fifo_) < rest_bytes)) {
+            chunks += rest * 2 >= kAudioChunkFrames ? 1 : 0;
+            rest = 0;
+        }
+        AddSilenceLocked(chunks);
+        if (rest > 0) {
+            const std::vector<std::uint8_t> zeros(rest_bytes, 0);
+            av_fifo_write(audio_fifo_, zeros.data(), zeros.size());
+            fifo_bytes_in_ += static_cast<std::int64_t>(zeros.size());
+        }
+        LOG(INFO) << "sound starts " << frames * 1000 / rate << " ms into the recording, silence before it";
+    }
+    sound_placed_ = true;
+    audio_cond_.notify_all();
+}
+
+// Leaves out the first frames of the sound in the order it is encoded: the
+// FIFO's bytes up to the next gap, the gap's chunks of silence, and so on;
+// what has not arrived yet is left out as it comes.
+void WinCameraRecorder::SkipSoundLocked(std::int64_t frames) {
+    const std::int64_t frame_bytes = static_cast<std::int64_t>(kBytesPerSample) * audio_info_.channels;
+    std::int64_t skip = frames * frame_bytes;
+    while (skip > 0) {
+        if (audio_drop_count_ > 0 && audio_drops_[0].at <= fifo_bytes_out_) {
+            if (--audio_drops_[0].chunks == 0) {
+                for (std::size_t i = 1; i < audio_drop_count_; ++i) audio_drops_[i - 1] = audio_drops_[i];
+                --audio_drop_count_;
+            }
+            skip -= audio_chunk_bytes_;
+            continue;
+        }
+        std::int64_t available = static_cast<std::int64_t>(av_fifo_can_read(audio_fifo_));
+        if (audio_drop_count_ > 0) available = std::min(available, audio_drops_[0].at - fifo_bytes_out_);
+        const std::int64_t drained = std::min(available, skip);
+        if (drained <= 0) break;
+        av_fifo_drain2(audio_fifo_, static_cast<std::size_t>(drained));
         fifo_bytes_out_ += drained;
         skip -= drained;
-        // Buffers a full FIFO dropped meanwhile lie before the picture too.
-        for (std::size_t i = 0; i < audio_drop_count_; ++i) skip -= audio_drops_[i].chunks * audio_chunk_bytes_;
-        audio_drop_count_ = 0;
-        audio_skip_bytes_ = std::max<std::int64_t>(0, skip);
-        sound_placed_ = true;
-        audio_cond_.notify_all();
     }
-    LOG(INFO) << "picture starts " << frames * 1000 / std::max(audio_info_.sampleRate, 1) << " ms into the sound, "
-              << frames << " samples left out";
+    audio_skip_bytes_ = std::max<std::int64_t>(0, skip);
+}
+
+void WinCameraRecorder::PadSoundToPicture() {
+    if (!audio_codec_ctx_ || !origin_known_ || GetStatus() != RecordRunning) return;
+    const int rate = std::max(audio_info_.sampleRate, 1);
+    const std::int64_t picture_frames = av_rescale_q(video_end_slot_, video_time_base_, AVRational{1, rate});
+    const std::int64_t chunks = (picture_frames - audio_samples_ + kAudioChunkFrames / 2) / kAudioChunkFrames;
+    if (chunks <= 0) return;
+    LOG(INFO) << "sound ends " << (picture_frames - audio_samples_) * 1000 / rate
+              << " ms before the picture, " << chunks << " chunks of silence";
+    for (std::int64_t i = 0; i < chunks && GetStatus() == RecordRunning; ++i) EncodeAudioChunk(nullptr);
 }
 
 void WinCameraRecorder::ResetAudioState() {
@@ -359,37 +430,16 @@ void WinCameraRecorder::ResetAudioState() {
     audio_samples_ = 0;
     audio_silence_chunks_ = 0;
     audio_chunks_written_ = 0;
-    audio_wait_started_ = false;
-    audio_wait_start_ms_ = 0;
+    mic_opened_ns_ = 0;
     std::lock_guard<std::mutex> lock(audio_mutex_);
+    phase_known_ = false;
+    phase_ref_ns_ = 0;
     audio_drops_.fill(AudioDrop());
     audio_drop_count_ = 0;
     audio_skip_bytes_ = 0;
     audio_frames_in_ = 0;
     fifo_bytes_in_ = 0;
     fifo_bytes_out_ = 0;
-}
-
-bool WinCameraRecorder::AudioNeverCame(AVRational in_time_base, const AVPacket& pkt) {
-    const std::int64_t ts = pkt.pts != AV_NOPTS_VALUE ? pkt.pts : pkt.dts;
-    if (ts == AV_NOPTS_VALUE) return false;
-    const std::int64_t ms = av_rescale_q(ts, in_time_base, AVRational{1, 1000});
-    if (!audio_wait_started_) {
-        audio_wait_started_ = true;
-        audio_wait_start_ms_ = ms;
-        return false;
-    }
-    return ms - audio_wait_start_ms_ >= kAudioWaitMs;
-}
-
-// The microphone is open but delivers nothing: without this every video packet
-// would be dropped and the file would have no picture.
-void WinCameraRecorder::GiveUpAudio() {
-    LOG(WARNING) << "no audio packet in " << kAudioWaitMs << " ms, recording video only";
-    CameraAudio::Instance()->StopAudioCapture();
-    audio_enabled_ = false;
-    std::lock_guard<std::mutex> lock(audio_mutex_);
-    audio_cond_.notify_all();
 }
 
 }  // namespace Webcam

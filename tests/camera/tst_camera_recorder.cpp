@@ -1,6 +1,7 @@
 // The recording muxer fed with generated compressed packets, read back with
 // FFmpeg; disk faults come from a file-size limit and a stalled FIFO.
 #include "camera/camera_recorder.h"
+#include "uvc_camera.h"
 
 #include <gtest/gtest.h>
 
@@ -265,20 +266,41 @@ TEST_F(CameraRecorderTest, PicturesArePlacedByTheirCaptureTime) {
     }
 }
 
-// Capture times that jump by more than the queue holds (a clock that was
-// reset) do not fill the file with repeats: the picture takes the next slot.
+// Capture times from a clock that was reset do not fill the file with
+// repeats: a picture stamped far ahead of the capture clock, or far behind
+// the last one, takes the next slot. A long gap of times that have passed is
+// a stall, filled with the picture before it.
 TEST_F(CameraRecorderTest, AClockJumpPlacesThePictureInTheNextSlot) {
     PacketFixture::Options options;
     options.time_base = {1, 1000};
     PacketFixture fixture(options);
-    const QString path = Path("jump.avi");
-    ASSERT_EQ(Start(fixture, path), 0);
-    const std::int64_t captured_ms[] = {0, 33, 3600000, 3600033, 10};
-    for (std::size_t i = 0; i < 5; ++i) recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, captured_ms[i], 0));
-    StopAndWait();
-    EXPECT_EQ(log_->text().count(QStringLiteral("picture capture time jumped by")), 2) << log_->text().toStdString();
-    EXPECT_EQ(ReadBack::Of(path.toStdString()).packets.size(), 5u);
-    EXPECT_EQ(recorder_->PicturesRepeated(), 0);
+    const std::int64_t now_ms = uvc::CaptureClockNow() / 1000000;
+    struct Case {
+        const char* name;
+        std::vector<std::int64_t> captured_ms;  // from now
+        int jumps;
+        std::size_t packets;
+        std::int64_t repeated;
+    } cases[] = {
+        {"an hour ahead, then back", {-100, -67, 3600000, 3600033, -90}, 2, 5, 0},
+        {"a 6 s stall", {-6100, -6067, -67, -33}, 0, 183, 179},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int log_start = log_->text().size();
+        const QString path = Path(("jump" + std::to_string(n++) + ".avi").c_str());
+        ASSERT_EQ(Start(fixture, path), 0);
+        for (std::size_t i = 0; i < c.captured_ms.size(); ++i) {
+            const std::int64_t ms = now_ms + c.captured_ms[i];
+            recorder_->WriteVideoPacket(fixture.time_base(), fixture.Copy(i, ms, 0));
+        }
+        StopAndWait();
+        EXPECT_EQ(log_->text().mid(log_start).count(QStringLiteral("picture capture time jumped by")), c.jumps)
+            << log_->text().mid(log_start).toStdString();
+        EXPECT_EQ(ReadBack::Of(path.toStdString()).packets.size(), c.packets);
+        EXPECT_EQ(recorder_->PicturesRepeated(), c.repeated);
+    }
 }
 
 TEST_F(CameraRecorderTest, AFailedStartReportsAndStartsNothing) {

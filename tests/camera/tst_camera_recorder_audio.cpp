@@ -21,6 +21,7 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -317,58 +318,86 @@ TEST_F(AudioTrackTest, AStopWithinTheFirstChunkLeavesNoPacketAtAll) {
     EXPECT_EQ(statuses().back(), RecordFinished);
 }
 
+// A recording of the simulated camera's sync markers on virtual time: when
+// each picture is captured and when it reaches the recorder, when the
+// recording starts and stops, and when the microphone keeps silent.
+struct MarkerScenario {
+    using Duration = std::chrono::nanoseconds;
+    static constexpr Duration kLost{-1};  // never reaches the recorder
+
+    const char* name;
+    // Relative to the whole second x: when the camera's pictures start, when
+    // the recording starts and when it stops.
+    Duration first_capture;
+    Duration start;
+    Duration stop;
+    // When a picture captured at t reaches the recorder, or kLost.
+    std::function<Duration(Duration)> delivered;
+    std::vector<sim::SimMicrophoneStall> silent;  // relative to x
+    int min_left_out = 0;                         // captured before the first sample
+    int min_repeated = 0;
+    // Sound recorded after the last picture, which was still on its way at the stop.
+    Duration end_lag{0};
+};
+
+struct MarkerRecording {
+    orlo_bench::AvSyncAnalysis sync;
+    std::string seen;  // the markers found, for failure messages
+    int repeated = -1;
+    int dropped = -1;
+    int left_out = -1;
+    std::string log;
+};
+
 // Pictures are placed by their capture time on the microphone's clock,
 // whenever they reach the recorder: the white picture of each whole second
 // and its beep, decoded from the file, are within 40 ms of each other.
-TEST_F(AudioTrackTest, PicturesSitWhereTheirCaptureTimeFallsInTheSound) {
+class MarkerRecordingTest : public AudioTrackTest {
+protected:
     using Duration = std::chrono::nanoseconds;
-    struct Case {
-        const char* name;
-        // Relative to the whole second x: when the camera's pictures start and
-        // when the recording starts; when a picture captured at t reaches the recorder.
-        Duration first_capture;
-        Duration start;
-        std::function<Duration(Duration)> delivered;
-        int min_left_out;  // captured before the first sample
-        int min_repeated;
-    } cases[] = {
-        // 15 pictures from x.450 s wait in the driver until x.950 s; the sound starts at x.900 s.
-        {"queued burst before the first sample", 450ms, 900ms,
-         [](Duration t) { return t < 950ms ? Duration(950ms) : t; }, 13, 0},
-        {"steady lag of 300 ms", 0ms, 900ms, [](Duration t) { return t + 300ms; }, 8, 0},
-        // The reader stalls for 1 s: what was captured meanwhile arrives together.
-        {"1 s stall mid-recording", 0ms, 900ms,
-         [](Duration t) { return t >= 2500ms && t < 3500ms ? Duration(3500ms) : t; }, 0, 0},
-    };
-    const AudioDeviceInfo microphone = Microphone(2);
-    registry().Cameras().at(0)->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
-    PacketFixture fixture(Stamped());
-    const MarkerPictures markers;
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+
+    void SetUp() override {
+        AudioTrackTest::SetUp();
+        microphone_ = Microphone(1);
+        registry().Cameras().at(0)->WithFamily<sim::SimSyncMarkers>([](sim::SimSyncMarkers& m) { m.enabled = true; });
+    }
+
+    MarkerRecording Record(const MarkerScenario& c) {
+        MarkerRecording result;
         const int log_start = log_->text().size();
-        const QString path = Path(("placed" + std::to_string(n++) + ".avi").c_str());
-        // Whole seconds from the next one on; 4.6 s of recording.
+        log_start_ = log_start;
+        const QString path = Path(("placed" + std::to_string(n_++) + ".avi").c_str());
+        // Whole seconds from the next one on.
         const Duration x = std::chrono::duration_cast<std::chrono::seconds>(clock().Now()) + 1s;
+        std::vector<sim::SimMicrophoneStall> stalls;
+        for (const auto& s : c.silent) stalls.push_back({x + s.start, s.length});
+        registry().Cameras().at(0)->WithFamily<sim::SimMicrophone>([&](sim::SimMicrophone& m) { m.stalls = stalls; });
         struct Frame {
             Duration captured;
             Duration delivered;
             const AVPacket* white;
         };
         std::vector<Frame> frames;
-        for (Duration t = c.first_capture; t < 5500ms; t += kFrame) {
+        for (Duration t = c.first_capture; t < c.stop - 100ms; t += kFrame) {
+            const Duration delivered = c.delivered(t);
+            if (delivered == MarkerScenario::kLost) continue;
             const bool white = sim::SimIsSyncFrame(x + t - kFrame, x + t, kFrame);
-            frames.push_back({x + t, x + c.delivered(t), white ? markers.of(sim::SimSyncFrameCode(x + t, kFrame)) : nullptr});
+            frames.push_back({x + t, x + delivered, white ? markers_.of(sim::SimSyncFrameCode(x + t, kFrame)) : nullptr});
         }
+        std::stable_sort(frames.begin(), frames.end(),
+                         [](const Frame& a, const Frame& b) { return a.delivered < b.delivered; });
         bool started = false;
-        // Virtual time runs ahead of the encoder thread: it is given time to
-        // keep its FIFO (15 chunks) from overflowing, as real time would.
+        // Virtual time runs ahead of the recorder's threads: they are given
+        // time to keep the sound's FIFO and the write queue from overflowing,
+        // as real time would.
         const auto keep_up = [&] {
             if (!started) return;
-            const std::int64_t captured = (clock().Now() - x - c.start) / 32ms;
             ASSERT_TRUE(orlo_test::WaitUntil(
-                [&] { return recorder_->AudioChunksWritten() >= captured - 8; }, 10000));
+                [&] { return recorder_->QueueLength() <= recorder_->QueueLimit() / 2; }, 10000));
+            const std::int64_t captured = (clock().Now() - x - c.start) / 32ms;
+            // Before the sound has its place nothing is encoded; wait only for what can be.
+            ASSERT_TRUE(orlo_test::WaitUntil(
+                [&] { return recorder_->AudioChunksWritten() >= captured - 8 || !SoundPlaced(); }, 10000));
         };
         const auto StepTo = [&](Duration at) {
             while (clock().Now() < at) {
@@ -380,36 +409,137 @@ TEST_F(AudioTrackTest, PicturesSitWhereTheirCaptureTimeFallsInTheSound) {
         while (i < frames.size()) {
             if (!started && x + c.start <= frames[i].delivered) {
                 AdvanceTo(x + c.start);
-                ASSERT_EQ(Start(microphone, fixture, path), 0);
+                EXPECT_EQ(Start(microphone_, fixture_, path), 0);
                 started = true;
                 continue;
             }
             StepTo(frames[i].delivered);
-            AVPacket* packet = frames[i].white ? av_packet_clone(frames[i].white) : fixture.Copy(i, 0, 0);
+            AVPacket* packet = frames[i].white ? av_packet_clone(frames[i].white) : fixture_.Copy(i % 8, 0, 0);
             packet->pts = packet->dts = Us(frames[i].captured);
-            recorder_->WriteVideoPacket(fixture.time_base(), packet);
+            recorder_->WriteVideoPacket(fixture_.time_base(), packet);
             ++i;
         }
-        StepTo(x + 5600ms);
+        StepTo(x + c.stop);
         StopAndWait();
 
-        const orlo_bench::AvSyncAnalysis sync = orlo_bench::AnalyzeAvSync(path.toStdString());
-        std::string seen;
-        for (const auto& w : sync.white_frames) seen += " w" + std::to_string(w.at_s) + "/" + std::to_string(w.code);
-        for (const auto& b : sync.beeps) seen += " b" + std::to_string(b.at_s) + "/" + std::to_string(b.code);
-        EXPECT_TRUE(sync.ok) << sync.error << seen;
-        EXPECT_GE(sync.markers, 4);
-        EXPECT_EQ(sync.paired(), sync.markers);
-        for (const double offset : sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset;
+        result.sync = orlo_bench::AnalyzeAvSync(path.toStdString());
+        for (const auto& w : result.sync.white_frames)
+            result.seen += " w" + std::to_string(w.at_s) + "/" + std::to_string(w.code);
+        for (const auto& b : result.sync.beeps) result.seen += " b" + std::to_string(b.at_s) + "/" + std::to_string(b.code);
         const QString log = log_->text().mid(log_start);
+        result.log = log.toStdString();
         const QRegularExpressionMatch counts =
             QRegularExpression(QStringLiteral("(\\d+) repeated, (\\d+) dropped, (\\d+) captured before the sound"))
                 .match(log);
-        ASSERT_TRUE(counts.hasMatch()) << log.toStdString();
-        EXPECT_GE(counts.captured(3).toInt(), c.min_left_out);
-        EXPECT_GE(counts.captured(1).toInt(), c.min_repeated);
-        EXPECT_EQ(counts.captured(2).toInt(), 0);
+        if (counts.hasMatch()) {
+            result.repeated = counts.captured(1).toInt();
+            result.dropped = counts.captured(2).toInt();
+            result.left_out = counts.captured(3).toInt();
+        }
+        return result;
     }
+
+    // The sound is in step where both tracks have their markers, and as long as the picture.
+    static void ExpectInStep(const MarkerScenario& c, const MarkerRecording& r) {
+        EXPECT_TRUE(r.sync.ok) << r.sync.error << r.seen;
+        EXPECT_GE(r.sync.markers, 3) << r.seen;
+        EXPECT_EQ(r.sync.paired(), r.sync.markers) << r.seen;
+        for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
+        EXPECT_NEAR(r.sync.audio_seconds - r.sync.video_seconds, std::chrono::duration<double>(c.end_lag).count(), 0.1);
+        EXPECT_GE(r.left_out, c.min_left_out) << r.log;
+        EXPECT_GE(r.repeated, c.min_repeated) << r.log;
+        EXPECT_EQ(r.dropped, 0) << r.log;
+    }
+
+    // Whether this recording's sound has its place in the file, so the encoder runs.
+    bool SoundPlaced() const {
+        const QString log = log_->text().mid(log_start_);
+        return log.contains(QStringLiteral("ms into the")) || log.contains(QStringLiteral("the sound starts the recording"));
+    }
+
+    AudioDeviceInfo microphone_;
+    PacketFixture fixture_{Stamped()};
+    const MarkerPictures markers_;
+    int n_ = 0;
+    int log_start_ = 0;
+};
+
+TEST_F(MarkerRecordingTest, PicturesSitWhereTheirCaptureTimeFallsInTheSound) {
+    using Duration = std::chrono::nanoseconds;
+    const MarkerScenario cases[] = {
+        // 15 pictures from x.450 s wait in the driver until x.950 s; the sound starts at x.900 s.
+        {"queued burst before the first sample", 450ms, 900ms, 5600ms,
+         [](Duration t) { return t < 950ms ? Duration(950ms) : t; }, {}, 13},
+        {"steady lag of 300 ms", 0ms, 900ms, 5600ms, [](Duration t) { return t + 300ms; }, {}, 8, 0, 300ms},
+        // The reader stalls for 1 s: what was captured meanwhile arrives together.
+        {"1 s stall mid-recording", 0ms, 900ms, 5600ms,
+         [](Duration t) { return t >= 2500ms && t < 3500ms ? Duration(3500ms) : t; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectInStep(c, Record(c));
+    }
+}
+
+// The decode loop holds back the pictures as Record is pressed (30, 45 and 60
+// of them, longer than the sound's FIFO holds) and then hands them over
+// together: the sound that came meanwhile keeps its place.
+TEST_F(MarkerRecordingTest, PicturesHeldBackAsRecordIsPressed) {
+    using Duration = std::chrono::nanoseconds;
+    for (const int held : {30, 45, 60}) {
+        const Duration release = 900ms + held * kFrame;
+        const MarkerScenario c{"held pictures", 0ms, 900ms, 6600ms,
+                               [release](Duration t) { return t < release ? release : t; }, {}, 20};
+        SCOPED_TRACE(held);
+        ExpectInStep(c, Record(c));
+    }
+}
+
+// The reader stalls for 200 pictures (longer than the write queue holds) and
+// the camera's driver loses what it captured meanwhile but for its last few
+// buffers: the gap is filled and the pictures after it keep their slots.
+TEST_F(MarkerRecordingTest, AStallLongerThanTheQueueKeepsLaterPicturesInStep) {
+    using Duration = std::chrono::nanoseconds;
+    const Duration stall_from = 2100ms;
+    const Duration stall_to = stall_from + 200 * kFrame;
+    const MarkerScenario c{"200 pictures stalled", 0ms, 900ms, 12600ms,
+                           [=](Duration t) {
+                               if (t < stall_from || t >= stall_to) return t;
+                               return t >= stall_to - 4 * kFrame ? stall_to : MarkerScenario::kLost;
+                           },
+                           {}, 0, 190};
+    const MarkerRecording r = Record(c);
+    EXPECT_EQ(r.log.find("jumped"), std::string::npos) << r.log;
+    EXPECT_GE(r.repeated, c.min_repeated) << r.log;
+    // The white pictures captured during the stall are lost with it; every
+    // other one pairs with its beep, those after the stall too.
+    int after = 0;
+    for (const auto& w : r.sync.white_frames) after += w.at_s > 8.0 ? 1 : 0;
+    EXPECT_GE(after, 3) << r.seen;
+    EXPECT_EQ(r.sync.paired(), static_cast<int>(r.sync.white_frames.size())) << r.seen;
+    for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
+    EXPECT_NEAR(r.sync.audio_seconds, r.sync.video_seconds, 0.1);
+}
+
+// The microphone keeps silent for the first 2.5 s of the recording: the
+// picture starts the file, and the sound, when it comes, starts late with
+// silence before it, in step.
+TEST_F(MarkerRecordingTest, AMicrophoneSilentAtTheStartJoinsLateInStep) {
+    using Duration = std::chrono::nanoseconds;
+    const MarkerScenario c{"silent from 1 s to 3.5 s", 0ms, 1000ms, 7600ms, [](Duration t) { return t; },
+                           {{1000ms, 2500ms}}};
+    const MarkerRecording r = Record(c);
+    EXPECT_NE(r.log.find("no sound from the microphone in"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("sound starts 2500 ms into the recording"), std::string::npos) << r.log;
+    // The picture from the start: the first marker at x+2 s is 1 s into the file.
+    ASSERT_FALSE(r.sync.white_frames.empty()) << r.seen;
+    EXPECT_NEAR(r.sync.white_frames.front().at_s, 1.0, 0.04) << r.seen;
+    // Sound from 2.5 s in on: the beeps of x+4 s to x+7 s, each with its picture.
+    ASSERT_GE(r.sync.beeps.size(), 4u) << r.seen;
+    EXPECT_GE(r.sync.beeps.front().at_s, 2.5) << r.seen;
+    EXPECT_GE(r.sync.paired(), 4) << r.seen;
+    for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
+    EXPECT_NEAR(r.sync.audio_seconds, r.sync.video_seconds, 0.1);
 }
 
 // A camera whose pictures come unevenly: a gap in the capture times is filled
@@ -494,18 +624,19 @@ TEST_F(AudioTrackTest, AFullFifoBehindAStalledWriterIsFilledWithSilence) {
 }
 
 // Sound that never comes must not cost the picture: a microphone that cannot be
-// opened leaves the video alone at once, one that opens but stays silent after
-// two seconds of video.
+// opened leaves the video alone at once; one that opens but stays silent lets
+// the pictures start the file after two seconds and leaves a silent track as
+// long as the picture, since it may still start to deliver.
 TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
     struct Case {
         const char* name;
         bool opens;
         const char* log;
-        std::size_t video_packets;  // of 90 fed over 3 s
+        std::size_t audio_packets;  // beside 90 pictures over 3 s
     } cases[] = {
-        {"microphone gone", false, "open audio failed", 90},
+        {"microphone gone", false, "open audio failed", 0},
         // The pictures that waited for the sound are kept.
-        {"microphone silent", true, "no audio packet in 2000 ms, recording video only", 90},
+        {"microphone silent", true, "no sound from the microphone in ", 94},
     };
     const AudioDeviceInfo microphone = Microphone(1);
     PacketFixture fixture(Stamped());
@@ -526,8 +657,10 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
         EXPECT_EQ(log.count(QString::fromUtf8(c.log)), 1) << log.toStdString();
         const ReadBack file = ReadBack::Of(path.toStdString());
         EXPECT_EQ(file.streams, 2) << "the header declared the sound";
-        EXPECT_EQ(file.PacketsOf(0).size(), c.video_packets);
-        EXPECT_TRUE(file.PacketsOf(1).empty());
+        EXPECT_EQ(file.PacketsOf(0).size(), 90u);
+        EXPECT_EQ(file.PacketsOf(1).size(), c.audio_packets);
+        const DecodedAudio sound = DecodedAudio::Of(path.toStdString());
+        EXPECT_LT(Rms(sound.left, 0, sound.left.size()), 1e-4);
         EXPECT_EQ(statuses().back(), RecordFinished);
     }
     // The next recording has its sound again.

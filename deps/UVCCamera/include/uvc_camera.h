@@ -76,6 +76,10 @@ public:
 // simulated cameras' microphones otherwise.
 std::shared_ptr<AudioCaptureBackend> GetAudioCapture();
 
+// Now, in nanoseconds on the clock that stamps the camera's video packets and
+// the microphone's buffers (see AudioSink).
+std::int64_t CaptureClockNow();
+
 // A PCM format record (average rate and block alignment derived).
 WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t sample_rate, std::uint16_t bits_per_sample);
 

@@ -42,6 +42,8 @@ bool GetUsbIds(const std::string& device_path, std::uint16_t* vendor_id, std::ui
 
 std::shared_ptr<AudioCaptureBackend> GetAudioCapture() { return port::GetBackend()->GetAudioCapture(); }
 
+std::int64_t CaptureClockNow() { return port::GetBackend()->GetClock().Now().count(); }
+
 WaveFormat MakePcmFormat(std::uint16_t channels, std::uint32_t sample_rate, std::uint16_t bits_per_sample) {
     WaveFormat format;
     format.format_tag = kWaveFormatPcm;

@@ -240,12 +240,32 @@ void SimVideoStream::Run() {
         cpu = now_cpu;
         // The next capture slot; a writer that fell behind skips the slots it missed.
         const auto now = Clock::now();
-        slot = std::max<std::int64_t>(slot + 1, (now - start) / period);
+        slot = NextSlot(slot, std::max<std::int64_t>(slot + 1, (now - start) / period));
         if (running && !WaitUntil(start + slot * period)) break;
     }
     // The reader sees the end of its input, as when a camera goes away.
     ::shutdown(write_fd_, SHUT_WR);
     camera_->UpdateState([](SimCameraState& state) { state.status.preview_running = false; });
+}
+
+// The slot after `made` to capture next when the writer is due at `due`. The
+// slots between are missed, but for a sync marker's: the host running this
+// camera fell behind, not the camera, which captures every frame and so
+// shows each marker at its own time.
+std::int64_t SimVideoStream::NextSlot(std::int64_t made, std::int64_t due) {
+    if (due <= made + 1 || !MarkersShown()) return due;
+    const std::chrono::nanoseconds period(1000000000LL * rate_.den / std::max(rate_.num, 1));
+    for (std::int64_t s = made + 1; s < due; ++s) {
+        const std::chrono::nanoseconds at = sim_origin_ + s * period;
+        if (SimIsSyncFrame(at - period, at, period)) return s;
+    }
+    return due;
+}
+
+bool SimVideoStream::MarkersShown() {
+    bool markers = false;
+    camera_->WithFamily<SimSyncMarkers>([&markers](SimSyncMarkers& m) { markers = m.enabled; });
+    return markers && setup_.file.empty();
 }
 
 // A negative slot marks the frame to corrupt (its slot is -1 - slot). Each
@@ -312,9 +332,7 @@ bool SimVideoStream::SendPacket(AVPacket* packet) {
 }
 
 bool SimVideoStream::NextPicture(AVPacket* packet, std::chrono::nanoseconds captured) {
-    bool markers = false;
-    camera_->WithFamily<SimSyncMarkers>([&markers](SimSyncMarkers& m) { markers = m.enabled; });
-    if (!markers || !setup_.file.empty()) return source_->Next(packet);
+    if (!MarkersShown()) return source_->Next(packet);
     const auto period = std::chrono::nanoseconds(1000000000LL * rate_.den / std::max(rate_.num, 1));
     const auto previous = previous_capture_.count() < 0 ? captured - period : previous_capture_;
     previous_capture_ = captured;

@@ -63,6 +63,8 @@ private:
     // on and it is the frame nearest to a whole second (see
     // port/sim/sim_sync_markers.h).
     bool NextPicture(AVPacket* packet, std::chrono::nanoseconds captured);
+    std::int64_t NextSlot(std::int64_t made, std::int64_t due);
+    bool MarkersShown();
     bool ApplySizeChange(int frame);
     bool WriteAll(const std::uint8_t* data, std::size_t size);
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
