@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -73,9 +74,16 @@ bool MoveFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Marks the copies Save writes: hidden and ending in a word of the program's own, so no
+// name a person gives a copy of the file is taken for one.
+const QString kCopySuffix = QStringLiteral(".orlo-save");
+
+QString CopyPrefix(const QFileInfo& path) { return QLatin1Char('.') + path.fileName() + QLatin1Char('.'); }
+
 // A fresh name beside path; empty when the folder cannot take one.
 QString ReserveName(const QString& path) {
-    QTemporaryFile reserve(path + QStringLiteral(".XXXXXX"));
+    const QFileInfo info(path);
+    QTemporaryFile reserve(info.dir().filePath(CopyPrefix(info) + QStringLiteral("XXXXXX") + kCopySuffix));
     reserve.setAutoRemove(false);
     return reserve.open() ? reserve.fileName() : QString();
 }
@@ -135,15 +143,33 @@ bool Load(const QString& path, QVariantMap* values) {
 
 int RemoveStaleCopies(const QString& path) {
     const QFileInfo info(path);
-    // The names Save reserves, and the lock file Qt's writer keeps beside each.
-    const QRegularExpression copyName(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}(\\.lock)?")));
+    const QString name = QRegularExpression::escape(info.fileName());
+    // Save's copies, the lock file Qt's writer keeps beside each and the temporary file
+    // that writer renames into a copy.
+    const QRegularExpression ownCopy(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(CopyPrefix(info)) + QStringLiteral("[A-Za-z0-9]{6}") +
+        QRegularExpression::escape(kCopySuffix) + QStringLiteral("(\\.lock|\\.[A-Za-z0-9]{6})?")));
+    // Earlier builds named their copies "<name>.XXXXXX", as a person may name a backup
+    // ("startup.ini.backup"): such a name goes only with the lock file of a write cut short.
+    const QRegularExpression oldCopy(
+        QRegularExpression::anchoredPattern(name + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QString lockSuffix = QStringLiteral(".lock");
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QHash<QString, QFileInfo> stale;
+    for (const QFileInfo& entry : info.dir().entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (entry.lastModified().toUTC() <= settled) stale.insert(entry.fileName(), entry);
+    }
+    QStringList doomed;
+    for (auto it = stale.cbegin(); it != stale.cend(); ++it) {
+        if (ownCopy.match(it.key()).hasMatch()) {
+            doomed << it.key();
+        } else if (oldCopy.match(it.key()).hasMatch() && stale.contains(it.key() + lockSuffix)) {
+            doomed << it.key() << it.key() + lockSuffix;
+        }
+    }
     int removed = 0;
-    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& entry : entries) {
-        if (!copyName.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() > settled) continue;
-        if (QFile::remove(entry.filePath())) ++removed;
+    for (const QString& file : doomed) {
+        if (QFile::remove(stale.value(file).filePath())) ++removed;
     }
     return removed;
 }
