@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
@@ -143,7 +142,6 @@ bool Load(const QString& path, QVariantMap* values) {
 
 int RemoveStaleCopies(const QString& path) {
     const QFileInfo info(path);
-    const QString name = QRegularExpression::escape(info.fileName());
     // Save's copies, the lock file Qt's writer keeps beside each and the temporary file
     // that writer renames into a copy.
     const QRegularExpression ownCopy(QRegularExpression::anchoredPattern(
@@ -151,25 +149,24 @@ int RemoveStaleCopies(const QString& path) {
         QRegularExpression::escape(kCopySuffix) + QStringLiteral("(\\.lock|\\.[A-Za-z0-9]{6})?")));
     // Earlier builds named their copies "<name>.XXXXXX", as a person may name a backup
     // ("startup.ini.backup"): such a name goes only with the lock file of a write cut short.
-    const QRegularExpression oldCopy(
-        QRegularExpression::anchoredPattern(name + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-    const QString lockSuffix = QStringLiteral(".lock");
+    const QRegularExpression oldCopy(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QString lock = QStringLiteral(".lock");
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
-    QHash<QString, QFileInfo> stale;
+    QSet<QString> stale;
     for (const QFileInfo& entry : info.dir().entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (entry.lastModified().toUTC() <= settled) stale.insert(entry.fileName(), entry);
+        if (entry.lastModified().toUTC() <= settled) stale.insert(entry.fileName());
     }
     QStringList doomed;
-    for (auto it = stale.cbegin(); it != stale.cend(); ++it) {
-        if (ownCopy.match(it.key()).hasMatch()) {
-            doomed << it.key();
-        } else if (oldCopy.match(it.key()).hasMatch() && stale.contains(it.key() + lockSuffix)) {
-            doomed << it.key() << it.key() + lockSuffix;
-        }
+    for (const QString& name : stale) {
+        if (ownCopy.match(name).hasMatch())
+            doomed << name;
+        else if (oldCopy.match(name).hasMatch() && stale.contains(name + lock))
+            doomed << name << name + lock;
     }
     int removed = 0;
-    for (const QString& file : doomed) {
-        if (QFile::remove(stale.value(file).filePath())) ++removed;
+    for (const QString& name : doomed) {
+        if (QFile::remove(info.dir().filePath(name))) ++removed;
     }
     return removed;
 }
