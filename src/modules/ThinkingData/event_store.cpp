@@ -300,12 +300,14 @@ bool EventStore::DamagedLocked(int code, const char* what) {
 // Sets the damaged store aside and opens a new one; the bodies that can still be read wait
 // for it ahead of the others, being older.
 void EventStore::ReplaceDamagedLocked() {
-    const std::vector<std::string> readable = ReadableBodies(db_);
+    // Rows of a table of another shape are never sent; they stay in the file set aside.
+    std::vector<std::string> readable;
+    if (db_ && HasExpectedShape()) readable = ReadableBodies(db_);
     Close();
     const QString aside = SetAside(path_);
-    LOG(ERROR) << "event store " << path_ << " is damaged; "
-               << (aside.isEmpty() ? QStringLiteral("it cannot be moved aside") : QStringLiteral("set aside as ") + aside)
-               << ", starting a new one with the " << readable.size() << " events that could still be read";
+    const QString where = aside.isEmpty() ? QStringLiteral("it cannot be moved aside") : "set aside as " + aside;
+    LOG(ERROR) << "event store " << path_ << " is damaged; " << where << ", starting a new one with the "
+               << readable.size() << " events that could still be read";
     cursor_ = 0;
     ++generation_;
     Open();

@@ -43,8 +43,9 @@ public:
     static constexpr int kLastTryMs = 1000;
 
     // Opens or creates the store. A file that is not a database is moved aside (logged) and
-    // a new store created, and an "events" table of another shape is renamed out of the way;
-    // any other failure leaves the store partly or wholly unusable.
+    // a new store created, a damaged one likewise with the rows it can still give, and an
+    // "events" table of another shape is renamed out of the way; any other failure leaves the
+    // store partly or wholly unusable. Bodies in the pending file are added.
     explicit EventStore(const QString& path, int busy_timeout_ms = kBusyTimeoutMs);
     ~EventStore();
     EventStore(const EventStore&) = delete;

@@ -135,7 +135,9 @@ private:
         } else if (Type(page) == 0x05) {
             const int header = Header(page);
             const int cells = Be16(header + 3);
-            for (int i = 0; i < cells; ++i) CollectLeaves(Be32(Start(page) + Be16(header + 12 + 2 * i)), leaves, depth + 1);
+            for (int i = 0; i < cells; ++i) {
+                CollectLeaves(Be32(Start(page) + Be16(header + 12 + 2 * i)), leaves, depth + 1);
+            }
             CollectLeaves(Be32(header + 8), leaves, depth + 1);
         }
     }
