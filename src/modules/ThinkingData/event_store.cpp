@@ -128,7 +128,8 @@ EventStore::EventStore(const QString& path, int busy_timeout_ms)
     OpenLocked();
     readGeneration_ = generation_;
     LoadPendingFileLocked();
-    AddPendingLocked();
+    // Right after an open that found the store locked, another try would only wait again.
+    if (!pending_.empty() && !openBusy_) AddPendingLocked();
 }
 
 EventStore::~EventStore() {
