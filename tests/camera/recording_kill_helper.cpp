@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         const std::int64_t audio_ms = recorder.AudioChunksWritten() * chunk_ms;
         const std::int64_t written_ms = std::min(video_ms, audio_ms);
-        while (std::chrono::duration_cast<milliseconds>(clock.Now()).count() < std::min(written_ms + kAheadMs, kLastMs)) {
+        const std::int64_t capture_until_ms = std::min(written_ms + kAheadMs, kLastMs);
+        while (std::chrono::duration_cast<milliseconds>(clock.Now()).count() < capture_until_ms) {
             const std::int64_t us = (clock.Now().count() + 999) / 1000;
             recorder.WriteVideoPacket(fixture.time_base(), fixture.Copy(captured++, us, us));
             clock.Advance(frame);

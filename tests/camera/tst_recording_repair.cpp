@@ -105,8 +105,9 @@ struct Streams {
         Streams streams;
         for (int i = 0; i < file.streams; ++i) {
             streams.types.push_back(file.stream_info[i].type);
+            const double tick = av_q2d(file.stream_info[i].time_base);
             std::vector<double> times;
-            for (const auto& packet : file.PacketsOf(i)) times.push_back(packet.pts * av_q2d(file.stream_info[i].time_base));
+            for (const auto& packet : file.PacketsOf(i)) times.push_back(packet.pts * tick);
             streams.seconds.push_back(std::move(times));
         }
         return streams;
@@ -119,9 +120,11 @@ struct Streams {
     }
     // The first stream whose times do not rise, or -1.
     int NotRising() const {
-        for (std::size_t i = 0; i < seconds.size(); ++i)
-            if (std::adjacent_find(seconds[i].begin(), seconds[i].end(), std::greater_equal<double>()) != seconds[i].end())
+        for (std::size_t i = 0; i < seconds.size(); ++i) {
+            const std::vector<double>& times = seconds[i];
+            if (std::adjacent_find(times.begin(), times.end(), std::greater_equal<double>()) != times.end())
                 return static_cast<int>(i);
+        }
         return -1;
     }
 };
@@ -198,8 +201,10 @@ std::vector<AVPacket*> Ac3Tone() {
             av_frame_make_writable(frame);
             for (int c = 0; c < 2; ++c) {
                 auto* samples = reinterpret_cast<float*>(frame->data[c]);
-                for (int i = 0; i < frame->nb_samples; ++i)
-                    samples[i] = 0.25f * static_cast<float>(std::sin((n * frame->nb_samples + i) * 2 * M_PI * 1000 / 48000));
+                for (int i = 0; i < frame->nb_samples; ++i) {
+                    const double t = double(n * frame->nb_samples + i) / 48000;
+                    samples[i] = 0.25f * static_cast<float>(std::sin(2 * M_PI * 1000 * t));
+                }
             }
             frame->pts = static_cast<std::int64_t>(n) * encoder->frame_size;
             avcodec_send_frame(encoder, frame);
