@@ -323,7 +323,7 @@ TEST_F(PreviewStreamTest, ARecordingTakesThePacketsUntilTheSizeChanges) {
         video.resize_height = 480;
     });
     Preview();
-    auto* recorder = previewer_->findChild<Webcam::CameraRecorder*>();
+    auto* recorder = previewer_->findChild<Webcam::WinCameraRecorder*>();
     ASSERT_TRUE(recorder);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("clip.avi"));
@@ -344,7 +344,8 @@ TEST_F(PreviewStreamTest, ARecordingTakesThePacketsUntilTheSizeChanges) {
     av_packet_free(&packet);
     avformat_close_input(&file);
     EXPECT_GT(jpegs, 0);
-    EXPECT_LE(jpegs, 45) << "nothing after the size change";
+    // Pictures the recorder repeated into gaps in the capture times are not the camera's.
+    EXPECT_LE(jpegs - recorder->PicturesRepeated(), 45) << "nothing after the size change";
 }
 
 // Frame delivery driven directly, on a clock the test moves.
