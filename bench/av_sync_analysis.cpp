@@ -21,7 +21,7 @@ constexpr double kQuietBeforeBeep = 0.3;  // seconds of silence that must preced
 constexpr double kPitchWindow = 0.08;     // seconds of a beep whose pitch is measured
 constexpr int kCodes = 16;                // the markers' codes repeat after this many seconds
 constexpr double kPairWindow = kCodes / 2.0;  // a code pairs unambiguously within half its period
-constexpr double kSameRun = 0.5;          // white frames this close with one code are one marker
+constexpr double kSameRun = 0.5;          // marks this close with one code are one marker
 constexpr double kMinPairedShare = 0.95;
 
 struct InputCloser {
@@ -109,6 +109,8 @@ void AppendFirstChannel(const AVFrame& frame, std::vector<float>* out) {
     }
 }
 
+// A beep cut by silence the recorder put in for lost sound starts again within the
+// same marker: one onset.
 std::vector<AvSyncMarker> BeepOnsets(const std::vector<float>& samples, int rate) {
     std::vector<AvSyncMarker> onsets;
     const auto quiet_needed = static_cast<long>(kQuietBeforeBeep * rate);
@@ -118,11 +120,40 @@ std::vector<AvSyncMarker> BeepOnsets(const std::vector<float>& samples, int rate
             ++quiet;
             continue;
         }
-        if (quiet >= quiet_needed) onsets.push_back({static_cast<double>(i) / rate, BeepCode(samples, i, rate)});
+        if (quiet >= quiet_needed) {
+            const AvSyncMarker onset{static_cast<double>(i) / rate, BeepCode(samples, i, rate)};
+            const bool same = !onsets.empty() && onsets.back().code == onset.code &&
+                              onset.at_s - onsets.back().at_s < kSameRun;
+            if (!same) onsets.push_back(onset);
+        }
         quiet = 0;
     }
     return onsets;
 }
+
+// White pictures as markers, each at its first picture. A white picture repeated into
+// the following slots, as the recorder fills a camera stall, stays one marker however
+// long the run.
+class WhiteRuns {
+public:
+    explicit WhiteRuns(std::vector<AvSyncMarker>* markers) : markers_(markers) {}
+    void Picture(double at_s, int code) {
+        if (code < 0) {
+            in_run_ = false;
+            return;
+        }
+        const bool same = !markers_->empty() && markers_->back().code == code &&
+                          (in_run_ || at_s - last_white_s_ < kSameRun);
+        if (!same) markers_->push_back({at_s, code});
+        in_run_ = true;
+        last_white_s_ = at_s;
+    }
+
+private:
+    std::vector<AvSyncMarker>* markers_;
+    bool in_run_ = false;
+    double last_white_s_ = 0;
+};
 
 // Each white frame takes the beep of its code nearest to it, each beep once.
 void PairMarkers(AvSyncAnalysis* result) {
@@ -138,15 +169,21 @@ void PairMarkers(AvSyncAnalysis* result) {
                 chosen = i;
             }
         }
-        if (chosen == result->beeps.size()) continue;
+        if (chosen == result->beeps.size()) {
+            // Unpaired: a marker where the sound could have held its beep.
+            if (white.at_s < result->audio_seconds) ++result->markers;
+            continue;
+        }
         taken[chosen] = true;
         result->offsets_ms.push_back((white.at_s - result->beeps[chosen].at_s) * 1000);
+        ++result->markers;
     }
-    // A marker counts where the other track could hold its pair.
-    int whites = 0, beeps = 0;
-    for (const AvSyncMarker& white : result->white_frames) whites += white.at_s < result->audio_seconds ? 1 : 0;
-    for (const AvSyncMarker& beep : result->beeps) beeps += beep.at_s < result->video_seconds ? 1 : 0;
-    result->markers = std::max(whites, beeps);
+    for (std::size_t i = 0; i < result->beeps.size(); ++i) {
+        if (!taken[i] && result->beeps[i].at_s < result->video_seconds) ++result->markers;
+    }
+    // One marker a second: more than the seconds both tracks hold are marks read twice.
+    const double both = std::min(result->video_seconds, result->audio_seconds);
+    result->markers = std::min(result->markers, static_cast<int>(std::ceil(both - 1e-9)));
 }
 
 }  // namespace
@@ -181,6 +218,7 @@ AvSyncAnalysis AnalyzeAvSync(const std::string& path) {
 
     std::vector<float> sound;
     long frames = 0;
+    WhiteRuns whites(&result.white_frames);
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     while (av_read_frame(input.get(), packet) >= 0) {
@@ -190,11 +228,7 @@ AvSyncAnalysis AnalyzeAvSync(const std::string& path) {
             ++frames;
             if (avcodec_send_packet(video_decoder.get(), packet) >= 0 &&
                 avcodec_receive_frame(video_decoder.get(), frame) >= 0) {
-                const int code = MarkerCode(*frame);
-                // A white picture repeated into the next slots is still one marker.
-                const bool repeated = !result.white_frames.empty() && result.white_frames.back().code == code &&
-                                      at - result.white_frames.back().at_s < kSameRun;
-                if (code >= 0 && !repeated) result.white_frames.push_back({at, code});
+                whites.Picture(at, MarkerCode(*frame));
                 av_frame_unref(frame);
             }
         } else if (packet->stream_index == audio && avcodec_send_packet(audio_decoder.get(), packet) >= 0) {

@@ -4,8 +4,11 @@
 // simulated camera's sync markers: each white picture carries the code of its
 // second (its Cb value), each beep the same code (its pitch), and a picture is
 // paired with the beep of the same code nearest to it, so offsets of several
-// seconds are measured as they are. The analysis fails when fewer than 95 % of
-// the markers that both tracks span find their pair.
+// seconds are measured as they are. A marker is a white picture or a beep, or
+// both when they pair, where the other track could hold its pair; a white
+// picture repeated into the slots after it (a camera stall) is one marker, and
+// there are never more markers than whole seconds in both tracks. The analysis
+// fails when fewer than 95 % of the markers find their pair.
 
 #include <string>
 #include <vector>
@@ -28,7 +31,7 @@ struct AvSyncAnalysis {
     double audio_seconds = 0;
     std::vector<AvSyncMarker> white_frames;  // presentation times, first of each run
     std::vector<AvSyncMarker> beeps;         // onsets in the decoded sound
-    int markers = 0;                         // markers that both tracks span
+    int markers = 0;                         // paired, plus unpaired marks the other track spans
     std::vector<double> offsets_ms;          // picture minus sound, per paired marker
     int paired() const { return static_cast<int>(offsets_ms.size()); }
 };

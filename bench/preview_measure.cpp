@@ -193,6 +193,8 @@ int RunPreview(int argc, char** argv) {
     Webcam::CameraController::Instance()->setCamera(nullptr);
 
     const CameraPreviewer::RenderStats stats = previewer->renderStats();
+    // Read but not shown: skipped by the catch-up or replaced on the way to the GUI thread.
+    const std::int64_t dropped = stats.framesDropped + stats.framesSkipped;
     PacketTimes sent;
     sent.missed = -1;  // not known without the recording
     if (!recording.empty()) sent = ReadPacketTimes(recording);
@@ -212,7 +214,7 @@ int RunPreview(int argc, char** argv) {
                  "\"rss_growth_mib_per_min\": %.3f, \"frames_skipped\": %lld, \"decode_lowres\": %d, "
                  "\"decode_threads\": %d, \"stall_ms\": %d, \"backlog_recovery_ms\": %.1f}\n",
                  width, height, fps, run_ms / 1000, gui_delay_ms, static_cast<long long>(stats.framesRead),
-                 surface.presented(), static_cast<long long>(stats.framesDropped), sent.missed,
+                 surface.presented(), static_cast<long long>(dropped), sent.missed,
                  stats.decoderPixelFormat.c_str(), cpu_per_frame, ffmpeg_per_frame,
                  ffmpeg_per_frame > 0 ? cpu_per_frame / ffmpeg_per_frame : 0.0, frames > 0 ? writer_ms / frames : 0.0,
                  surface.LatencyPercentile(0.5), surface.LatencyPercentile(0.95),

@@ -134,7 +134,8 @@ void Watch(double started_ms, int warmup_ms, int measure_ms, WindowRun* run) {
         run->writer_ms = (sim::SimVideoStream::WriterCpuNanoseconds() - writer_before) / 1e6;
         run->cpu_ms = OwnCpuMs() - cpu_before - run->writer_ms;
         run->frames_read = after.framesRead - before.framesRead;
-        run->frames_dropped = after.framesDropped - before.framesDropped;
+        // Read but not shown: skipped by the catch-up or replaced on the way to the GUI thread.
+        run->frames_dropped = after.framesDropped + after.framesSkipped - before.framesDropped - before.framesSkipped;
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -12,14 +12,41 @@
 # launcher only has to lead there. Translations and QML are compiled into the program.
 
 set(ORLO_APP_ID com.zentavix.OrloController)
-# Whatever the umask: the program elevates its driver installer only from folders that
-# root alone may change.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(ORLO_PACKAGE_NAME zentavix-orlo-controller)
 set(ORLO_PRIVATE_DIR lib/${ORLO_PACKAGE_NAME})
 set(ORLO_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 set(ORLO_DIST_BUILD_DIR ${CMAKE_BINARY_DIR}/dist)
+
+# cmake --install and cpack copy what the build made and build nothing: one target builds
+# all of it (scripts/run.sh builds it).
+set(ORLO_INSTALLED_TARGETS zentavix-orlo-controller ZentavixOrloDriver usb-driver-cli firmware-publisher
+  orlo_guide_clips orlo_dist_files)
+add_custom_target(orlo_installable DEPENDS ${ORLO_INSTALLED_TARGETS})
+get_target_property(ORLO_GUIDE_CLIPS orlo_guide_clips ORLO_OUTPUTS)
+set(ORLO_BUILT_FILES $<TARGET_FILE:zentavix-orlo-controller> $<TARGET_FILE:ZentavixOrloDriver>
+  $<TARGET_FILE:usb-driver-cli> $<TARGET_FILE:firmware-publisher> ${ORLO_GUIDE_CLIPS}
+  ${ORLO_DIST_BUILD_DIR}/changelog.gz)
+# The first install rule (the project's install rules all live in this file): an install
+# from an unfinished build stops before it has copied anything, and says what to build.
+install(CODE "
+  set(_missing)
+  set(_built \"${ORLO_BUILT_FILES}\")
+  foreach(_file IN LISTS _built)
+    if(NOT EXISTS \"\${_file}\")
+      string(APPEND _missing \"\n  \${_file}\")
+    endif()
+  endforeach()
+  if(_missing)
+    message(FATAL_ERROR \"Not built yet:\${_missing}\nThe install copies what the build made and builds \"
+      \"nothing; nothing was installed. Build what it needs, then install again:\n\"
+      \"  cmake --build ${CMAKE_BINARY_DIR} --target orlo_installable\")
+  endif()
+")
+
+# Whatever the umask: the program elevates its driver installer only from folders that
+# root alone may change.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(TARGETS zentavix-orlo-controller RUNTIME DESTINATION ${ORLO_PRIVATE_DIR})
 install(TARGETS ZentavixOrloDriver RUNTIME DESTINATION ${ORLO_PRIVATE_DIR}/Dravenset)

@@ -5,8 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-# Only the program: the tests and benchmarks are not needed to run it.
-bash scripts/build.sh zentavix-orlo-controller
+# The program and what its install copies (driver installers, release publisher, clips),
+# so that the README's install command works next; not the tests or benchmarks.
+bash scripts/build.sh orlo_installable
 if ! bash scripts/supported-camera-attached.sh; then
   export ORLO_SIMULATED_CAMERA="${ORLO_SIMULATED_CAMERA:-1}"
 fi

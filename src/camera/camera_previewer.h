@@ -377,6 +377,7 @@ private:
     std::atomic<bool> surface_takes_rgb_{false};
     std::shared_ptr<PictureBlockPool> rgb_pool_;  // render thread
     std::atomic<std::int64_t> parallel_min_pixels_{kParallelDecodeMinPixels};
+    std::atomic<int> packets_ahead_{kMaxPacketsAhead};
     mutable std::mutex decoder_format_mutex_;
     std::string decoder_pixel_format_;
 };

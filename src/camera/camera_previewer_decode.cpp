@@ -179,7 +179,7 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
     rejected_packets_ = 0;
     decode_lowres_ = 0;
     read_stop_ = false;
-    PreviewPacketQueue queue(kMaxPacketsAhead);
+    PreviewPacketQueue queue(static_cast<std::size_t>(packets_ahead_.load()));
     std::thread reader(&CameraPreviewer::ReadPackets, this, context, &queue);
     std::vector<QueuedPacket> batch;
     bool ok = frame != nullptr;

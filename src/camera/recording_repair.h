@@ -11,7 +11,7 @@ namespace Webcam {
 // grows with the file), so a recording cut short by a kill or a full disk holds its packets
 // but no index: players show no duration and cannot seek. Each recording is marked while it
 // runs; at the next start the index of a marked file is rebuilt by remuxing its packets into
-// a new file, which replaces the original only once it is complete.
+// a new file, which replaces the original only once it is complete and holds what it held.
 namespace RecordingRepair {
 
 // "<AppLocalData>/recording": one marker file per recording in progress.
@@ -22,9 +22,10 @@ QString MarkerFolder();
 void MarkStarted(const QString& file, const QString& folder = MarkerFolder());
 void MarkFinished(const QString& file, const QString& folder = MarkerFolder());
 
-// Rebuilds file's index: its packets are copied into "<file>.repairing" and that copy then
-// takes file's place. False (reason set) when nothing could be read or the copy failed; the
-// original is then left as it was. stop asks a running rebuild to give up.
+// Rebuilds file's index: its packets are stream-copied into "<file>.repairing", which takes
+// file's place once read back with as many packets per stream, up to the same time. False
+// (reason set) when nothing could be read, the copy failed or holds less; the original is
+// then left as it was. stop asks a running rebuild to give up.
 bool Rebuild(const QString& file, QString* reason, const std::atomic<bool>* stop = nullptr);
 
 // Rebuilds every marked recording and removes its marker; returns how many were rebuilt.

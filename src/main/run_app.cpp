@@ -11,6 +11,7 @@
 #include "main/display_scaling.h"
 #include "main/qml_registration.h"
 #include "main/window_backdrop.h"
+#include "main/window_graphics.h"
 #include "modules/guide/beginner_guide.h"
 #include "modules/ThinkingData/data_reporter.h"
 #include "modules/network/client_upgrade_task.h"
@@ -148,6 +149,8 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     Session::QuitOnTerminationSignals(&app);
 
     LOG(INFO) << "APP START! VERSION: " << AppSettings::Instance()->getVersion();
+    // Before the first window: Qt Quick aborts on a window whose context it cannot create.
+    SetUpWindowGraphics();
     // Recordings cut short in an earlier run get their index back, beside the running program.
     RecordingRepair::Worker recordingRepair;
     recordingRepair.Start();

@@ -33,7 +33,7 @@ namespace {
 const QString kProductName = QCoreApplication::translate("Webcam::AppSettings", "Zentavix Orlo Controller");
 
 const QString kSettingsFile = QStringLiteral("startup.ini");
-const QString kClientVersion = QStringLiteral("v1.3.1");
+const QString kClientVersion = QStringLiteral("v" ORLO_VERSION);
 const QString kNeverIgnored = QStringLiteral("19700101-000000");
 const QString kIgnoreTimeFormat = QStringLiteral("yyyyMMdd-hhmmss");
 const QString kDefaultLanguage = QStringLiteral("English");

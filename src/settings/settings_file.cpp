@@ -73,9 +73,16 @@ bool MoveFile(const QString& from, const QString& to) {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// Marks the copies Save writes: hidden and ending in a word of the program's own, so no
+// name a person gives a copy of the file is taken for one.
+const QString kCopySuffix = QStringLiteral(".orlo-save");
+
+QString CopyPrefix(const QFileInfo& path) { return QLatin1Char('.') + path.fileName() + QLatin1Char('.'); }
+
 // A fresh name beside path; empty when the folder cannot take one.
 QString ReserveName(const QString& path) {
-    QTemporaryFile reserve(path + QStringLiteral(".XXXXXX"));
+    const QFileInfo info(path);
+    QTemporaryFile reserve(info.dir().filePath(CopyPrefix(info) + QStringLiteral("XXXXXX") + kCopySuffix));
     reserve.setAutoRemove(false);
     return reserve.open() ? reserve.fileName() : QString();
 }
@@ -135,15 +142,31 @@ bool Load(const QString& path, QVariantMap* values) {
 
 int RemoveStaleCopies(const QString& path) {
     const QFileInfo info(path);
-    // The names Save reserves, and the lock file Qt's writer keeps beside each.
-    const QRegularExpression copyName(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}(\\.lock)?")));
+    // Save's copies, the lock file Qt's writer keeps beside each and the temporary file
+    // that writer renames into a copy.
+    const QRegularExpression ownCopy(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(CopyPrefix(info)) + QStringLiteral("[A-Za-z0-9]{6}") +
+        QRegularExpression::escape(kCopySuffix) + QStringLiteral("(\\.lock|\\.[A-Za-z0-9]{6})?")));
+    // Earlier builds named their copies "<name>.XXXXXX", as a person may name a backup
+    // ("startup.ini.backup"): such a name goes only with the lock file of a write cut short.
+    const QRegularExpression oldCopy(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QString lock = QStringLiteral(".lock");
     const QDateTime settled = QDateTime::currentDateTimeUtc().addSecs(-60);
+    QSet<QString> stale;
+    for (const QFileInfo& entry : info.dir().entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (entry.lastModified().toUTC() <= settled) stale.insert(entry.fileName());
+    }
+    QStringList doomed;
+    for (const QString& name : stale) {
+        if (ownCopy.match(name).hasMatch())
+            doomed << name;
+        else if (oldCopy.match(name).hasMatch() && stale.contains(name + lock))
+            doomed << name << name + lock;
+    }
     int removed = 0;
-    const QFileInfoList entries = info.dir().entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& entry : entries) {
-        if (!copyName.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() > settled) continue;
-        if (QFile::remove(entry.filePath())) ++removed;
+    for (const QString& name : doomed) {
+        if (QFile::remove(info.dir().filePath(name))) ++removed;
     }
     return removed;
 }

@@ -21,13 +21,14 @@ constexpr qint64 kMaxFileBytes = 1024 * 1024;
 bool Load(const QString& path, QVariantMap* values);
 
 // Removes the temporary copies (and their lock files) that a save cut short by a
-// kill left beside path; copies touched within the last minute may belong to a
-// save in progress and stay. Returns how many were removed.
+// kill left beside path: only names Save makes, and an earlier build's copy only
+// together with its lock file. Copies touched within the last minute may belong to
+// a save in progress and stay. Returns how many files were removed.
 int RemoveStaleCopies(const QString& path);
 
-// Writes the values under a temporary name beside path, flushes it to disk,
-// reads it back and only then puts it in place. On any failure the previous
-// file stays as it was and false is returned.
+// Writes the values under a temporary name beside path (hidden, ending in
+// ".orlo-save"), flushes it to disk, reads it back and only then puts it in
+// place. On any failure the previous file stays as it was and false is returned.
 bool Save(const QString& path, const QVariantMap& values);
 
 }  // namespace SettingsFile

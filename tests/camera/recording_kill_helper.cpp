@@ -1,41 +1,74 @@
-// Records five seconds of camera packets and then waits to be killed, as a program
-// killed in the middle of a recording would be. Prints "written" once the writer has
-// passed five seconds of video. Argument: the recording's path.
+// Records camera packets with the simulated camera's stereo microphone on virtual time and
+// then waits to be killed, as a program killed in the middle of a recording would be.
+// Prints "written" once the recorder has written five seconds of pictures and of sound.
+// Argument: the recording's path.
+#include "camera/camera_audio.h"
 #include "camera/camera_recorder.h"
 #include "packet_fixture.h"
+#include "port/sim/sim_backend.h"
+#include "port/sim/sim_microphone.h"
+#include "port/sim/sim_registry.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2) return 2;
+    sim::InstallSimBackend();
+    sim::SimClock& clock = sim::SimRegistry::Instance().clock();
+    sim::SimRegistry::Instance().AddDefaultCamera()->WithFamily<sim::SimMicrophone>([](sim::SimMicrophone& m) {
+        m.channels = 2;
+        m.sample_rates = {48000};
+        m.tone_hz = 1000;
+    });
+    std::vector<Webcam::AudioDeviceInfo> microphones;
+    Webcam::CameraAudio::Instance()->GetAudioInputDevices(&microphones);
+    if (microphones.empty()) return 3;
+
     orlo_test::PacketFixture::Options options;
     options.pictures = 10;
+    options.time_base = {1, 1000000};  // stamped in microseconds, as a capture driver stamps them
     orlo_test::PacketFixture fixture(options);
     Webcam::WinCameraRecorder recorder;
+    recorder.SetAudioInfo(microphones.front());
     recorder.SetFilePath(QString::fromLocal8Bit(argv[1]));
     recorder.SetStatus(RecordStarting);
     Webcam::RecordParams params;
     params.inStream = fixture.stream();
-    if (recorder.StartRecord(params) < 0) return 3;
-    // Fed a second ahead of what the writer has written, well inside its queue.
-    constexpr int kPackets = 5 * 30 + 1;
-    constexpr int kAhead = 30;
-    int fed = 0;
-    const auto feed = [&](qlonglong written_ms) {
-        for (; fed < kPackets && fed * 1000 / 30 <= written_ms + kAhead * 1000 / 30; ++fed)
-            recorder.WriteVideoPacket(fixture.time_base(), fixture.Copy(fed, fed, fed));
-    };
+    if (recorder.StartRecord(params) < 0) return 4;
+
+    // Pictures and sound are captured half a second ahead of what the recorder has
+    // written of both, well inside its picture queue and sound FIFO.
+    using std::chrono::milliseconds;
+    constexpr std::int64_t kEnoughMs = 5000;
+    constexpr std::int64_t kLastMs = 6000;
+    constexpr std::int64_t kAheadMs = 500;
+    const std::int64_t chunk_ms = 1000LL * Webcam::WinCameraRecorder::kAudioChunkFrames / 48000;
+    const auto frame = std::chrono::nanoseconds(1000000000LL / 30);
+    std::int64_t video_ms = 0;
+    QObject::connect(&recorder, &Webcam::CameraRecorder::updateRecordTime, [&](qlonglong ms) { video_ms = ms; });
+    std::size_t captured = 0;
     bool told = false;
-    QObject::connect(&recorder, &Webcam::CameraRecorder::updateRecordTime, [&](qlonglong ms) {
-        feed(ms);
-        if (ms < 5000 || told) return;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const std::int64_t audio_ms = recorder.AudioChunksWritten() * chunk_ms;
+        const std::int64_t written_ms = std::min(video_ms, audio_ms);
+        const std::int64_t capture_until_ms = std::min(written_ms + kAheadMs, kLastMs);
+        while (std::chrono::duration_cast<milliseconds>(clock.Now()).count() < capture_until_ms) {
+            const std::int64_t us = (clock.Now().count() + 999) / 1000;
+            recorder.WriteVideoPacket(fixture.time_base(), fixture.Copy(captured++, us, us));
+            clock.Advance(frame);
+        }
+        if (told || written_ms < kEnoughMs) return;
         told = true;
         std::puts("written");
         std::fflush(stdout);
     });
-    feed(0);
+    poll.start(2);
     return app.exec();
 }

@@ -30,6 +30,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTranslator>
@@ -384,7 +385,9 @@ TEST_F(CameraPresetTest, EachCameraKeepsItsOwnFiles) {
     LogCapture log;
     JsonHelper::Instance()->GetExposureCurvePoint(none);
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_TRUE(log.contains("open curve file failed!"));
+    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( E json_helper\.cpp:\d{4}:  open curve file failed!$)",
+                                                       QRegularExpression::MultilineOption)))
+        << log.text().toStdString();
 }
 
 TEST_F(CameraPresetTest, HostileSerialNumbersStayInsideTheFolder) {

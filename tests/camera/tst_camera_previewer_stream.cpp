@@ -259,15 +259,18 @@ TEST_F(PreviewStreamTest, ASolidPictureKeepsItsValuesAndPlanes) {
     }
 }
 
+// The reader may be only one packet ahead, so the corrupt packet is the newest waiting
+// however busy the machine: it is decoded, refused and skipped, and the run goes on.
 TEST_F(PreviewStreamTest, ACorruptPacketIsSkipped) {
+    const QString skipped = QStringLiteral("skipped a packet the decoder cannot read");
     NewCamera({}, true, &device_);
     Video(*device_, [](sim::SimVideoSetup& video) { video.corrupt_frame = 3; });
+    Peer::SetPacketsAhead(*previewer_, 1);
     LogCapture log;
     Preview();
-    // A loaded machine may find a newer packet waiting behind it; then it is not decoded at all.
-    ASSERT_TRUE(WaitUntil([&] { return previewer_->renderStats().framesRead > 4; }, kStreamWaitMs));
-    ASSERT_TRUE(WaitForPresents(3));
-    EXPECT_TRUE(log.contains("skipped a packet the decoder cannot read") || previewer_->renderStats().framesSkipped > 0);
+    ASSERT_TRUE(WaitUntil([&] { return log.contains(skipped); }, kStreamWaitMs));
+    ASSERT_TRUE(WaitForPresents(3)) << "pictures after the corrupt one are shown";
+    EXPECT_EQ(log.text().count(skipped), 1);
     EXPECT_EQ(Runs(log), 1);
     EXPECT_FALSE(log.contains("wait thread stop")) << "no restart asked for";
     EXPECT_EQ(previewer_->state(), CameraPreviewer::Previewing);
@@ -320,7 +323,7 @@ TEST_F(PreviewStreamTest, ARecordingTakesThePacketsUntilTheSizeChanges) {
         video.resize_height = 480;
     });
     Preview();
-    auto* recorder = previewer_->findChild<Webcam::CameraRecorder*>();
+    auto* recorder = previewer_->findChild<Webcam::WinCameraRecorder*>();
     ASSERT_TRUE(recorder);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("clip.avi"));
@@ -341,7 +344,8 @@ TEST_F(PreviewStreamTest, ARecordingTakesThePacketsUntilTheSizeChanges) {
     av_packet_free(&packet);
     avformat_close_input(&file);
     EXPECT_GT(jpegs, 0);
-    EXPECT_LE(jpegs, 45) << "nothing after the size change";
+    // Pictures the recorder repeated into gaps in the capture times are not the camera's.
+    EXPECT_LE(jpegs - recorder->PicturesRepeated(), 45) << "nothing after the size change";
 }
 
 // Frame delivery driven directly, on a clock the test moves.

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,15 @@ inline QSet<QString> ExpectedInstall(const QString& build_dir) {
     for (const QString& clip : QDir(build_dir + "/bin/guide").entryList({"*.mp4"}, QDir::Files))
         files.insert(priv + "/guide/" + clip);
     return files;
+}
+
+// The version of the newest release that an AppStream metainfo file names; empty when none.
+inline QString MetainfoVersion(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("<release[^>]*\\sversion=\"([^\"]+)\"")).match(QString::fromUtf8(file.readAll()));
+    return match.captured(1);
 }
 
 // Files and links under root, relative to it.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -122,6 +123,11 @@ TEST_F(InstallTest, InstalledProgramShowsItsWindowWithTheSimulatedCamera) {
     HelperProcess program(Installed("bin/zentavix-orlo-controller"), env.env());
     ASSERT_TRUE(program.Start({}));
     ASSERT_TRUE(program.WaitFor(QStringLiteral("switch to main_window"), 30000)) << program.Output().toStdString();
+    // The program names the version that the desktop's software centre shows.
+    const QString version =
+        orlo_test::MetainfoVersion(Installed("share/metainfo/" + QString(orlo_test::kAppId) + ".metainfo.xml"));
+    ASSERT_FALSE(version.isEmpty());
+    EXPECT_TRUE(program.Output().contains("APP START! VERSION: v" + version + "\n")) << program.Output().toStdString();
     const auto window = orlo_test::WaitForWindow([&] {
         return orlo_test::TopLevel(display.get(), program.Pid(), orlo_test::IsMainWindow);
     });
@@ -149,6 +155,30 @@ TEST_F(InstallTest, InstalledDriverInstallerPassesTheElevationCheckUntilAFolderI
     EXPECT_FALSE(Webcam::SafeToElevate(installer)) << "a group-writable parent folder";
     ASSERT_EQ(::chmod(privateDir.constData(), 0755), 0);
     EXPECT_TRUE(Webcam::SafeToElevate(installer));
+}
+
+// A build that made the program alone (as the run script once built it): the install
+// stops before it copies a file, lists what is missing and names the build that makes it.
+TEST(UnfinishedBuildInstall, StopsBeforeCopyingAndNamesTheBuild) {
+    QTemporaryDir build;
+    QTemporaryDir prefix;
+    const ToolResult configure = RunTool(ORLO_CMAKE_COMMAND, {"-S", ORLO_SOURCE_DIR, "-B", build.path(), "-G",
+                                                              "Ninja", "-DORLO_BUILD_TESTS=OFF"});
+    ASSERT_EQ(configure.code, 0) << configure.output.toStdString();
+    ASSERT_TRUE(QDir().mkpath(build.filePath("bin")));
+    QFile program(build.filePath("bin/zentavix-orlo-controller"));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+
+    const ToolResult install = RunTool(ORLO_CMAKE_COMMAND, {"--install", build.path(), "--prefix", prefix.path()});
+    EXPECT_NE(install.code, 0);
+    EXPECT_TRUE(install.output.contains("cmake --build " + build.path() + " --target orlo_installable"))
+        << install.output.toStdString();
+    for (const char* missing : {"bin/Dravenset/ZentavixOrloDriver", "bin/usb-driver-cli", "bin/firmware-publisher",
+                                "dist/changelog.gz"})
+        EXPECT_TRUE(install.output.contains(build.filePath(missing))) << missing;
+    EXPECT_FALSE(install.output.contains(build.filePath("bin/zentavix-orlo-controller")));
+    EXPECT_EQ(orlo_test::Listed(orlo_test::FilesUnder(prefix.path())).toStdString(), "");
 }
 
 }  // namespace

@@ -94,6 +94,23 @@ TEST_F(PackageTest, HoldsTheInstalledLayoutUnderUsr) {
                                                         << fields.output.toStdString();
 }
 
+// The package, its changelog and its metainfo name one version (the installed program
+// names the metainfo's: tst_install).
+TEST_F(PackageTest, PackageChangelogAndMetainfoNameOneVersion) {
+    const ToolResult version = RunTool("dpkg-deb", {"-f", *deb_, "Version"});
+    ASSERT_EQ(version.code, 0) << version.output.toStdString();
+    QTemporaryDir unpacked;
+    const ToolResult extract = RunTool("dpkg-deb", {"-x", *deb_, unpacked.path()});
+    ASSERT_EQ(extract.code, 0) << extract.output.toStdString();
+    EXPECT_EQ(orlo_test::MetainfoVersion(unpacked.filePath("usr/share/metainfo/" + QString(orlo_test::kAppId) +
+                                                           ".metainfo.xml")),
+              version.output.trimmed());
+    const ToolResult changelog =
+        RunTool("zcat", {unpacked.filePath("usr/share/doc/zentavix-orlo-controller/changelog.gz")});
+    EXPECT_TRUE(changelog.output.startsWith("zentavix-orlo-controller (" + version.output.trimmed() + ") "))
+        << changelog.output.toStdString();
+}
+
 TEST_F(PackageTest, LintianFindsNoError) {
     const ToolResult lintian = RunTool("lintian", {"--fail-on", "error", "--allow-root", *deb_});
     EXPECT_EQ(lintian.code, 0) << lintian.output.toStdString();

@@ -1,5 +1,5 @@
-// The program as a process: the root file, the hand-over to a running copy and the end on
-// SIGTERM.
+// The program as a process: the root file, the hand-over to a running copy, the windows
+// without OpenGL and the end on SIGTERM.
 #include "../app/helper_process.h"
 #include "program_env.h"
 
@@ -73,6 +73,39 @@ TEST(RunAppProcess, SecondCopyHandsOverAndTheFirstShowsItsWindow) {
     EXPECT_TRUE(first.WaitForCount(QStringLiteral("cur preview state: "), decisions + 1));
     ASSERT_TRUE(first.Terminate());
     EXPECT_EQ(first.ExitCode(), 0);
+}
+
+// The offscreen platform without an X display has no OpenGL at all: the windows are drawn
+// by the software renderer instead of Qt Quick ending the program at the first window.
+// Each wait lasts until its line comes or the program ends: an instrumented build on a
+// busy machine takes its time, and an abort ends the wait at once.
+TEST(RunAppProcess, WithoutOpenGLTheWindowIsShownAndTheProgramEndsCleanly) {
+    constexpr int kWhileItRuns = -1;
+    ProgramEnv env;
+    env.env().remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.env().remove(QStringLiteral("DISPLAY"));
+    HelperProcess first(QStringLiteral(MAIN_PROGRAM), env.env());
+    ASSERT_TRUE(first.Start({}));
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("switch to main_window"), kWhileItRuns)) << first.Output().toStdString();
+    EXPECT_EQ(first.Count(QStringLiteral("the windows are drawn by the software renderer")), 1);
+    const int decisions = first.Count(QStringLiteral("cur preview state: "));
+
+    HelperProcess second(QStringLiteral(MAIN_PROGRAM), env.env());
+    ASSERT_TRUE(second.Start({}));
+    ASSERT_TRUE(second.Finish(kWhileItRuns)) << first.Output().toStdString();
+    EXPECT_EQ(second.ExitCode(), 0);
+    // The message is handled in a later turn of the event loop than the shown window's
+    // first frame, where the context would have failed.
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("receive message: show app ui"), kWhileItRuns))
+        << first.Output().toStdString();
+    ASSERT_TRUE(first.WaitForCount(QStringLiteral("cur preview state: "), decisions + 1, kWhileItRuns));
+    ASSERT_TRUE(first.WaitForCount(QStringLiteral("switch to main_window"), 2, kWhileItRuns))
+        << first.Output().toStdString();
+    ASSERT_TRUE(first.WaitFor(QStringLiteral("preview state changed to : Previewing"), kWhileItRuns));
+    ASSERT_TRUE(first.Terminate(kWhileItRuns)) << first.Output().toStdString();
+    EXPECT_EQ(first.ExitCode(), 0);
+    EXPECT_EQ(first.Count(QStringLiteral("the windows are drawn by the software renderer")), 1);
+    EXPECT_FALSE(first.Output().contains(QStringLiteral("Failed to create OpenGL context")));
 }
 
 // The first camera discovery of eight cameras is still under way when the signal comes.

@@ -1,4 +1,5 @@
 #include "settings/app_settings.h"
+#include "settings/settings_file.h"
 
 #include "file_tree.h"
 #include "log_capture.h"
@@ -24,7 +25,10 @@
 #include <thread>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utime.h>
 
 using Webcam::AppSettings;
@@ -289,26 +293,96 @@ TEST_F(AppSettingsTest, OversizedFileIsDamage) {
     EXPECT_LT(QFileInfo(iniPath()).size(), 4096);
 }
 
-// A save killed half way leaves its copies and Qt's lock file; the next start removes
-// them, but not a copy so fresh that another start may be writing it.
-TEST_F(AppSettingsTest, StaleCopiesOfAKilledSaveAreRemoved) {
+// A save killed half way leaves its copies, Qt's lock file and the temporary file of Qt's
+// writer; the next start removes them, but not a copy so fresh that another start may be
+// writing it, nor a copy that a person made of the file.
+TEST_F(AppSettingsTest, StaleCopiesOfAKilledSaveAreRemovedAndTheUsersCopiesKept) {
+    const struct {
+        const char* name;
+        bool aged;
+        bool removed;
+    } cases[] = {
+        {".startup.ini.AbqZCd.orlo-save", true, true},
+        {".startup.ini.AbqZCd.orlo-save.lock", true, true},
+        {".startup.ini.AbqZCd.orlo-save.XyzWvu", true, true},
+        {".startup.ini.Fresh1.orlo-save", false, false},
+        // An earlier build's copy, with the lock file of the write that was cut short.
+        {"startup.ini.Ab12Cd", true, true},
+        {"startup.ini.Ab12Cd.lock", true, true},
+        {"startup.ini.Qq11qq", false, false},
+        {"startup.ini.Qq11qq.lock", true, false},
+        // A person's copies, some named like an earlier build's.
+        {"startup.ini.backup", true, false},
+        {"startup.ini.orig12", true, false},
+        {"startup.ini.Zz99zz", true, false},
+        {"startup.ini.bak", true, false},
+        {"startup.ini.notours", true, false},
+        {"other.ini.Ab12Cd", true, false},
+        {".other.ini.Ab12Cd.orlo-save", true, false},
+    };
     WriteIni("[General]\nenable_develop=true\n");
-    orlo_test::WriteFiles(folder(), {{"startup.ini.Ab12Cd", "[General]\nhalf"},
-                                     {"startup.ini.Ab12Cd.lock", "123"},
-                                     {"startup.ini.Zz99zz", "[General]\n"},
-                                     {"startup.ini.fresh1", "[General]\n"},
-                                     {"startup.ini.notours", "x"},
-                                     {"other.ini.Ab12Cd", "x"}});
-    const time_t hourAgo = time(nullptr) - 3600;
-    const utimbuf old{hourAgo, hourAgo};
-    for (const char* name : {"startup.ini.Ab12Cd", "startup.ini.Ab12Cd.lock", "startup.ini.Zz99zz",
-                             "startup.ini.notours", "other.ini.Ab12Cd"})
-        ASSERT_EQ(utime(QFile::encodeName(folder() + "/" + name).constData(), &old), 0);
+    const time_t fiveMinutesAgo = time(nullptr) - 300;
+    const utimbuf aged{fiveMinutesAgo, fiveMinutesAgo};
+    QStringList kept{"startup.ini"};
+    for (const auto& c : cases) {
+        orlo_test::WriteFiles(folder(), {{c.name, "[General]\nmine=1\n"}});
+        if (c.aged) {
+            ASSERT_EQ(utime(QFile::encodeName(folder() + "/" + c.name).constData(), &aged), 0);
+        }
+        if (!c.removed) kept << c.name;
+    }
     orlo_test::LogCapture log;
     EXPECT_TRUE(Open()->enableDevelop());
-    QStringList left = QDir(folder()).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(left, QStringList({"other.ini.Ab12Cd", "startup.ini", "startup.ini.fresh1", "startup.ini.notours"}));
-    EXPECT_TRUE(log.contains("removed 3 temporary settings files")) << log.text().toStdString();
+    kept.sort();
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(' ').toStdString(),
+              kept.join(' ').toStdString());
+    EXPECT_TRUE(log.contains("removed 5 temporary settings files")) << log.text().toStdString();
+}
+
+// A save killed at any point leaves the previous file or the new one, whole; what else it
+// leaves is its own, and a later start removes it.
+TEST_F(AppSettingsTest, KilledSaveLosesNoSettingsAndLeavesOnlyItsOwnCopies) {
+    {
+        auto store = Open();
+        for (int id = 0; id < Hotkey::kCount; ++id) store->SetHotKey(id, QString("Ctrl + Alt + F%1").arg(id));
+    }
+    orlo_test::WriteFiles(folder(), {{"startup.ini.backup", "[General]\nmine=1\n"}});
+    const auto names = [this] { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); };
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const QStringList before = names();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            AppSettings store(folder());
+            for (int n = 0;; ++n) store.setSelectedAudioDevice(QString("Mic %1").arg(n));
+        }
+        // Killed while a copy of its own exists: in the middle of a save.
+        const bool saving = orlo_test::WaitUntil(
+            [&] {
+                for (const QString& name : names())
+                    if (!before.contains(name)) return true;
+                return false;
+            },
+            30000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ASSERT_TRUE(saving);
+        QVariantMap values;
+        ASSERT_TRUE(Webcam::SettingsFile::Load(iniPath(), &values));
+        for (int id = 0; id < Hotkey::kCount; ++id)
+            EXPECT_EQ(values.value(kHotkeyKeys[id]).toString(), QString("Ctrl + Alt + F%1").arg(id));
+        EXPECT_TRUE(values.value("selected_audio_device", "Mic 0").toString().startsWith("Mic "));
+    }
+    const time_t hourAgo = time(nullptr) - 3600;
+    const utimbuf old{hourAgo, hourAgo};
+    for (const QString& name : names())
+        ASSERT_EQ(utime(QFile::encodeName(folder() + "/" + name).constData(), &old), 0);
+    EXPECT_EQ(Open()->GetHotKeyUiModeSwitch(), "Ctrl + Alt + F20");
+    QStringList left = names();
+    left.sort();
+    EXPECT_EQ(left.join(' ').toStdString(), "startup.ini startup.ini.backup");
 }
 
 // Every failed save is logged, and the user is told once rather than never: when the

@@ -36,6 +36,9 @@ public:
         previewer.parallel_min_pixels_ = pixels;
     }
     static void SetDestroyWait(CameraPreviewer& previewer, int ms) { previewer.destroy_wait_ms_ = ms; }
+    // Packets the reader may be ahead of the decode loop in the next runs; with 1 the decode
+    // loop finds each packet alone, the newest waiting, and decodes every one.
+    static void SetPacketsAhead(CameraPreviewer& previewer, int packets) { previewer.packets_ahead_ = packets; }
     static void Poll(CameraPreviewer& previewer) { previewer.PollCameraFormat(); }
     static void Rebuild(CameraPreviewer& previewer, std::shared_ptr<PreviewFormat> format, FormatType type,
                         bool restart = false) {
@@ -79,6 +82,7 @@ public:
         previewer.state_ = CameraPreviewer::PreviewNull;
         previewer.format_poll_timer_->stop();
         previewer.preview_on_timer_->stop();
+        previewer.packets_ahead_ = CameraPreviewer::kMaxPacketsAhead;
     }
 };
 

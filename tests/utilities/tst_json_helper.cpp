@@ -283,20 +283,23 @@ TEST(JsonHelperTest, WrongTypesReadAsZeroOrEmptyWithoutGaps) {
     }
 }
 
-// A camera used for the first time has no files yet: logged, but not as an error.
-TEST(JsonHelperTest, MissingFileIsLoggedAndTheFolderCreated) {
+// A camera used for the first time has no files yet: each read logs its line at Error,
+// with nothing after the line's own text.
+TEST(JsonHelperTest, MissingFileIsAnErrorAndTheFolderCreated) {
     auto list = ListOf({Preset("Kept", 0)});
     orlo_test::LogCapture log;
     JsonHelper::Instance()->DeserializeFor("Orlo-NEW", list.get());
-    EXPECT_TRUE(log.contains("open ptz file  failed! "));
-    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( I json_helper\.cpp:\d+:\s+open ptz file)"))) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( E json_helper\.cpp:\d{4}:  open ptz file  failed! $)",
+                                                       QRegularExpression::MultilineOption)))
+        << log.text().toStdString();
     EXPECT_TRUE(QFileInfo(Quorvane() + "/Orlo-NEW").isDir());
     EXPECT_EQ(list->At(0).name, "Kept");
 
     QList<ControlPoint*> points;
     JsonHelper::Instance()->GetExposureCurvePointFor("Orlo-NEW", points);
-    EXPECT_TRUE(log.contains("open curve file failed!"));
-    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( I json_helper\.cpp:\d+:\s+open curve file)")));
+    EXPECT_TRUE(log.text().contains(QRegularExpression(R"( E json_helper\.cpp:\d{4}:  open curve file failed!$)",
+                                                       QRegularExpression::MultilineOption)))
+        << log.text().toStdString();
     EXPECT_TRUE(points.isEmpty());
 }
 

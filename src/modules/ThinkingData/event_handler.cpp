@@ -11,8 +11,9 @@ namespace Webcam {
 
 using thinkingdata::ThinkingAnalyticsAPI;
 
-EventHandler::EventHandler(QObject* parent)
-    : QObject(parent), store_(std::make_unique<EventStore>(AppSettings::Instance()->GetEventDbPath())) {}
+EventHandler::EventHandler(QObject* parent, int storeBusyTimeoutMs)
+    : QObject(parent),
+      store_(std::make_unique<EventStore>(AppSettings::Instance()->GetEventDbPath(), storeBusyTimeoutMs)) {}
 
 EventHandler::~EventHandler() { LOG(INFO) << "~~~~~~~~~~~~~~~~~~~~~~~~~EventHandler"; }
 
@@ -64,7 +65,11 @@ void EventHandler::run() {
         lock.unlock();
         if (RecordCount() > 0) Flush();
     }
+    // A store locked by another program is tried once for everything at the end, not once
+    // for each body, so that the exit is not held up.
+    store_->StartFinishing();
     Drain();
+    store_->Finish();
     {
         std::lock_guard<std::mutex> lock(queue_mutex_);
         finished_ = true;

@@ -27,13 +27,15 @@ class EventHandler : public QObject {
     Q_OBJECT
 
 public:
-    // Opens the store at AppSettings' event database path.
-    explicit EventHandler(QObject* parent = nullptr);
+    // Opens the store at AppSettings' event database path; storeBusyTimeoutMs is how long a
+    // store operation waits for another program's lock.
+    explicit EventHandler(QObject* parent = nullptr, int storeBusyTimeoutMs = EventStore::kBusyTimeoutMs);
     ~EventHandler() override;
 
     // Thread-safe. An empty name asks for a flush; a real event cancels a flush not yet taken up.
     void PostEvent(const std::string& name, const thinkingdata::PropertiesNode& properties);
-    // The worker loop ends once every queued event is sent or stored.
+    // The worker loop ends once every queued event is sent or stored (in the store, or in its
+    // pending file while another program keeps the store locked).
     void Stop();
     bool IsFinished();
     // Blocks until the worker loop has ended.

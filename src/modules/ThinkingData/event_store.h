@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/ThinkingData/pending_events_file.h"
+
 #include <QString>
 
 #include <deque>
@@ -23,10 +25,12 @@ struct StoredEvent {
 // accepted. Failures are logged. The operations lock the connection, so they may be called
 // from any thread; GetRecords keeps a read position for its one caller.
 //
-// A store found damaged by any statement (not a database, a damaged page) is closed, set
-// aside and replaced by a new one, and the body being added goes into the new one. Another
-// process holding the file locked is waited for; bodies it still keeps out stay in memory
-// and are added by the next operation.
+// The store checks itself when it opens. A damaged store (found then or by a later statement)
+// is closed, set aside and replaced by a new one, into which the rows that can still be read
+// and the body being added go. Another process holding the file locked is waited for; bodies
+// it still keeps out stay in memory and are added by the next operation. At exit they get one
+// more try, and what the lock still keeps out is written to the pending file beside the store
+// ("<store>.pending"), which the next open adds to the store and removes.
 class EventStore {
 public:
     // At most this many rows are read for one re-send.
@@ -35,10 +39,13 @@ public:
     static constexpr int kBusyTimeoutMs = 3000;
     // Bodies kept in memory while the file is locked; the oldest go first beyond this.
     static constexpr std::size_t kMaxPending = 1000;
+    // The longest the last try at exit waits for another program's lock.
+    static constexpr int kLastTryMs = 1000;
 
     // Opens or creates the store. A file that is not a database is moved aside (logged) and
-    // a new store created, and an "events" table of another shape is renamed out of the way;
-    // any other failure leaves the store partly or wholly unusable.
+    // a new store created, a damaged one likewise with the rows it can still give, and an
+    // "events" table of another shape is renamed out of the way; any other failure leaves the
+    // store partly or wholly unusable. Bodies in the pending file are added.
     explicit EventStore(const QString& path, int busy_timeout_ms = kBusyTimeoutMs);
     ~EventStore();
     EventStore(const EventStore&) = delete;
@@ -57,24 +64,50 @@ public:
     // Bodies waiting in memory for a locked store.
     std::size_t PendingCount();
 
+    // For the exit: bodies added from now on wait in memory for Finish instead of each
+    // waiting for a lock on its own.
+    void StartFinishing();
+    // Gives the waiting bodies one more try (waiting at most kLastTryMs for a lock) and writes
+    // those still kept out to the pending file. The destructor does the same.
+    void Finish();
+
 private:
-    enum class SetUp { Ready, NotADatabase, Busy, Failed };
+    enum class SetUp { Ready, NotADatabase, Damaged, Busy, Failed };
+    // A body waiting for the store; inFile when the pending file on disk holds it too.
+    struct Waiting {
+        std::string data;
+        bool inFile = false;
+    };
+
     SetUp Open();
+    SetUp CheckIntegrity();
     SetUp CreateTable(std::string* message);
     bool HasExpectedShape();
     void Close();
-    static void SetAside(const QString& path);
+    // Moves the file and its journal aside; the new name, empty when it could not be moved.
+    static QString SetAside(const QString& path);
     // Each "...Locked" runs with mutex_ held.
+    void OpenLocked();
     void ReopenIfBusyLocked();
     bool DamagedLocked(int code, const char* what);
+    void ReplaceDamagedLocked();
     int InsertLocked(const std::string& data);
     void AddPendingLocked();
+    void PopWaitingLocked();
+    void LoadPendingFileLocked();
+    void WritePendingFileLocked();
     std::vector<StoredEvent> SelectRows(const std::string& sql);
 
     const QString path_;
-    const int busyTimeoutMs_;
+    const PendingEventsFile pendingFile_;
+    int busyTimeoutMs_;
     std::mutex mutex_;
-    std::deque<std::string> pending_;
+    std::deque<Waiting> pending_;
+    // How many waiting bodies the pending file holds; the file goes once they are stored.
+    std::size_t inFile_ = 0;
+    // The pending file holds exactly the waiting bodies.
+    bool fileCurrent_ = false;
+    bool finishing_ = false;
     // Counts replacements of a damaged store; ids read in one generation are not deleted
     // in another.
     int generation_ = 0;

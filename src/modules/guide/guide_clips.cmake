@@ -71,3 +71,5 @@ foreach(clip IN LISTS button_clips)
   list(APPEND ORLO_GUIDE_FILES ${output})
 endforeach()
 add_custom_target(orlo_guide_clips ALL DEPENDS ${ORLO_GUIDE_FILES})
+# The install checks that each clip is there before it copies any file.
+set_property(TARGET orlo_guide_clips PROPERTY ORLO_OUTPUTS ${ORLO_GUIDE_FILES})

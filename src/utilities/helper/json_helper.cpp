@@ -57,11 +57,8 @@ QString WhiteboardKey(int index) {
 bool ReadDocument(const QString& path, const char* openFailure, QJsonObject* root) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        // A camera used for the first time has no file yet: nothing is wrong then.
-        if (file.exists())
-            LOG(ERROR) << openFailure << path;
-        else
-            LOG(INFO) << openFailure << path;
+        // Also for a camera used for the first time, which has no file yet.
+        LOG(ERROR) << openFailure;
         return false;
     }
     if (file.size() > kMaxFileBytes) {
@@ -247,7 +244,7 @@ void JsonHelper::DeserializeFor(const QString& id, PtzPositionManager* list) {
 void JsonHelper::GetExposureCurvePointFor(const QString& id, QList<ControlPoint*>& points) {
     const QString path = GetCurveFilePath(id);
     QJsonObject root;
-    if (!ReadDocument(path, "open curve file failed! ", &root)) return;
+    if (!ReadDocument(path, "open curve file failed!", &root)) return;
     const QJsonArray array = root.value(kCurveInfo).toArray();
     if (array.size() > kMaxCurvePoints) {
         LOG(ERROR) << "curve file has " << array.size() << " points, more than " << kMaxCurvePoints

@@ -7,6 +7,7 @@
 #include "analytics_server.h"
 #include "log_capture.h"
 #include "sql_trace.h"
+#include "store_tampering.h"
 #include "wait_until.h"
 
 #include "modules/ThinkingData/analytics_environment.h"
@@ -27,8 +28,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <random>
 #include <regex>
 #include <set>
 
@@ -68,7 +72,8 @@ std::vector<std::string> EventsOf(const std::vector<AnalyticsServer::Request>& r
 // The handler as the reporter runs it: on a thread of its own, its loop started by the thread.
 class Worker {
 public:
-    Worker() : handler(std::make_unique<EventHandler>()) {}
+    explicit Worker(int storeBusyTimeoutMs = Webcam::EventStore::kBusyTimeoutMs)
+        : handler(std::make_unique<EventHandler>(nullptr, storeBusyTimeoutMs)) {}
     ~Worker() {
         if (thread.isRunning()) Stop();
     }
@@ -95,7 +100,7 @@ protected:
         Webcam::ConnectAnalyticsKit();
         // Each case starts from an empty store at the program's own path.
         const QString db = Webcam::AppSettings::Instance()->GetEventDbPath();
-        for (const char* suffix : {"", "-wal", "-shm"}) QFile::remove(db + QLatin1String(suffix));
+        for (const char* suffix : {"", "-wal", "-shm", ".pending"}) QFile::remove(db + QLatin1String(suffix));
         worker_ = std::make_unique<Worker>();
     }
     void TearDown() override {
@@ -420,6 +425,113 @@ TEST_F(EventHandlerTest, NoEventLostToADamagedOrLockedStore) {
         for (int i = first; i <= sequence; ++i)
             EXPECT_EQ(arrived.count("e#" + std::to_string(i)), 1u) << "e#" << i << " lost";
         worker_ = std::make_unique<Worker>();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Sends flush requests until the store is empty; each flush re-sends at most ten rows.
+::testing::AssertionResult FlushAll(EventHandler& handler) {
+    for (int count = handler.RecordCount(); count > 0; count = handler.RecordCount()) {
+        handler.PostEvent("", PropertiesNode());
+        const int left = std::max(0, count - 10);
+        if (!orlo_test::WaitUntil([&] { return handler.RecordCount() == left; }, 20000))
+            return ::testing::AssertionFailure() << handler.RecordCount() << " rows left, " << left << " expected";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// How many times each event arrived in the requests from the given one on.
+std::map<std::string, int> Arrivals(const std::vector<AnalyticsServer::Request>& requests, std::size_t from) {
+    std::map<std::string, int> arrived;
+    for (std::size_t i = from; i < requests.size(); ++i) ++arrived[EventOf(requests[i].body)];
+    return arrived;
+}
+
+// A store damaged in a page that inserts do not reach (the leaf of its oldest rows) is found
+// when it opens: the rows that can still be read reach the service, and so do the events of
+// the session that the service first refused; only the rows of the damaged page are lost.
+TEST_F(EventHandlerTest, ReadableRowsOfADamagedStoreArriveWithTheSessionsEvents) {
+    InitClient();
+    std::minstd_rand random(11);
+    for (int i = 1; i <= 20; ++i) {
+        PropertiesNode properties = Sequence(i);
+        std::string noise;  // as much as a real event's properties, and as little compressible
+        for (int k = 0; k < 600; ++k) noise.push_back(static_cast<char>('a' + random() % 26));
+        properties.SetString("noise", noise);
+        handler().AddRecord(ThinkingAnalyticsAPI::Encode("old", properties));
+    }
+    worker_.reset();
+    const QString db = Webcam::AppSettings::Instance()->GetEventDbPath();
+    const orlo_test::StorePages pages(db);
+    const std::vector<int> leaves = pages.Leaves(orlo_test::StorePages::EventsRoot(db));
+    ASSERT_GE(leaves.size(), 3u);
+    const std::vector<std::int64_t> lost = pages.RowIds(leaves.front());
+    ASSERT_FALSE(lost.empty());
+    pages.Zero(leaves.front());
+
+    orlo_test::LogCapture log;
+    server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{500, ""}; });
+    worker_ = std::make_unique<Worker>();
+    worker_->Start();
+    for (int i = 1; i <= 3; ++i) handler().PostEvent("new", Sequence(i));
+    const int readable = 20 - static_cast<int>(lost.size());
+    ASSERT_TRUE(orlo_test::WaitUntil([&] { return handler().RecordCount() == readable + 3; }))
+        << handler().RecordCount() << " rows";
+    server_.SetResponder(nullptr);
+    const std::size_t accepted = server_.Requests().size();
+    ASSERT_TRUE(FlushAll(handler()));
+    worker_->Stop();
+
+    std::map<std::string, int> expected;
+    for (int i = 1; i <= 20; ++i) {
+        if (std::find(lost.begin(), lost.end(), i) == lost.end()) expected["old#" + std::to_string(i)] = 1;
+    }
+    for (int i = 1; i <= 3; ++i) expected["new#" + std::to_string(i)] = 1;
+    EXPECT_EQ(Arrivals(server_.Requests(), accepted), expected);
+    EXPECT_TRUE(log.contains("event store damaged (quick_check: ")) << log.text().toStdString();
+}
+
+// Another program holds the store for the whole session, so the events the service refused
+// wait in memory. Released just before the exit, the last try stores them; held past the
+// exit, they wait in the pending file. Either way each arrives once after the next start.
+TEST_F(EventHandlerTest, NoEventLostToALockHeldThroughTheSession) {
+    const QString db = Webcam::AppSettings::Instance()->GetEventDbPath();
+    constexpr int kBusyMs = 50;
+    InitClient();
+    for (const bool heldPastExit : {false, true}) {
+        SCOPED_TRACE(heldPastExit ? "held past the exit" : "released before the exit");
+        worker_ = std::make_unique<Worker>(kBusyMs);
+        orlo_test::StoreLock lock(db, false);
+        ASSERT_TRUE(lock.locked());
+        orlo_test::LogCapture log;
+        server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{500, ""}; });
+        worker_->Start();
+        for (int i = 1; i <= 3; ++i) handler().PostEvent("e", Sequence(i));
+        ASSERT_TRUE(orlo_test::WaitUntil([&] { return handler().store().PendingCount() == 3; }));
+        if (heldPastExit) {
+            handler().PostEvent("e", Sequence(4));  // queued at the exit
+        } else {
+            lock.Release();
+        }
+        worker_->Stop();
+        worker_.reset();
+        lock.Release();
+        EXPECT_EQ(QFile::exists(db + ".pending"), heldPastExit);
+        EXPECT_FALSE(log.contains("events not kept")) << log.text().toStdString();
+
+        server_.SetResponder(nullptr);
+        const std::size_t accepted = server_.Requests().size();
+        worker_ = std::make_unique<Worker>(kBusyMs);
+        worker_->Start();
+        ASSERT_TRUE(FlushAll(handler()));
+        worker_->Stop();
+        std::map<std::string, int> expected;
+        for (int i = 1; i <= (heldPastExit ? 4 : 3); ++i) expected["e#" + std::to_string(i)] = 1;
+        EXPECT_EQ(Arrivals(server_.Requests(), accepted), expected);
+        EXPECT_FALSE(QFile::exists(db + ".pending"));
     }
 }
 

@@ -4,16 +4,20 @@
 
 #include "log_capture.h"
 #include "sql_trace.h"
+#include "store_tampering.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 
 namespace {
@@ -174,8 +178,8 @@ std::vector<std::string> AllData(EventStore& store) {
     return data;
 }
 
-// A store damaged inside (intact header, zeroed page) fails only when a statement reaches
-// the page: the store is set aside there and the body goes into a new one.
+// A store damaged inside (intact header, zeroed page of the events table) is found when it
+// opens: it is set aside and the bodies go into a new one.
 TEST_F(EventStoreTest, DamagedPageIsSetAsideAndTheEventKept) {
     const struct {
         const char* name;
@@ -206,6 +210,138 @@ TEST_F(EventStoreTest, DamagedPageIsSetAsideAndTheEventKept) {
     }
 }
 
+// Every body of the store, in id order, read on the store's own connection.
+std::vector<std::string> AllBodies(EventStore& store) {
+    std::vector<std::string> bodies;
+    store.RecordCount();  // adds what waits in memory
+    store.WithConnection([&](sqlite3* db) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT data FROM events ORDER BY id;", -1, &statement, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            bodies.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+    });
+    return bodies;
+}
+
+// "row-7" for the body "row-7-...": failures name the rows, not their long bodies.
+std::vector<std::string> Labels(const std::vector<std::string>& bodies) {
+    std::vector<std::string> labels;
+    for (const std::string& body : bodies) labels.push_back(body.substr(0, body.find('-', body.find('-') + 1)));
+    return labels;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList FilesLike(const QString& dir, const QString& pattern) {
+    return QDir(dir).entryList({pattern}, QDir::Files);
+}
+
+// Damage that inserts do not reach (a leaf of old rows, the newest leaf, an overflow page of
+// one long row, the root) is found when the store opens, or by a later statement when it
+// comes while the store is open. The damaged file is kept as it was, and the new store gets
+// every row that could still be read, in order, before the bodies that come after.
+TEST_F(EventStoreTest, DamagedStoreKeepsEveryRowThatCanStillBeRead) {
+    enum Where { OldestLeaf, NewestLeaf, OverflowOfRow7, Root };
+    const struct {
+        const char* name;
+        Where where;
+        bool whileOpen;
+    } cases[] = {
+        {"oldest leaf", OldestLeaf, false},
+        {"newest leaf", NewestLeaf, false},
+        {"overflow page", OverflowOfRow7, false},
+        {"root page", Root, false},
+        {"oldest leaf, while open", OldestLeaf, true},
+    };
+    const QString folder = dir_.path() + QStringLiteral("/event");
+    std::vector<std::string> bodies;
+    std::minstd_rand random(7);
+    for (int i = 1; i <= 20; ++i) {
+        std::string body = "row-" + std::to_string(i) + "-";
+        // Encoded bodies are Base64 text; one of them runs over two more pages.
+        const int length = i == 7 ? 9000 : 600;
+        while (int(body.size()) < length) {
+            if (i == 7 && body.size() == 2000) body += "-inside-row-7-";
+            body.push_back("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz+/"[random() % 54]);
+        }
+        bodies.push_back(body);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        {
+            EventStore store(DbPath());
+            for (const std::string& body : bodies) store.AddRecord(body);
+        }
+        const int root = orlo_test::StorePages::EventsRoot(DbPath());
+        const orlo_test::StorePages pages(DbPath());
+        const std::vector<int> leaves = pages.Leaves(root);
+        ASSERT_GE(leaves.size(), 3u);
+        int page = root;
+        std::vector<std::int64_t> lost;
+        switch (c.where) {
+            case OldestLeaf:
+                page = leaves.front();
+                lost = pages.RowIds(page);
+                break;
+            case NewestLeaf:
+                page = leaves.back();
+                lost = pages.RowIds(page);
+                break;
+            case OverflowOfRow7:
+                page = pages.PageHolding("-inside-row-7-");
+                lost = {7};
+                break;
+            case Root:
+                for (int id = 1; id <= 20; ++id) lost.push_back(id);
+                break;
+        }
+        ASSERT_GT(page, 0);
+        ASSERT_FALSE(lost.empty());
+        std::vector<std::string> readable;
+        for (int id = 1; id <= 20; ++id) {
+            if (std::find(lost.begin(), lost.end(), id) == lost.end()) readable.push_back(bodies[id - 1]);
+        }
+
+        orlo_test::LogCapture log;
+        QByteArray damaged;
+        {
+            std::unique_ptr<EventStore> store;
+            if (c.whileOpen) {
+                store = std::make_unique<EventStore>(DbPath());
+                pages.Zero(page);
+                // The connection would otherwise go on reading the page from its cache.
+                store->WithConnection([](sqlite3* db) { sqlite3_db_release_memory(db); });
+                damaged = FileBytes(DbPath());
+                EXPECT_EQ(store->RecordCount(), 0);
+            } else {
+                pages.Zero(page);
+                damaged = FileBytes(DbPath());
+                store = std::make_unique<EventStore>(DbPath());
+            }
+            store->AddRecord("after");
+            readable.push_back("after");
+            EXPECT_EQ(Labels(AllBodies(*store)), Labels(readable));
+        }
+        EXPECT_TRUE(log.contains("event store damaged")) << log.text().toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("starting a new one with the %1 events that could still be read")
+                                     .arg(readable.size() - 1)))
+            << log.text().toStdString();
+        const QStringList aside = FilesLike(folder, "event.db.corrupt-*");
+        ASSERT_EQ(aside.size(), 1) << aside.join(' ').toStdString();
+        EXPECT_TRUE(FileBytes(folder + "/" + aside.first()) == damaged) << "the damaged file is kept as it was";
+
+        EventStore reopened(DbPath());
+        EXPECT_EQ(Labels(AllBodies(reopened)), Labels(readable));
+        EXPECT_EQ(FilesLike(folder, "event.db.corrupt-*").size(), 1);
+    }
+}
+
 // Another process holding the file (a backup tool, a viewer) is waited for; what it keeps
 // out stays in memory and goes in once the file is free.
 TEST_F(EventStoreTest, LockedStoreKeepsEventsUntilItIsFree) {
@@ -227,6 +363,139 @@ TEST_F(EventStoreTest, LockedStoreKeepsEventsUntilItIsFree) {
     EXPECT_EQ(store.RecordCount(), 3);
     EXPECT_EQ(store.PendingCount(), 0u);
     EXPECT_EQ(AllData(store), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+// A lock held past the exit: the waiting bodies go to the pending file beside the store,
+// readable by the user alone; a start that finds the store still locked keeps them there with
+// its own, and the first start that finds it free adds them all in order and removes the file.
+TEST_F(EventStoreTest, LockHeldPastTheExitKeepsEventsInThePendingFile) {
+    const QString pending = DbPath() + QStringLiteral(".pending");
+    for (const bool exclusiveMode : {false, true}) {
+        SCOPED_TRACE(exclusiveMode ? "store locked before it opens" : "inserts locked out");
+        QDir(dir_.path() + "/event").removeRecursively();
+        { EventStore(DbPath()).AddRecord("first"); }
+        {
+            orlo_test::StoreLock holder(DbPath(), exclusiveMode);
+            ASSERT_TRUE(holder.locked());
+            orlo_test::LogCapture log;
+            {
+                EventStore store(DbPath(), 50);
+                store.AddRecord("second");
+                store.AddRecord("third");
+                EXPECT_EQ(store.PendingCount(), 2u);
+            }
+            EXPECT_TRUE(log.contains("stayed locked; 2 events kept in " + pending)) << log.text().toStdString();
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                              QFile::WriteOther;
+            EXPECT_EQ(QFileInfo(pending).permissions() & others, QFile::Permissions());
+            {
+                EventStore store(DbPath(), 50);
+                store.AddRecord("fourth");
+                EXPECT_EQ(store.PendingCount(), 3u);
+            }
+            EXPECT_TRUE(log.contains("stayed locked; 3 events kept in " + pending)) << log.text().toStdString();
+        }
+        orlo_test::LogCapture log;
+        EventStore store(DbPath());
+        EXPECT_EQ(store.PendingCount(), 0u);
+        EXPECT_FALSE(QFile::exists(pending));
+        EXPECT_TRUE(log.contains("adding 3 events kept at the last exit from " + pending)) << log.text().toStdString();
+        EXPECT_EQ(AllBodies(store), (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    }
+}
+
+// A pending file damaged after it was written (cut short, a changed byte, another file in its
+// place) is set aside with a line saying what was wrong; the events it still holds whole and
+// the store's own rows are kept.
+TEST_F(EventStoreTest, DamagedPendingFileCostsOnlyTheDamagedEvents) {
+    const QString pending = DbPath() + QStringLiteral(".pending");
+    using Bodies = std::vector<std::string>;
+    const struct {
+        const char* name;
+        std::function<void(QByteArray&)> damage;
+        Bodies kept;
+    } cases[] = {
+        {"cut inside the third event", [](QByteArray& b) { b.truncate(b.indexOf("pending-3") + 3); },
+         {"pending-1", "pending-2"}},
+        {"cut before the end mark", [](QByteArray& b) { b.truncate(b.lastIndexOf("end ")); },
+         {"pending-1", "pending-2", "pending-3", "pending-4"}},
+        {"a changed byte in the second event", [](QByteArray& b) { b[b.indexOf("pending-2") + 8] = 'X'; },
+         {"pending-1", "pending-3", "pending-4"}},
+        {"a changed length of the second event",
+         [](QByteArray& b) { b[b.lastIndexOf('\n', b.indexOf("pending-2") - 2) + 1] = '7'; }, {"pending-1"}},
+        {"another header", [](QByteArray& b) { b[0] = 'X'; }, {}},
+        {"empty", [](QByteArray& b) { b.clear(); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir_.path() + "/event").removeRecursively();
+        { EventStore(DbPath()).AddRecord("stored"); }
+        {
+            orlo_test::StoreLock holder(DbPath(), false);
+            EventStore store(DbPath(), 50);
+            for (int i = 1; i <= 4; ++i) store.AddRecord("pending-" + std::to_string(i));
+        }
+        QByteArray bytes = FileBytes(pending);
+        ASSERT_TRUE(bytes.contains("pending-4"));
+        c.damage(bytes);
+        {
+            QFile file(pending);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        orlo_test::LogCapture log;
+        EventStore store(DbPath());
+        Bodies expected{"stored"};
+        expected.insert(expected.end(), c.kept.begin(), c.kept.end());
+        EXPECT_EQ(AllBodies(store), expected);
+        EXPECT_TRUE(log.contains(QStringLiteral("pending events file %1 ").arg(pending)) &&
+                    log.contains(QStringLiteral("%1 events read from it, set aside as ").arg(c.kept.size())))
+            << log.text().toStdString();
+        EXPECT_FALSE(QFile::exists(pending));
+        const QStringList aside = FilesLike(dir_.path() + "/event", "event.db.pending.corrupt-*");
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(FileBytes(dir_.path() + "/event/" + aside.first()) == bytes);
+    }
+}
+
+// Every way the file can be cut short or have one byte changed is noticed; what is read is
+// always whole events in their order, and a cut loses only the events from the cut on.
+TEST(PendingEventsFileTest, EveryCutAndChangedByteIsNoticed) {
+    QTemporaryDir dir;
+    const Webcam::PendingEventsFile file(dir.filePath(QStringLiteral("event.db.pending")));
+    const std::vector<std::string> bodies{"first", "two words\nand a line", std::string(5000, 'x'),
+                                          std::string("\0\xff binary", 9), "last"};
+    ASSERT_EQ(file.Write(bodies), QString());
+    const Webcam::PendingEventsFile::Contents whole = file.Read();
+    EXPECT_EQ(whole.damage, QString());
+    EXPECT_EQ(whole.bodies, bodies);
+    const QByteArray bytes = FileBytes(file.path());
+
+    const auto inOrder = [&](const std::vector<std::string>& read) {
+        auto next = bodies.begin();
+        for (const std::string& body : read) {
+            next = std::find(next, bodies.end(), body);
+            if (next == bodies.end()) return false;
+            ++next;
+        }
+        return true;
+    };
+    std::size_t keptBefore = 0;
+    for (int cut = 0; cut < bytes.size(); ++cut) {
+        const Webcam::PendingEventsFile::Contents read = Webcam::PendingEventsFile::Parse(bytes.left(cut));
+        ASSERT_FALSE(read.damage.isEmpty()) << "cut at " << cut;
+        ASSERT_TRUE(std::equal(read.bodies.begin(), read.bodies.end(), bodies.begin())) << "cut at " << cut;
+        ASSERT_GE(read.bodies.size(), keptBefore) << "cut at " << cut;
+        keptBefore = read.bodies.size();
+    }
+    EXPECT_EQ(keptBefore, bodies.size()) << "a cut in the end mark keeps every event";
+    for (int at = 0; at < bytes.size(); ++at) {
+        QByteArray changed = bytes;
+        changed[at] = char(changed[at] ^ 0x01);
+        const Webcam::PendingEventsFile::Contents read = Webcam::PendingEventsFile::Parse(changed);
+        ASSERT_FALSE(read.damage.isEmpty()) << "byte " << at;
+        ASSERT_TRUE(inOrder(read.bodies)) << "byte " << at;
+    }
 }
 
 // An events table the store cannot use is kept under another name, and a new one made.
