@@ -390,14 +390,18 @@ protected:
         // Virtual time runs ahead of the recorder's threads: they are given
         // time to keep the sound's FIFO and the write queue from overflowing,
         // as real time would.
+        bool stuck = false;  // one failed wait is reported; the recording then runs on unthrottled
         const auto keep_up = [&] {
-            if (!started) return;
-            ASSERT_TRUE(orlo_test::WaitUntil(
-                [&] { return recorder_->QueueLength() <= recorder_->QueueLimit() / 2; }, 10000));
+            if (!started || stuck) return;
             const std::int64_t captured = (clock().Now() - x - c.start) / 32ms;
             // Before the sound has its place nothing is encoded; wait only for what can be.
-            ASSERT_TRUE(orlo_test::WaitUntil(
-                [&] { return recorder_->AudioChunksWritten() >= captured - 8 || !SoundPlaced(); }, 10000));
+            stuck = !orlo_test::WaitUntil(
+                [&] {
+                    return recorder_->QueueLength() <= recorder_->QueueLimit() / 2 &&
+                           (recorder_->AudioChunksWritten() >= captured - 8 || !SoundPlaced());
+                },
+                10000);
+            EXPECT_FALSE(stuck) << "the recorder's threads did not keep up";
         };
         const auto StepTo = [&](Duration at) {
             while (clock().Now() < at) {
