@@ -127,7 +127,7 @@ void HandleInstanceMessage(const QString& message, QObject* /*socket*/) {
     CameraController::Instance()->StartShowUITimer();
 }
 
-int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
+static int Run(int& argc, char** argv, const QUrl& rootUrl) {
     RouteCameraLibraryLog();
     WireCameraServices();
     PrepareQt();
@@ -171,6 +171,14 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     // Last: the steps above may still report, and queued events must go before the
     // application object does.
     DataReporter::Instance()->Shutdown();
+    return code;
+}
+
+int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
+    const int code = Run(argc, argv, rootUrl);
+    // The last line of a run, once the engine, the application object and the workers are
+    // gone: what remains is the process's exit.
+    LOG(INFO) << "APP EXIT! CODE: " << code;
     return code;
 }
 
