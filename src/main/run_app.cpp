@@ -28,6 +28,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace Webcam {
 
 namespace {
@@ -174,12 +176,22 @@ static int Run(int& argc, char** argv, const QUrl& rootUrl) {
     return code;
 }
 
+namespace {
+
+int exitCode = 0;
+
+// The last line of a run. Registered before any singleton exists, it comes once the last of
+// them is gone (the previewer ends its render thread as it goes): what remains is the
+// process's exit.
+void LogExit() { LOG(INFO) << "APP EXIT! CODE: " << exitCode; }
+
+}  // namespace
+
 int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
-    const int code = Run(argc, argv, rootUrl);
-    // The last line of a run, once the engine, the application object and the workers are
-    // gone: what remains is the process's exit.
-    LOG(INFO) << "APP EXIT! CODE: " << code;
-    return code;
+    LogFile::Instance();  // made first, so it outlives the last line
+    std::atexit(LogExit);
+    exitCode = Run(argc, argv, rootUrl);
+    return exitCode;
 }
 
 }  // namespace Webcam
