@@ -29,6 +29,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <cstdlib>
+
 namespace Webcam {
 
 namespace {
@@ -128,7 +130,7 @@ void HandleInstanceMessage(const QString& message, QObject* /*socket*/) {
     CameraController::Instance()->StartShowUITimer();
 }
 
-int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
+static int Run(int& argc, char** argv, const QUrl& rootUrl) {
     RouteCameraLibraryLog();
     WireCameraServices();
     PrepareQt();
@@ -175,6 +177,24 @@ int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
     // application object does.
     DataReporter::Instance()->Shutdown();
     return code;
+}
+
+namespace {
+
+int exitCode = 0;
+
+// The last line of a run. Registered before any singleton exists, it comes once the last of
+// them is gone (the previewer ends its render thread as it goes): what remains is the
+// process's exit.
+void LogExit() { LOG(INFO) << "APP EXIT! CODE: " << exitCode; }
+
+}  // namespace
+
+int RunApp(int& argc, char** argv, const QUrl& rootUrl) {
+    LogFile::Instance();  // made first, so it outlives the last line
+    std::atexit(LogExit);
+    exitCode = Run(argc, argv, rootUrl);
+    return exitCode;
 }
 
 }  // namespace Webcam

@@ -7,6 +7,10 @@
 
 namespace orlo_test {
 
+// The last line of a run of the program (Webcam::RunApp): its own work is done, and only
+// the process's exit remains.
+inline const QString kProgramEndLine = QStringLiteral("APP EXIT! CODE: ");
+
 // One copy of a program under test; everything it prints is kept so tests can wait for and count lines.
 class HelperProcess {
 public:
@@ -90,10 +94,15 @@ public:
         return Finish(timeoutMs);
     }
 
+    // Waits up to timeoutMs for the copy to end its work: for the program, until its last
+    // line; for a helper without one, until it ends. Then waits for the process without a
+    // limit: an instrumented build's exit work (the leak check over a whole Qt Quick heap)
+    // on a shared CPU has no bound worth setting, and the test's own time-out remains.
     bool Finish(int timeoutMs = 15000) {
-        const bool done = process_.waitForFinished(timeoutMs);
+        if (!WaitFor(kProgramEndLine, timeoutMs) && process_.state() != QProcess::NotRunning) return false;
+        process_.waitForFinished(-1);
         Collect();
-        return done && process_.exitStatus() == QProcess::NormalExit;
+        return process_.exitStatus() == QProcess::NormalExit;
     }
 
     int ExitCode() const { return process_.exitCode(); }

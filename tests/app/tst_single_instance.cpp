@@ -344,7 +344,7 @@ TEST_F(SingleInstanceTest, MainProgramSurvivesAFileSizeLimit) {
 
 // A second copy whose hand-over fails says so at warning level: here the first
 // copy holds its lock but serves no socket.
-TEST_F(SingleInstanceTest, FailedHandOverIsAWarning) {
+TEST_F(SingleInstanceTest, MainProgramWarnsOfAFailedHandOver) {
     QSharedMemory block;
     ListDeadCopy(&block, kDeadPid);
     Webcam::QtLockedFile held(EndpointPath(kDeadPid) + "-lockfile");

@@ -6,11 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
 using orlo_test::HelperProcess;
 using orlo_test::ProgramEnv;
+
+// The text of the program's last log line: every way out ends with the same line, which
+// tells that the program's own work is done.
+std::string LastLogText(const HelperProcess& program) {
+    const QRegularExpression record(QStringLiteral(R"(^\[[^\]]+\]\s+\d+\s+\d+\s+[VIWE]\s+\S+:\d+:\s+(.*)$)"));
+    QString last;
+    for (const QString& line : program.Lines()) {
+        const QRegularExpressionMatch match = record.match(line);
+        if (match.hasMatch()) last = match.captured(1);
+    }
+    return last.toStdString();
+}
 
 TEST(RunAppProcess, RootWithoutAnObjectEndsWithMinusOne) {
     ProgramEnv env;
@@ -23,6 +36,7 @@ TEST(RunAppProcess, RootWithoutAnObjectEndsWithMinusOne) {
     HelperProcess program(QStringLiteral(RUN_APP_HELPER), env.env());
     ASSERT_TRUE(program.Start({root}));
     ASSERT_TRUE(program.Finish(30000)) << program.Output().toStdString();
+    EXPECT_EQ(LastLogText(program), "APP EXIT! CODE: -1");
     EXPECT_EQ(program.ExitCode(), 255) << "exit(-1)";
     EXPECT_TRUE(program.Output().contains("APP START! VERSION: v1.3.1"));
 }
@@ -68,6 +82,7 @@ TEST(RunAppProcess, SecondCopyHandsOverAndTheFirstShowsItsWindow) {
     EXPECT_TRUE(second.Output().contains("secondary app instance send 'show ui ' msg to first app"))
         << second.Output().toStdString();
     EXPECT_FALSE(second.Output().contains("APP START!"));
+    EXPECT_EQ(LastLogText(second), "APP EXIT! CODE: 0");
 
     ASSERT_TRUE(first.WaitFor(QStringLiteral("receive message: show app ui")));
     EXPECT_TRUE(first.WaitForCount(QStringLiteral("cur preview state: "), decisions + 1));
@@ -116,6 +131,7 @@ TEST(RunAppProcess, SigtermWhileCamerasAreDiscoveredEndsCleanly) {
     ASSERT_TRUE(program.WaitFor(QStringLiteral("APP START!"), 30000)) << program.Output().toStdString();
     ASSERT_TRUE(program.Terminate(30000)) << program.Output().toStdString();
     EXPECT_EQ(program.ExitCode(), 0);
+    EXPECT_EQ(LastLogText(program), "APP EXIT! CODE: 0") << program.Output().toStdString();
 }
 
 }  // namespace

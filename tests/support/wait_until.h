@@ -15,7 +15,7 @@ inline void ProcessEvents() {
 }
 
 // An instrumented build runs several times slower; waits give it that much longer.
-#ifdef __SANITIZE_ADDRESS__
+#if defined(ORLO_INSTRUMENTED_BUILD) || defined(__SANITIZE_ADDRESS__)
 constexpr int kSlowBuildFactor = 4;
 #else
 constexpr int kSlowBuildFactor = 1;

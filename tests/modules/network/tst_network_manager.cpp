@@ -19,8 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QFile>
 #include <QNetworkReply>
 #include <QPointer>
@@ -285,25 +283,9 @@ TEST_F(NetWorkManagerTest, AnAnswerThatNeverEndsFailsOnceAtTheLimit) {
     EXPECT_TRUE(log.contains(QStringLiteral("ERROR CODE: 5")));
 }
 
-// Measures how late a 5 ms timer on the GUI thread gets while it lives.
-class GuiLateness {
-public:
-    GuiLateness() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            worst_ = std::max(worst_, since_.restart());
-        });
-        since_.start();
-        timer_.start(5);
-    }
-    qint64 worstGapMs() const { return worst_; }
-
-private:
-    QTimer timer_;
-    QElapsedTimer since_;
-    qint64 worst_ = 0;
-};
-
-std::string Gzip(const std::string& text) {
+// The gzip form of text; not whole: the stream stops short of its end, as when the rest
+// is still to come.
+std::string Gzip(const std::string& text, bool whole = true) {
     z_stream stream{};
     deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
     std::string out(deflateBound(&stream, text.size()), '\0');
@@ -311,23 +293,25 @@ std::string Gzip(const std::string& text) {
     stream.avail_in = static_cast<uInt>(text.size());
     stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
     stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
+    deflate(&stream, whole ? Z_FINISH : Z_SYNC_FLUSH);
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
 }
 
-// A check answer stops at the cap, counted on what Qt hands over, inflated or not; the GUI
-// thread keeps answering meanwhile.
+// A check answer stops at the cap, counted on what Qt hands over, inflated or not. It is
+// read as it arrives and dropped as soon as it passes the cap, while the server still holds
+// the rest back: read whole at its end, a large answer holds the GUI thread for seconds.
 TEST_F(NetWorkManagerTest, CheckAnswersStopAtTheCap) {
     const std::string offer = UpgradeServer::Offer("1.4.0", "https://a.invalid/", true);
     const std::size_t cap = static_cast<std::size_t>(NetWorkManager::kCheckAnswerCap);
     const auto padded = [&](std::size_t size) { return std::string(size - offer.size(), ' ') + offer; };
     // A type the test server does not compress on its own, so the body goes out as made here.
-    UpgradeServer::Reply gzipped{200, Gzip(padded(64 * cap)), "application/octet-stream"};
-    gzipped.contentEncoding = "gzip";
-    UpgradeServer::Reply smallGzip{200, Gzip(padded(cap)), "application/octet-stream"};
-    smallGzip.contentEncoding = "gzip";
+    const auto gzipped = [](const std::string& body, bool whole) {
+        UpgradeServer::Reply reply{200, Gzip(body, whole), "application/octet-stream", false, !whole};
+        reply.contentEncoding = "gzip";
+        return reply;
+    };
     const struct {
         const char* name;
         UpgradeServer::Reply reply;
@@ -337,20 +321,22 @@ TEST_F(NetWorkManagerTest, CheckAnswersStopAtTheCap) {
         {"one byte over", {200, padded(cap + 1)}, false},
         {"one byte over, chunked", {200, padded(cap + 1), "application/json", true}, false},
         {"far over", {200, padded(64 * cap)}, false},
-        {"gzip at the cap", smallGzip, true},
-        {"gzip inflating far over", gzipped, false},
+        {"one byte over, the rest held back", {200, std::string(cap + 1, ' '), "application/json", false, true}, false},
+        {"gzip at the cap", gzipped(padded(cap), true), true},
+        {"gzip inflating far over", gzipped(padded(64 * cap), true), false},
+        {"gzip inflating over, the rest held back", gzipped(std::string(2 * cap, ' '), false), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        server_.setReply(c.reply);
-        GuiLateness lateness;  // from here on only the program runs on this thread
-        const auto result = Check(server_.base() + QStringLiteral("upgrade/orlo_controller_win"));
+        UpgradeServer server;
+        server.setReply(c.reply);
+        const auto result = Check(server.base() + QStringLiteral("upgrade/orlo_controller_win"));
         EXPECT_EQ(result->calls, 1);
         EXPECT_EQ(result->info.ok, c.ok);
         EXPECT_EQ(log.text().count(QStringLiteral("check answer larger than 1048576 bytes")), c.ok ? 0 : 1)
             << log.text().toStdString();
-        EXPECT_LT(lateness.worstGapMs(), 100 * orlo_test::kSlowBuildFactor);
+        server.endHeldReplies();
     }
 }
 
