@@ -278,6 +278,9 @@ private:
                        PictureBuffer* picture);
     bool Rejected(int error);
     void StartRecordingIfAsked(AVStream* stream, int width, int height);
+    // Whether the packet's picture is of another size than width x height, as far as the
+    // packet tells without decoding (MJPEG); a running recording then ends before it.
+    bool EndRecordingAtSizeChange(const AVStream* stream, const AVPacket* packet, int width, int height);
     void ChangePlayResolution(int& width, int& height);
     void UpdateFrame(int width, int height, int length, const std::uint8_t* data);
     void UpdateFrame(int width, int height, ConvertedPicture picture);

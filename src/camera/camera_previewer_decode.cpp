@@ -211,7 +211,7 @@ bool CameraPreviewer::DecodeFrame(AVFormatContext* context, int stream_index, AV
             }
             if (!packet->data || packet->stream_index != stream_index) continue;
             ++frames_read_;
-            StartRecordingIfAsked(stream, width, height);
+            if (!EndRecordingAtSizeChange(stream, packet, width, height)) StartRecordingIfAsked(stream, width, height);
             ForwardToRecorder(stream, packet);
             const bool show = i == newest || !decoded_any;
             decoded_any = true;

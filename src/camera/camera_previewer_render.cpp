@@ -6,6 +6,7 @@
 #include "camera/camera_services.h"
 #include "camera/camera_timing.h"
 #include "camera/camera_zenta.h"
+#include "camera/jpeg_picture_size.h"
 #include "utilities/helper/ffmpeg_log.h"
 #include "utilities/log/logger.h"
 #include "uvc_camera.h"
@@ -275,8 +276,27 @@ void CameraPreviewer::StartRecordingIfAsked(AVStream* stream, int width, int hei
     recorder_->StartRecord(params);
 }
 
+// A recording never continues across a size change, and the decode is too late to tell:
+// a packet goes to the recorder before it is decoded, and one that a newer one overtakes
+// is never decoded at all.
+bool CameraPreviewer::EndRecordingAtSizeChange(const AVStream* stream, const AVPacket* packet, int width,
+                                               int height) {
+    int packet_width = 0;
+    int packet_height = 0;
+    if (stream->codecpar->codec_id != AV_CODEC_ID_MJPEG ||
+        !JpegPictureSize(packet->data, static_cast<std::size_t>(packet->size), &packet_width, &packet_height) ||
+        (packet_width == width && packet_height == height))
+        return false;
+    if (recorder_ && recorder_->GetStatus() == RecordRunning && !recorder_->IsStopping()) {
+        LOG(INFO) << "the camera's pictures change size to " << packet_width << "x" << packet_height
+                  << ": the recording ends before them";
+        recorder_->StopRecord();
+    }
+    return true;
+}
+
 void CameraPreviewer::ChangePlayResolution(int& width, int& height) {
-    if (recorder_ && recorder_->GetStatus() == RecordRunning) recorder_->StopRecord();
+    if (recorder_ && recorder_->GetStatus() == RecordRunning && !recorder_->IsStopping()) recorder_->StopRecord();
     CameraZenta* camera = Services().cameras->current();
     const auto extend = camera ? camera->GetExtendController() : nullptr;
     int camera_width = 0;

@@ -236,7 +236,8 @@ void WinCameraRecorder::ClearPacketQueue() {
 
 int WinCameraRecorder::WriteVideoPacket(AVRational in_time_base, AVPacket* pkt) {
     if (!pkt) return 0;
-    if (GetStatus() != RecordRunning || stop_) {
+    // From the stop request on: the stop itself runs on its own thread, later.
+    if (GetStatus() != RecordRunning || stop_ || stop_requested_) {
         av_packet_free(&pkt);
         return 0;
     }

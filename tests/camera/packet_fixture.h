@@ -15,6 +15,18 @@ extern "C" {
 
 namespace orlo_test {
 
+// Every packet the encoder has ready, appended to packets.
+inline void ReceivePackets(AVCodecContext* encoder, std::vector<AVPacket*>* packets) {
+    for (;;) {
+        AVPacket* packet = av_packet_alloc();
+        if (avcodec_receive_packet(encoder, packet) < 0) {
+            av_packet_free(&packet);
+            return;
+        }
+        packets->push_back(packet);
+    }
+}
+
 class PacketFixture {
 public:
     struct Options {
@@ -115,16 +127,7 @@ private:
         }
     }
 
-    void Receive(AVCodecContext* encoder) {
-        for (;;) {
-            AVPacket* packet = av_packet_alloc();
-            if (avcodec_receive_packet(encoder, packet) < 0) {
-                av_packet_free(&packet);
-                return;
-            }
-            packets_.push_back(packet);
-        }
-    }
+    void Receive(AVCodecContext* encoder) { ReceivePackets(encoder, &packets_); }
 
     Options options_;
     AVFormatContext* input_ = nullptr;

@@ -12,12 +12,15 @@
 #include <QTest>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -333,19 +336,35 @@ TEST_F(PreviewStreamTest, ARecordingTakesThePacketsUntilTheSizeChanges) {
     ASSERT_TRUE(WaitUntil([&] { return recorder->GetStatus() == RecordFinished; }, kStreamWaitMs));
     EXPECT_TRUE(WaitUntil([&] { return surface_.LastSize() == QSize(640, 480); }, kStreamWaitMs));
 
+    // Every picture in the file decoded: all of the first size.
     AVFormatContext* file = nullptr;
     ASSERT_EQ(avformat_open_input(&file, path.toLocal8Bit().constData(), nullptr, nullptr), 0);
+    AVCodecContext* decoder = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_MJPEG));
+    ASSERT_EQ(avcodec_open2(decoder, nullptr, nullptr), 0);
     AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
     int jpegs = 0;
+    std::vector<std::string> other_sizes;
     while (av_read_frame(file, packet) >= 0) {
-        if (packet->size >= 2 && packet->data[0] == 0xFF && packet->data[1] == 0xD8) ++jpegs;
+        if (packet->size >= 2 && packet->data[0] == 0xFF && packet->data[1] == 0xD8) {
+            ++jpegs;
+            if (avcodec_send_packet(decoder, packet) == 0 && avcodec_receive_frame(decoder, frame) == 0) {
+                if (frame->width != 1280 || frame->height != 720)
+                    other_sizes.push_back(std::to_string(jpegs) + ": " + std::to_string(frame->width) + "x" +
+                                          std::to_string(frame->height));
+                av_frame_unref(frame);
+            }
+        }
         av_packet_unref(packet);
     }
+    av_frame_free(&frame);
     av_packet_free(&packet);
+    avcodec_free_context(&decoder);
     avformat_close_input(&file);
     EXPECT_GT(jpegs, 0);
+    EXPECT_TRUE(other_sizes.empty()) << "nothing after the size change; pictures " << ::testing::PrintToString(other_sizes);
     // Pictures the recorder repeated into gaps in the capture times are not the camera's.
-    EXPECT_LE(jpegs - recorder->PicturesRepeated(), 45) << "nothing after the size change";
+    EXPECT_LE(jpegs - recorder->PicturesRepeated(), 45);
 }
 
 // Frame delivery driven directly, on a clock the test moves.

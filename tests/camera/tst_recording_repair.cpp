@@ -208,14 +208,7 @@ std::vector<AVPacket*> Ac3Tone() {
             }
             frame->pts = static_cast<std::int64_t>(n) * encoder->frame_size;
             avcodec_send_frame(encoder, frame);
-            for (;;) {
-                AVPacket* packet = av_packet_alloc();
-                if (avcodec_receive_packet(encoder, packet) < 0) {
-                    av_packet_free(&packet);
-                    break;
-                }
-                packets.push_back(packet);
-            }
+            orlo_test::ReceivePackets(encoder, &packets);
         }
     }
     av_frame_free(&frame);

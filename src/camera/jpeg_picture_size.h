@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Webcam {
+
+// The picture size a JPEG (an MJPEG packet) declares in its frame header, read without
+// decoding. False when the data holds no such header before the scan, or is cut short.
+bool JpegPictureSize(const std::uint8_t* data, std::size_t size, int* width, int* height);
+
+}  // namespace Webcam
