@@ -212,17 +212,25 @@ bool Remux(AVFormatContext* in, const QByteArray& source, const QByteArray& targ
     return true;
 }
 
+// The file opened and its streams probed: without an index their parameters come from
+// their first packets. Null, with the reason, when it cannot be read.
+Input OpenProbed(const QByteArray& path, const char* failure, QString* reason) {
+    AVFormatContext* raw = nullptr;
+    const int ret = avformat_open_input(&raw, path.constData(), nullptr, nullptr);
+    if (ret < 0) {
+        *reason = QLatin1String(failure) + ErrorText(ret);
+        return nullptr;
+    }
+    Input input(raw);
+    avformat_find_stream_info(input.get(), nullptr);
+    return input;
+}
+
 // Reads the rebuilt file back as a player would and compares it with what was read from
 // the original. False (reason set) when it holds less.
 bool CheckRebuilt(const QByteArray& target, const Counts& read, QString* reason, const std::atomic<bool>* stop) {
-    AVFormatContext* raw = nullptr;
-    const int ret = avformat_open_input(&raw, target.constData(), nullptr, nullptr);
-    if (ret < 0) {
-        *reason = QStringLiteral("cannot read the rebuilt file: ") + ErrorText(ret);
-        return false;
-    }
-    Input rebuilt(raw);
-    avformat_find_stream_info(rebuilt.get(), nullptr);
+    Input rebuilt = OpenProbed(target, "cannot read the rebuilt file: ", reason);
+    if (!rebuilt) return false;
     std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
     if (!packet) {
         *reason = QStringLiteral("out of memory");
@@ -261,15 +269,8 @@ bool Rebuild(const QString& file, QString* reason, const std::atomic<bool>* stop
     const QByteArray source = QFile::encodeName(file);
     const QString temp = file + QLatin1String(kRepairSuffix);
     const QByteArray target = QFile::encodeName(temp);
-    AVFormatContext* raw = nullptr;
-    const int ret = avformat_open_input(&raw, source.constData(), nullptr, nullptr);
-    if (ret < 0) {
-        *reason = QStringLiteral("cannot read it: ") + ErrorText(ret);
-        return false;
-    }
-    Input in(raw);
-    // Without an index the streams' parameters come from their first packets.
-    avformat_find_stream_info(in.get(), nullptr);
+    Input in = OpenProbed(source, "cannot read it: ", reason);
+    if (!in) return false;
     if (in->nb_streams == 0) {
         *reason = QStringLiteral("no stream in it");
         return false;
