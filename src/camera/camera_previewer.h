@@ -281,6 +281,8 @@ private:
     // Whether the packet's picture is of another size than width x height, as far as the
     // packet tells without decoding (MJPEG); a running recording then ends before it.
     bool EndRecordingAtSizeChange(const AVStream* stream, const AVPacket* packet, int width, int height);
+    // Whether a running recording was asked to stop here.
+    bool StopRunningRecording();
     void ChangePlayResolution(int& width, int& height);
     void UpdateFrame(int width, int height, int length, const std::uint8_t* data);
     void UpdateFrame(int width, int height, ConvertedPicture picture);

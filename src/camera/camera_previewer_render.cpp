@@ -281,22 +281,31 @@ void CameraPreviewer::StartRecordingIfAsked(AVStream* stream, int width, int hei
 // is never decoded at all.
 bool CameraPreviewer::EndRecordingAtSizeChange(const AVStream* stream, const AVPacket* packet, int width,
                                                int height) {
+    // Without a recording to guard, the packet is left alone.
+    if (!recorder_ || stream->codecpar->codec_id != AV_CODEC_ID_MJPEG) return false;
+    const RecoderStatus status = recorder_->GetStatus();
+    if (status != RecordStarting && status != RecordRunning) return false;
     int packet_width = 0;
     int packet_height = 0;
-    if (stream->codecpar->codec_id != AV_CODEC_ID_MJPEG ||
-        !JpegPictureSize(packet->data, static_cast<std::size_t>(packet->size), &packet_width, &packet_height) ||
+    if (!JpegPictureSize(packet->data, static_cast<std::size_t>(packet->size), &packet_width, &packet_height) ||
         (packet_width == width && packet_height == height))
         return false;
-    if (recorder_ && recorder_->GetStatus() == RecordRunning && !recorder_->IsStopping()) {
+    if (StopRunningRecording()) {
         LOG(INFO) << "the camera's pictures change size to " << packet_width << "x" << packet_height
                   << ": the recording ends before them";
-        recorder_->StopRecord();
     }
     return true;
 }
 
+// The stop runs on the recorder's own thread: a second request meanwhile would stop it twice.
+bool CameraPreviewer::StopRunningRecording() {
+    if (!recorder_ || recorder_->GetStatus() != RecordRunning || recorder_->IsStopping()) return false;
+    recorder_->StopRecord();
+    return true;
+}
+
 void CameraPreviewer::ChangePlayResolution(int& width, int& height) {
-    if (recorder_ && recorder_->GetStatus() == RecordRunning && !recorder_->IsStopping()) recorder_->StopRecord();
+    StopRunningRecording();
     CameraZenta* camera = Services().cameras->current();
     const auto extend = camera ? camera->GetExtendController() : nullptr;
     int camera_width = 0;

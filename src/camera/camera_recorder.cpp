@@ -228,9 +228,7 @@ void WinCameraRecorder::FreePendingPictures() {
 void WinCameraRecorder::ClearPacketQueue() {
     std::lock_guard<std::mutex> lock(queue_mutex_);
     LOG(INFO) << "pkt_queue_ ~~~~~~~~~~~~~~~~~~~~~~~~~~~~" << pkt_queue_.size();
-    for (QueuedPacket& queued : pkt_queue_) av_packet_free(&queued.pkt);
-    pkt_queue_.clear();
-    queued_pictures_ = 0;
+    FreeQueueLocked();
     LOG(INFO) << "pkt_queue_ ~~~~~~~~~~~~~~~~~~~~~~~~~~~~" << pkt_queue_.size();
 }
 
@@ -431,6 +429,12 @@ bool WinCameraRecorder::QueuePacket(AVPacket* pkt, bool repeat) {
     return false;
 }
 
+void WinCameraRecorder::FreeQueueLocked() {
+    for (QueuedPacket& queued : pkt_queue_) av_packet_free(&queued.pkt);
+    pkt_queue_.clear();
+    queued_pictures_ = 0;
+}
+
 AVPacket* WinCameraRecorder::TakeQueuedLocked() {
     const QueuedPacket front = pkt_queue_.front();
     pkt_queue_.pop_front();
@@ -541,9 +545,7 @@ void WinCameraRecorder::StopVideoWriteThread() {
     }
     if (video_write_thread_.joinable()) video_write_thread_.join();
     std::lock_guard<std::mutex> lock(queue_mutex_);
-    for (QueuedPacket& queued : pkt_queue_) av_packet_free(&queued.pkt);
-    pkt_queue_.clear();
-    queued_pictures_ = 0;
+    FreeQueueLocked();
 }
 
 void WinCameraRecorder::LogPlacement() {

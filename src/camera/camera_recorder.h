@@ -170,6 +170,7 @@ private:
     void QueueInSlot(AVPacket* pkt, std::int64_t slot, bool repeat);
     bool CaptureClockWasReset(std::int64_t capture_ns, std::int64_t slot);
     AVPacket* TakeQueuedLocked();
+    void FreeQueueLocked();
     void RepairTimestamps(AVPacket* pkt);
     bool QueuePacket(AVPacket* pkt, bool repeat);
     void VideoWriteThread();

@@ -364,7 +364,7 @@ void WinCameraRecorder::PlaceSoundLocked() {
         SkipSoundLocked(-frames);
         LOG(INFO) << "picture starts " << -frames * 1000 / rate << " ms into the sound, " << -frames
                   << " samples left out";
-    } else if (frames > 0) {
+    } else {
         // Silence from time 0 up to the first sample: whole chunks, and the
         // rest as zero samples ahead of the sound when nothing waits yet.
         std::int64_t chunks = frames / kAudioChunkFrames;

@@ -448,11 +448,17 @@ protected:
         EXPECT_TRUE(r.sync.ok) << r.sync.error << r.seen;
         EXPECT_GE(r.sync.markers, 3) << r.seen;
         EXPECT_EQ(r.sync.paired(), r.sync.markers) << r.seen;
-        for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
-        EXPECT_NEAR(r.sync.audio_seconds - r.sync.video_seconds, std::chrono::duration<double>(c.end_lag).count(), 0.1);
+        ExpectPairsInStepAndAsLong(r, c.end_lag);
         EXPECT_GE(r.left_out, c.min_left_out) << r.log;
         EXPECT_GE(r.repeated, c.min_repeated) << r.log;
         EXPECT_EQ(r.dropped, 0) << r.log;
+    }
+
+    // Every marker pair within 40 ms; the sound as long as the picture, but for what was
+    // recorded after the last picture.
+    static void ExpectPairsInStepAndAsLong(const MarkerRecording& r, Duration end_lag = Duration(0)) {
+        for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
+        EXPECT_NEAR(r.sync.audio_seconds - r.sync.video_seconds, std::chrono::duration<double>(end_lag).count(), 0.1);
     }
 
     // Whether this recording's sound has its place in the file, so the encoder runs.
@@ -521,8 +527,7 @@ TEST_F(MarkerRecordingTest, AStallLongerThanTheQueueKeepsLaterPicturesInStep) {
     for (const auto& w : r.sync.white_frames) after += w.at_s > 8.0 ? 1 : 0;
     EXPECT_GE(after, 3) << r.seen;
     EXPECT_EQ(r.sync.paired(), static_cast<int>(r.sync.white_frames.size())) << r.seen;
-    for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
-    EXPECT_NEAR(r.sync.audio_seconds, r.sync.video_seconds, 0.1);
+    ExpectPairsInStepAndAsLong(r);
 }
 
 // The microphone keeps silent for the first 2.5 s of the recording: the
@@ -542,8 +547,7 @@ TEST_F(MarkerRecordingTest, AMicrophoneSilentAtTheStartJoinsLateInStep) {
     ASSERT_GE(r.sync.beeps.size(), 4u) << r.seen;
     EXPECT_GE(r.sync.beeps.front().at_s, 2.5) << r.seen;
     EXPECT_GE(r.sync.paired(), 4) << r.seen;
-    for (const double offset : r.sync.offsets_ms) EXPECT_LE(std::fabs(offset), 40) << offset << r.seen;
-    EXPECT_NEAR(r.sync.audio_seconds, r.sync.video_seconds, 0.1);
+    ExpectPairsInStepAndAsLong(r);
 }
 
 // A camera whose pictures come unevenly: a gap in the capture times is filled

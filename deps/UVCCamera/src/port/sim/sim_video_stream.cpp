@@ -254,12 +254,16 @@ void SimVideoStream::Run() {
 // shows each marker at its own time.
 std::int64_t SimVideoStream::NextSlot(std::int64_t made, std::int64_t due) {
     if (due <= made + 1 || !MarkersShown()) return due;
-    const std::chrono::nanoseconds period(1000000000LL * rate_.den / std::max(rate_.num, 1));
+    const std::chrono::nanoseconds period = FramePeriod();
     for (std::int64_t s = made + 1; s < due; ++s) {
         const std::chrono::nanoseconds at = sim_origin_ + s * period;
         if (SimIsSyncFrame(at - period, at, period)) return s;
     }
     return due;
+}
+
+std::chrono::nanoseconds SimVideoStream::FramePeriod() const {
+    return std::chrono::nanoseconds(1000000000LL * rate_.den / std::max(rate_.num, 1));
 }
 
 bool SimVideoStream::MarkersShown() {
@@ -333,7 +337,7 @@ bool SimVideoStream::SendPacket(AVPacket* packet) {
 
 bool SimVideoStream::NextPicture(AVPacket* packet, std::chrono::nanoseconds captured) {
     if (!MarkersShown()) return source_->Next(packet);
-    const auto period = std::chrono::nanoseconds(1000000000LL * rate_.den / std::max(rate_.num, 1));
+    const std::chrono::nanoseconds period = FramePeriod();
     const auto previous = previous_capture_.count() < 0 ? captured - period : previous_capture_;
     previous_capture_ = captured;
     if (!SimIsSyncFrame(previous, captured, period)) return source_->Next(packet);

@@ -65,6 +65,7 @@ private:
     bool NextPicture(AVPacket* packet, std::chrono::nanoseconds captured);
     std::int64_t NextSlot(std::int64_t made, std::int64_t due);
     bool MarkersShown();
+    std::chrono::nanoseconds FramePeriod() const;
     bool ApplySizeChange(int frame);
     bool WriteAll(const std::uint8_t* data, std::size_t size);
     bool WaitUntil(std::chrono::steady_clock::time_point deadline);
