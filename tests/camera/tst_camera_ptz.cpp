@@ -226,7 +226,9 @@ TEST_F(CameraPtzTest, CommandsRetryFiveTimesWithAPauseBetween) {
 
 TEST_F(CameraPtzTest, VideoModePollReportsModeDataAndZoom) {
     timing_.videoModePollMs = 5;
-    CameraZenta& camera = StartCamera();
+    // 255 is "no news" from the first poll on: a poll before the test looks reports nothing.
+    CameraZenta& camera = StartCamera(
+        [](sim::SimCamera& device) { device.WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.video_mode = 255; }); });
     CameraMonitor& monitor = Monitor();
     std::atomic<int> modes{0}, whiteboardFailures{0}, deskFailures{0};
     std::vector<double> zooms;
@@ -241,8 +243,7 @@ TEST_F(CameraPtzTest, VideoModePollReportsModeDataAndZoom) {
     QObject::connect(&monitor, &CameraMonitor::enterWhiteBoardFailed, &camera, [&] { ++whiteboardFailures; });
     QObject::connect(&monitor, &CameraMonitor::enterDeskViewFailed, &camera, [&] { ++deskFailures; });
 
-    // 255 is "no news": several polls, nothing reported.
-    device_->WithFamily<sim::SimAiState>([](sim::SimAiState& ai) { ai.video_mode = 255; });
+    // Several polls, nothing reported.
     ASSERT_TRUE(WaitUntil([&] { return device_->Requests(SimMatch::Selector(kVideoModeSelector, SimOp::Get)).size() >= 3; }));
     Settle(20);
     EXPECT_EQ(modes, 0);
