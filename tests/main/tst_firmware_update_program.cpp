@@ -67,20 +67,6 @@ std::string MissingInOrder(const QString& text, const QStringList& needles) {
     return {};
 }
 
-// Whether the top-level window under the pointer becomes `window` (the raise has taken effect).
-bool WindowUnderPointer(Display* display, Window window, int timeout_ms) {
-    for (QDeadlineTimer deadline(timeout_ms); !deadline.hasExpired(); QThread::msleep(20)) {
-        Window root = 0;
-        Window child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask) &&
-            child == window)
-            return true;
-    }
-    return false;
-}
-
 bool IsImportantUpdateWindow(const XWindowInfo& w) { return w.width == 450 && w.height > 100; }
 bool IsProgressWindow(const XWindowInfo& w) { return w.width == 400 && w.height == 200; }
 
@@ -132,11 +118,8 @@ TEST(FirmwareUpdateProgram, ImportantFirmwareIsDownloadedVerifiedAndFlashedToThe
             closed = true;
             break;
         }
-        XRaiseWindow(display.get(), window->window);
-        XTestFakeMotionEvent(display.get(), -1, x, y, CurrentTime);
-        ASSERT_TRUE(WindowUnderPointer(display.get(), window->window, 5000 * kSlowBuildFactor))
+        ASSERT_TRUE(orlo_test::ClickOn(display.get(), window->window, x, y, 5000 * kSlowBuildFactor))
             << "the pointer is not over the firmware window";
-        orlo_test::Click(display.get(), x, y);
         closed = orlo_test::WaitForGone(updateWindow, 3000 * kSlowBuildFactor);
     }
     ASSERT_TRUE(closed) << "the window stayed open";

@@ -55,15 +55,6 @@ int ColourCount(Display* display, Window window, int x, int y, int width, int he
     return colours.size();
 }
 
-void Click(Display* display, int x, int y) {
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XFlush(display);
-    QThread::msleep(100);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-}
-
 TEST(MainWindowFrameProgram, SettingsButtonOpensThePreferences) {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "no X display";
     const orlo_test::DisplayHandle display = orlo_test::OpenSharedDisplay();
@@ -102,14 +93,14 @@ TEST(MainWindowFrameProgram, SettingsButtonOpensThePreferences) {
     // its menu opens 8 px below it, right-aligned, and "Preferences" is its first entry.
     XRaiseWindow(display.get(), main->window);
     const int buttonRight = main->x + 1280 - 8;
-    Click(display.get(), buttonRight - 14, main->y + 18);
+    orlo_test::Click(display.get(), buttonRight - 14, main->y + 18);
     QThread::msleep(300);
-    Click(display.get(), buttonRight - 60, main->y + 18 + 14 + 8 + 8 + 16);
+    orlo_test::Click(display.get(), buttonRight - 60, main->y + 18 + 14 + 8 + 8 + 16);
 
     const std::optional<XWindowInfo> preferences = WaitForWindow(display.get(), program.Pid(), 420, 600, 10000);
     ASSERT_TRUE(preferences) << "no 420x600 preferences window\n" << program.Output().toStdString();
     // Its close button: 28 x 28 at the right end of the title row (12 px down, 20 px in).
-    Click(display.get(), preferences->x + 420 - 20 - 14, preferences->y + 12 + 24);
+    orlo_test::Click(display.get(), preferences->x + 420 - 20 - 14, preferences->y + 12 + 24);
     EXPECT_TRUE(WaitUntilGone(display.get(), program.Pid(), 420, 600, 10000)) << "the preferences stayed open";
 
     ASSERT_TRUE(program.Terminate());

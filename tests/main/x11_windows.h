@@ -153,6 +153,31 @@ inline void Click(Display* display, int x, int y, unsigned int button = 1, int t
     XFlush(display);
 }
 
+// Whether the top-level window under the pointer becomes `window` (the raise has taken effect).
+inline bool WindowUnderPointer(Display* display, Window window, int timeoutMs) {
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(20)) {
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+            child == window)
+            return true;
+    }
+    return false;
+}
+
+// A click at a root position on `window`, raised first: the windows of other programs on the
+// same display may have come up over it. False when it stayed covered.
+inline bool ClickOn(Display* display, Window window, int x, int y, int timeoutMs) {
+    XRaiseWindow(display, window);
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+    if (!WindowUnderPointer(display, window, timeoutMs)) return false;
+    Click(display, x, y);
+    return true;
+}
+
 // What a window manager's close button sends.
 inline void CloseWindow(Display* display, Window window) {
     XEvent event = {};
