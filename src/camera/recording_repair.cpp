@@ -1,25 +1,27 @@
 #include "camera/recording_repair.h"
 
+#include "camera/recording_remux.h"
+#include "camera/recording_repair_marker.h"
 #include "utilities/helper/helper.h"
 #include "utilities/log/logger.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 extern "C" {
-#include <libavformat/avformat.h>
 #include <libavutil/error.h>
 }
 
-#include <algorithm>
-#include <cmath>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <memory>
-#include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace Webcam {
@@ -30,11 +32,18 @@ namespace {
 const char kMarkerSuffix[] = ".recording";
 const char kRepairSuffix[] = ".repairing";
 
-QString ErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
-    av_strerror(code, text, sizeof(text));
-    return QString::fromLocal8Bit(text);
-}
+// Room the copy leaves free beside its own size and index, for the programs that write there.
+constexpr quint64 kSpareBytes = 64ull << 20;
+
+// A marker whose repair keeps failing for a cause that may pass goes after ten failed starts
+// once a week has passed since the first (a holiday with the drive unplugged, a disk full
+// for days), or after fifty starts whatever the clock says.
+constexpr int kGiveUpTries = 10;
+constexpr qint64 kGiveUpSeconds = 7 * 24 * 3600;
+constexpr int kGiveUpTriesAlways = 50;
+
+// As many links as the kernel follows.
+constexpr int kMaxLinks = 40;
 
 QString MarkerPath(const QString& file, const QString& folder) {
     const QString absolute = QFileInfo(file).absoluteFilePath();
@@ -42,213 +51,114 @@ QString MarkerPath(const QString& file, const QString& folder) {
     return folder + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1String(kMarkerSuffix);
 }
 
-bool SyncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+QString FolderOf(const QString& path) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QStringLiteral(".");
 }
 
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
+Failure ErrnoFailure(const QString& what) { return FailureOf(what, AVERROR(errno)); }
 
-struct OutputCloser {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
+// The file a path names, following symlinks at its last step (a relative one from the link's
+// folder): the repair rewrites that file and leaves the links as they are.
+QString Resolved(const QString& path) {
+    QString at = path;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        const QByteArray name = QFile::encodeName(at);
+        struct stat info {};
+        if (::lstat(name.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return at;
+        QByteArray link(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(name.constData(), link.data(), static_cast<std::size_t>(link.size()));
+        if (length <= 0 || length >= link.size()) return at;
+        link.truncate(static_cast<int>(length));
+        const QString next = QFile::decodeName(link);
+        at = next.startsWith(QLatin1Char('/')) ? next : FolderOf(at) + QLatin1Char('/') + next;
     }
-};
-
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
-using Input = std::unique_ptr<AVFormatContext, InputCloser>;
-using Output = std::unique_ptr<AVFormatContext, OutputCloser>;
-
-// What one stream of a file holds: its packets and the latest timestamp among them.
-struct StreamCount {
-    long packets = 0;
-    std::int64_t last = AV_NOPTS_VALUE;
-    AVRational time_base{0, 1};
-};
-using Counts = std::vector<StreamCount>;
-
-Counts NewCounts(const AVFormatContext* file) {
-    Counts counts(file->nb_streams);
-    for (unsigned i = 0; i < file->nb_streams; ++i) counts[i].time_base = file->streams[i]->time_base;
-    return counts;
+    return at;
 }
 
-void Count(Counts* counts, const AVPacket& packet) {
-    StreamCount& count = (*counts)[static_cast<std::size_t>(packet.stream_index)];
-    ++count.packets;
-    const std::int64_t time = packet.pts != AV_NOPTS_VALUE ? packet.pts : packet.dts;
-    if (time != AV_NOPTS_VALUE && (count.last == AV_NOPTS_VALUE || time > count.last)) count.last = time;
+// Removes a copy that a repair left behind: only a regular file named as the repair names them.
+void RemoveRepairing(const QString& path) {
+    if (!path.endsWith(QLatin1String(kRepairSuffix))) return;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+    if (::unlink(name.constData()) == 0)
+        LOG(INFO) << "removed the unfinished copy of a repair: " << path;
+    else
+        LOG(WARNING) << "cannot remove the unfinished copy of a repair: " << path;
 }
 
-QString Seconds(const StreamCount& count) {
-    return count.last == AV_NOPTS_VALUE ? QStringLiteral("no time")
-                                        : QString::number(count.last * av_q2d(count.time_base), 'f', 3) + " s";
+Failure StatRecording(const QByteArray& path, struct stat* info) {
+    if (::stat(path.constData(), info) != 0) return ErrnoFailure(QStringLiteral("cannot read it"));
+    if (!S_ISREG(info->st_mode)) return {QStringLiteral("it is no recording but a folder or device"), false};
+    return {};
 }
 
-// Empty when rebuilt holds every stream of read with as many packets, up to the same time
-// (within a tick of the coarser time base); otherwise what it lacks.
-QString WhatIsWorse(const Counts& read, const Counts& rebuilt) {
-    if (rebuilt.size() != read.size())
-        return QStringLiteral("%1 streams read, %2 in the rebuilt file").arg(read.size()).arg(rebuilt.size());
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        const StreamCount& was = read[i];
-        const StreamCount& is = rebuilt[i];
-        const double tick = std::max(av_q2d(was.time_base), av_q2d(is.time_base));
-        const bool time_kept = was.last == AV_NOPTS_VALUE ||
-                               (is.last != AV_NOPTS_VALUE &&
-                                std::fabs(is.last * av_q2d(is.time_base) - was.last * av_q2d(was.time_base)) <= tick);
-        if (is.packets < was.packets || !time_kept)
-            return QStringLiteral("stream %1 has %2 packets up to %3, the rebuilt file %4 up to %5")
-                .arg(i)
-                .arg(was.packets)
-                .arg(Seconds(was))
-                .arg(is.packets)
-                .arg(Seconds(is));
-    }
-    return QString();
+QString Megabytes(quint64 bytes) { return QString::number(double(bytes) / (1 << 20), 'f', 1); }
+
+// The copy needs the recording's size and its index, and leaves room for others.
+Failure CheckRoom(const QString& folder, qint64 size) {
+    struct statvfs disk {};
+    if (::statvfs(QFile::encodeName(folder).constData(), &disk) != 0)
+        return ErrnoFailure(QStringLiteral("cannot see the free space"));
+    const quint64 free = quint64(disk.f_bavail) * disk.f_frsize;
+    const quint64 needed = quint64(size) + quint64(size) / 100 + kSpareBytes;
+    if (free >= needed) return {};
+    return {QStringLiteral("not enough free space for the copy: %1 MB free, %2 MB needed")
+                .arg(Megabytes(free), Megabytes(needed)),
+            true};
 }
 
-// The input's tag stays where the container knows it for the same codec (a camera's own
-// MJPEG fourcc); otherwise the muxer picks its own.
-unsigned int OutputTag(const AVOutputFormat* format, const AVCodecParameters& in) {
-    if (!format->codec_tag || av_codec_get_id(format->codec_tag, in.codec_tag) == in.codec_id) return in.codec_tag;
-    unsigned int tag = 0;
-    return av_codec_get_tag2(format->codec_tag, in.codec_id, &tag) ? 0 : in.codec_tag;
+// The copy takes the original's place as the user left it: its owner and group where that
+// is allowed (first, since a change of owner clears set-id bits), its mode and its dates.
+Failure CopyAttributes(const struct stat& original, const QByteArray& copy) {
+    struct stat now {};
+    if (::stat(copy.constData(), &now) == 0 && (now.st_uid != original.st_uid || now.st_gid != original.st_gid) &&
+        ::chown(copy.constData(), original.st_uid, original.st_gid) != 0 &&
+        ::chown(copy.constData(), static_cast<uid_t>(-1), original.st_gid) != 0)
+        LOG(WARNING) << "the rebuilt recording keeps the group it was made with";
+    if (::chmod(copy.constData(), original.st_mode & 07777) != 0)
+        return ErrnoFailure(QStringLiteral("cannot give the new file the mode of the original"));
+    const struct timespec times[2] = {original.st_atim, original.st_mtim};
+    if (::utimensat(AT_FDCWD, copy.constData(), times, 0) != 0)
+        return ErrnoFailure(QStringLiteral("cannot give the new file the dates of the original"));
+    return {};
 }
 
-// One output stream per input stream, set up as FFmpeg's stream copy does: the muxer is
-// offered the input's timing and picks the time base it writes at its header.
-bool AddCopyStreams(const AVFormatContext* in, AVFormatContext* out, QString* reason) {
-    for (unsigned i = 0; i < in->nb_streams; ++i) {
-        const AVStream* from = in->streams[i];
-        AVStream* to = avformat_new_stream(out, nullptr);
-        if (!to || avcodec_parameters_copy(to->codecpar, from->codecpar) < 0 ||
-            avformat_transfer_internal_stream_timing_info(out->oformat, to, from, AVFMT_TBCF_AUTO) < 0) {
-            *reason = QStringLiteral("cannot copy stream %1").arg(i);
-            return false;
-        }
-        to->codecpar->codec_tag = OutputTag(out->oformat, *from->codecpar);
-        // An AC-3 WAVE header's block size is its largest frame (3840 bytes); the AVI
-        // muxer would write it as the track's sample size, and readers would then count
-        // the track's time in bytes instead of frames.
-        if (to->codecpar->codec_id == AV_CODEC_ID_AC3) to->codecpar->block_align = 0;
-        to->time_base = av_stream_get_codec_timebase(to);
-        if (to->time_base.num <= 0 || to->time_base.den <= 0) to->time_base = from->time_base;
-        to->avg_frame_rate = from->avg_frame_rate;
+// The rename takes the copy's place on disk only once its folder is written.
+Failure Replace(const QByteArray& copy, const QByteArray& original, const QString& folder) {
+    if (std::rename(copy.constData(), original.constData()) != 0)
+        return ErrnoFailure(QStringLiteral("cannot replace the original"));
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
-    return true;
+    return {};
 }
 
-// Copies every packet that can be read from in into the file at target, in the container
-// that source's name asks for, each packet from its input stream's time base into the
-// time base the muxer chose for it. False (reason set) when nothing could be copied.
-bool Remux(AVFormatContext* in, const QByteArray& source, const QByteArray& target, Counts* read, QString* reason,
-           const std::atomic<bool>* stop) {
-    AVFormatContext* raw = nullptr;
-    int ret = avformat_alloc_output_context2(&raw, av_guess_format(nullptr, source.constData(), nullptr), nullptr,
-                                             target.constData());
-    if (ret < 0 || !raw) {
-        *reason = QStringLiteral("no output: ") + ErrorText(ret);
-        return false;
-    }
-    Output out(raw);
-    if (!AddCopyStreams(in, out.get(), reason)) return false;
-    ret = avio_open(&out->pb, target.constData(), AVIO_FLAG_WRITE);
-    if (ret >= 0) ret = avformat_write_header(out.get(), nullptr);
-    if (ret < 0) {
-        *reason = QStringLiteral("cannot write the new file: ") + ErrorText(ret);
-        return false;
-    }
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    if (!packet) {
-        *reason = QStringLiteral("out of memory");
-        return false;
-    }
-    *read = NewCounts(in);
-    long copied = 0;
-    long skipped = 0;
-    // The file ends where the recording was cut: a read error there ends the copy.
-    while (av_read_frame(in, packet.get()) >= 0) {
-        if (stop && *stop) {
-            *reason = QStringLiteral("stopped");
-            return false;
-        }
-        Count(read, *packet);
-        const AVStream* from = in->streams[packet->stream_index];
-        const AVStream* to = out->streams[packet->stream_index];
-        av_packet_rescale_ts(packet.get(), from->time_base, to->time_base);
-        packet->pos = -1;
-        ret = av_interleaved_write_frame(out.get(), packet.get());
-        av_packet_unref(packet.get());
-        if (ret >= 0) {
-            ++copied;
-        } else if (out->pb->error < 0) {
-            *reason = QStringLiteral("cannot write the new file: ") + ErrorText(out->pb->error);
-            return false;
-        } else {
-            ++skipped;  // a packet whose time goes backwards
-        }
-    }
-    if (copied == 0) {
-        *reason = QStringLiteral("no packet could be read");
-        return false;
-    }
-    ret = av_write_trailer(out.get());
-    if (ret >= 0) ret = avio_closep(&out->pb);
-    if (ret < 0) {
-        *reason = QStringLiteral("cannot finish the new file: ") + ErrorText(ret);
-        return false;
-    }
-    LOG(INFO) << "recording packets copied: " << copied << ", skipped: " << skipped;
-    return true;
+RebuildOutcome OutcomeOf(const Failure& failure) {
+    if (failure.stopped) return RebuildOutcome::Stopped;
+    return failure.mayPass ? RebuildOutcome::MayPass : RebuildOutcome::CannotRepair;
 }
 
-// The file opened and its streams probed: without an index their parameters come from
-// their first packets. Null, with the reason, when it cannot be read.
-Input OpenProbed(const QByteArray& path, const char* failure, QString* reason) {
-    AVFormatContext* raw = nullptr;
-    const int ret = avformat_open_input(&raw, path.constData(), nullptr, nullptr);
-    if (ret < 0) {
-        *reason = QLatin1String(failure) + ErrorText(ret);
-        return nullptr;
-    }
-    Input input(raw);
-    avformat_find_stream_info(input.get(), nullptr);
-    return input;
-}
-
-// Reads the rebuilt file back as a player would and compares it with what was read from
-// the original. False (reason set) when it holds less.
-bool CheckRebuilt(const QByteArray& target, const Counts& read, QString* reason, const std::atomic<bool>* stop) {
-    Input rebuilt = OpenProbed(target, "cannot read the rebuilt file: ", reason);
-    if (!rebuilt) return false;
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-    if (!packet) {
-        *reason = QStringLiteral("out of memory");
-        return false;
-    }
-    Counts counts = NewCounts(rebuilt.get());
-    while (av_read_frame(rebuilt.get(), packet.get()) >= 0) {
-        if (stop && *stop) {
-            *reason = QStringLiteral("stopped");
-            return false;
-        }
-        Count(&counts, *packet);
-        av_packet_unref(packet.get());
-    }
-    const QString worse = WhatIsWorse(read, counts);
-    if (worse.isEmpty()) return true;
-    *reason = QStringLiteral("the rebuilt file is worse: ") + worse;
-    return false;
+// Rebuilds target, the file itself (no link).
+RebuildOutcome RebuildAt(const QString& target, QString* reason, const std::atomic<bool>* stop) {
+    const QString temp = target + QLatin1String(kRepairSuffix);
+    const QByteArray source = QFile::encodeName(target);
+    const QByteArray copy = QFile::encodeName(temp);
+    // A repair killed earlier left its copy; its room counts as free.
+    RemoveRepairing(temp);
+    struct stat original {};
+    Failure failure = StatRecording(source, &original);
+    if (!failure.failed()) failure = CheckRoom(FolderOf(target), original.st_size);
+    if (!failure.failed()) failure = Remux(source, copy, stop);
+    if (!failure.failed()) failure = CopyAttributes(original, copy);
+    if (!failure.failed()) failure = Replace(copy, source, FolderOf(target));
+    if (!failure.failed()) return RebuildOutcome::Rebuilt;
+    QFile::remove(temp);
+    *reason = failure.reason;
+    return OutcomeOf(failure);
 }
 
 }  // namespace
@@ -265,33 +175,8 @@ void MarkStarted(const QString& file, const QString& folder) {
 
 void MarkFinished(const QString& file, const QString& folder) { QFile::remove(MarkerPath(file, folder)); }
 
-bool Rebuild(const QString& file, QString* reason, const std::atomic<bool>* stop) {
-    const QByteArray source = QFile::encodeName(file);
-    const QString temp = file + QLatin1String(kRepairSuffix);
-    const QByteArray target = QFile::encodeName(temp);
-    Input in = OpenProbed(source, "cannot read it: ", reason);
-    if (!in) return false;
-    if (in->nb_streams == 0) {
-        *reason = QStringLiteral("no stream in it");
-        return false;
-    }
-    Counts read;
-    const bool copied = Remux(in.get(), source, target, &read, reason, stop);
-    in.reset();
-    // The original stays until the new file is complete, on disk, and holds what the original did.
-    bool checked = copied && SyncFile(temp);
-    if (copied && !checked) *reason = QStringLiteral("cannot flush the new file");
-    if (checked) checked = CheckRebuilt(target, read, reason, stop);
-    if (!checked) {
-        QFile::remove(temp);
-        return false;
-    }
-    if (std::rename(target.constData(), source.constData()) != 0) {
-        *reason = QStringLiteral("cannot replace the original");
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+RebuildOutcome Rebuild(const QString& file, QString* reason, const std::atomic<bool>* stop) {
+    return RebuildAt(Resolved(file), reason, stop);
 }
 
 namespace {
@@ -300,30 +185,95 @@ QStringList Markers(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*") + QLatin1String(kMarkerSuffix)}, QDir::Files, QDir::Name);
 }
 
+// Removes the marker and whatever copy a repair of its recording left behind.
+void Forget(const QString& markerPath, const Marker& marker, const QString& target) {
+    RemoveRepairing(marker.repairing);
+    RemoveRepairing(target + QLatin1String(kRepairSuffix));
+    QFile::remove(markerPath);
+}
+
+bool GivesUp(const Marker& marker, qint64 now) {
+    return marker.tries >= kGiveUpTriesAlways || (marker.tries >= kGiveUpTries && now - marker.since >= kGiveUpSeconds);
+}
+
+// A failure whose cause may pass: the marker counts it and stays for the next start, up to
+// the bound.
+void TryLater(const QString& markerPath, Marker marker, const QString& target, const QString& reason) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    ++marker.tries;
+    if (marker.since <= 0 || marker.since > now) marker.since = now;
+    marker.repairing.clear();
+    if (GivesUp(marker, now)) {
+        LOG(ERROR) << "cannot repair recording " << marker.file << ": " << reason << "; given up after "
+                   << marker.tries << " starts in " << (now - marker.since) / (24 * 3600)
+                   << " days, the file is kept as it was";
+        Forget(markerPath, marker, target);
+        return;
+    }
+    LOG(WARNING) << "cannot repair recording " << marker.file << ": " << reason
+                 << "; the file is kept as it was and tried again at the next start";
+    if (!marker.Write(markerPath)) LOG(WARNING) << "cannot count the try in the marker " << markerPath;
+}
+
+// A recording that is not where its marker says: gone for good from a folder that exists;
+// otherwise its folder (a drive not mounted yet) may come back.
+void Missing(const QString& markerPath, const Marker& marker, const QString& target) {
+    const QString folder = FolderOf(target);
+    if (QFileInfo(folder).isDir()) {
+        LOG(INFO) << "unfinished recording is gone: " << marker.file;
+        Forget(markerPath, marker, target);
+    } else {
+        TryLater(markerPath, marker, target, QStringLiteral("its folder %1 is missing").arg(folder));
+    }
+}
+
+// Repairs the recording of one marker. False when asked to stop.
+bool RepairOne(const QString& markerPath, int* repaired, const std::atomic<bool>* stop) {
+    Marker marker = Marker::Read(markerPath);
+    if (marker.file.isEmpty()) {
+        LOG(INFO) << "unfinished recording is gone: " << markerPath;
+        QFile::remove(markerPath);
+        return true;
+    }
+    // What a repair killed earlier left behind; its room counts as free.
+    RemoveRepairing(marker.repairing);
+    const QString target = Resolved(marker.file);
+    struct stat info {};
+    if (::stat(QFile::encodeName(target).constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        Missing(markerPath, marker, target);
+        return true;
+    }
+    // Named before the copy starts, so a kill leaves no copy that nothing knows of.
+    marker.repairing = target + QLatin1String(kRepairSuffix);
+    if (!marker.Write(markerPath)) LOG(WARNING) << "cannot note the repair in the marker " << markerPath;
+    LOG(INFO) << "rebuilding the index of an unfinished recording: " << marker.file;
+    if (target != marker.file) LOG(INFO) << "the recording is a link; rebuilt is the file it names: " << target;
+    QString reason;
+    switch (RebuildAt(target, &reason, stop)) {
+    case RebuildOutcome::Rebuilt:
+        LOG(INFO) << "recording repaired: " << marker.file;
+        ++*repaired;
+        Forget(markerPath, marker, target);
+        return true;
+    case RebuildOutcome::CannotRepair:
+        LOG(ERROR) << "cannot repair recording " << marker.file << ": " << reason << "; the file is kept as it was";
+        Forget(markerPath, marker, target);
+        return true;
+    case RebuildOutcome::MayPass:
+        TryLater(markerPath, marker, target, reason);
+        return true;
+    case RebuildOutcome::Stopped:
+        break;
+    }
+    LOG(INFO) << "the repair of recording " << marker.file << " stopped; tried again at the next start";
+    return false;
+}
+
 int RepairMarkers(const QString& folder, const QStringList& markers, const std::atomic<bool>* stop) {
     int repaired = 0;
     for (const QString& name : markers) {
         if (stop && *stop) break;
-        const QString markerPath = folder + QLatin1Char('/') + name;
-        QFile marker(markerPath);
-        const QString file = marker.open(QIODevice::ReadOnly) ? QString::fromUtf8(marker.read(64 * 1024)) : QString();
-        marker.close();
-        if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            LOG(INFO) << "unfinished recording is gone: " << file;
-            QFile::remove(markerPath);
-            continue;
-        }
-        LOG(INFO) << "rebuilding the index of an unfinished recording: " << file;
-        QString reason;
-        if (Rebuild(file, &reason, stop)) {
-            LOG(INFO) << "recording repaired: " << file;
-            ++repaired;
-        } else {
-            LOG(ERROR) << "cannot repair recording " << file << ": " << reason << "; the file is kept as it was";
-            // Asked to stop: tried again at the next start.
-            if (stop && *stop) break;
-        }
-        QFile::remove(markerPath);
+        if (!RepairOne(folder + QLatin1Char('/') + name, &repaired, stop)) break;
     }
     return repaired;
 }

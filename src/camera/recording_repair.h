@@ -22,13 +22,22 @@ QString MarkerFolder();
 void MarkStarted(const QString& file, const QString& folder = MarkerFolder());
 void MarkFinished(const QString& file, const QString& folder = MarkerFolder());
 
-// Rebuilds file's index: its packets are stream-copied into "<file>.repairing", which takes
-// file's place once read back with as many packets per stream, up to the same time. False
-// (reason set) when nothing could be read, the copy failed or holds less; the original is
-// then left as it was. stop asks a running rebuild to give up.
-bool Rebuild(const QString& file, QString* reason, const std::atomic<bool>* stop = nullptr);
+enum class RebuildOutcome {
+    Rebuilt,
+    MayPass,       // failed for a cause that may pass (a full disk, a drive not mounted yet)
+    CannotRepair,  // failed for good: no recording, or a copy that would hold less
+    Stopped,
+};
 
-// Rebuilds every marked recording and removes its marker; returns how many were rebuilt.
+// Rebuilds file's index: its packets are stream-copied into "<file>.repairing", which takes
+// file's place (with its mode and dates) once read back with every stream's packets up to
+// the same time. A symlinked recording is rebuilt at its target, and the link stays. On a
+// failure (reason set) the original is left as it was. stop asks a running rebuild to give up.
+RebuildOutcome Rebuild(const QString& file, QString* reason, const std::atomic<bool>* stop = nullptr);
+
+// Rebuilds every marked recording; returns how many were rebuilt. A marker goes with its
+// recording's repair, or when it cannot be repaired; one that failed for a cause that may
+// pass stays for the next start, up to a bound of starts and days.
 int RepairMarked(const QString& folder = MarkerFolder(), const std::atomic<bool>* stop = nullptr);
 
 // Runs RepairMarked on a thread of its own; the destructor asks it to stop and waits.

@@ -2,8 +2,12 @@
 // then waits to be killed, as a program killed in the middle of a recording would be.
 // Prints "written" once the recorder has written five seconds of pictures and of sound.
 // Argument: the recording's path.
+//
+// With "--repair <marker folder> <bytes>" it repairs the marked recordings instead, killed by
+// SIGXFSZ once a file it writes reaches bytes: a start killed in the middle of a repair.
 #include "camera/camera_audio.h"
 #include "camera/camera_recorder.h"
+#include "camera/recording_repair.h"
 #include "packet_fixture.h"
 #include "port/sim/sim_backend.h"
 #include "port/sim/sim_microphone.h"
@@ -14,10 +18,31 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+namespace {
+
+int RepairUntilKilled(const char* folder, const char* bytes) {
+    std::signal(SIGXFSZ, SIG_DFL);
+    ::prctl(PR_SET_DUMPABLE, 0);  // killed, without a core file
+    const rlim_t limit = std::strtoull(bytes, nullptr, 10);
+    rlimit size{limit, limit};
+    if (limit == 0 || ::setrlimit(RLIMIT_FSIZE, &size) != 0) return 5;
+    Webcam::RecordingRepair::RepairMarked(QString::fromLocal8Bit(folder));
+    std::puts("not killed");
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--repair") return RepairUntilKilled(argv[2], argv[3]);
     if (argc != 2) return 2;
     sim::InstallSimBackend();
     sim::SimClock& clock = sim::SimRegistry::Instance().clock();

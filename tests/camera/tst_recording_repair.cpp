@@ -6,29 +6,35 @@
 #include "../app/helper_process.h"
 #include "camera/camera_recorder.h"
 #include "file_size_limit.h"
+#include "file_tree.h"
 #include "log_capture.h"
+#include "cut_recording.h"
 #include "packet_fixture.h"
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
 }
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <ostream>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +55,22 @@ QStringList Markers() { return QDir(Repair::MarkerFolder()).entryList({"*.record
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The count in the copy's "skipped: N", or -1 when it logged none.
+int SkippedIn(const orlo_test::LogCapture& log) {
+    const QRegularExpressionMatch match = QRegularExpression("skipped: (\\d+)").match(log.text());
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// What FFmpeg's decoders report of a file played through to its end; empty when all is well.
+QString DecodeErrors(const QString& path) {
+    orlo_test::HelperProcess ffmpeg(QStringLiteral("ffmpeg"), QProcessEnvironment::systemEnvironment());
+    if (!ffmpeg.Start({"-nostdin", "-hide_banner", "-v", "error", "-i", path, "-f", "null", "-"}))
+        return QStringLiteral("ffmpeg did not start");
+    if (!ffmpeg.Finish(60000)) return QStringLiteral("ffmpeg did not end: ") + ffmpeg.Output();
+    const QString code = ffmpeg.ExitCode() ? QStringLiteral(" (exit code %1)").arg(ffmpeg.ExitCode()) : QString();
+    return ffmpeg.Output().trimmed() + code;
 }
 
 class RecordingRepairTest : public ::testing::Test {
@@ -150,17 +172,20 @@ TEST_P(KilledRecordingTest, IsRebuiltWithItsSoundAndKeptUntilTheRebuildIsWhole) 
     ASSERT_GT(cut.audio().size(), 0u);
     EXPECT_GT(cut.audio().back(), 4.0) << "five seconds of sound, less what had not reached the disk";
 
-    // A rebuild that cannot be written (a full disk) leaves the original as it was.
+    // A rebuild that cannot be written (a full disk) leaves the original as it was, and the
+    // marker, for the next start.
     {
         orlo_test::LogCapture log;
         orlo_test::FileSizeLimit full(static_cast<rlim_t>(cutBytes.size() / 2));
         EXPECT_EQ(Repair::RepairMarked(), 0);
-        EXPECT_TRUE(log.contains("cannot repair recording " + path)) << log.text().toStdString();
+        EXPECT_TRUE(log.contains("cannot repair recording " + path + ": cannot write the new file: File too large; "
+                                 "the file is kept as it was and tried again at the next start"))
+            << log.text().toStdString();
     }
     EXPECT_TRUE(ReadAll(path) == cutBytes) << "the original is kept as it was";
     EXPECT_FALSE(QFile::exists(path + ".repairing"));
+    EXPECT_EQ(Markers().size(), 1) << "tried again at the next start";
 
-    Repair::MarkStarted(path);
     orlo_test::LogCapture log;
     EXPECT_EQ(Repair::RepairMarked(), 1) << log.text().toStdString();
     EXPECT_TRUE(log.contains("recording repaired: " + path)) << log.text().toStdString();
@@ -168,104 +193,29 @@ TEST_P(KilledRecordingTest, IsRebuiltWithItsSoundAndKeptUntilTheRebuildIsWhole) 
     EXPECT_FALSE(QFile::exists(path + ".repairing"));
     const Streams repaired = Streams::Of(path);
     ASSERT_EQ(repaired.types, cut.types);
-    for (std::size_t i = 0; i < cut.seconds.size(); ++i)
-        EXPECT_EQ(repaired.seconds[i].size(), cut.seconds[i].size()) << "every packet of stream " << i << " kept";
+    // The kill may have cut each stream's last packet short; nothing else is left out.
+    std::size_t left_out = 0;
+    for (std::size_t i = 0; i < cut.seconds.size(); ++i) {
+        const std::size_t missing = cut.seconds[i].size() - repaired.seconds[i].size();
+        EXPECT_LE(missing, 1u) << "stream " << i;
+        left_out += missing;
+    }
+    EXPECT_EQ(SkippedIn(log), static_cast<int>(left_out)) << log.text().toStdString();
+    EXPECT_EQ(DecodeErrors(path), QString()) << "no picture or sound the kill cut short";
     ASSERT_GT(repaired.audio().size(), 0u);
     EXPECT_NEAR(repaired.audio().back(), cut.audio().back(), 0.1) << "the sound ends where it was cut";
     EXPECT_EQ(repaired.NotRising(), -1) << "timestamps rise in every stream";
-    EXPECT_NEAR(Duration(path), std::max(cut.seconds[0].back(), cut.audio().back()), 0.1);
+    EXPECT_NEAR(Duration(path), std::max(repaired.seconds[0].back(), repaired.audio().back()), 0.1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cut, KilledRecordingTest, ::testing::ValuesIn(kCutRecorders),
                          [](const ::testing::TestParamInfo<CutRecorder>& info) { return info.param.name; });
 
-// Five seconds of a tone, encoded into AC-3 48 kHz stereo frames of 1536 samples.
-std::vector<AVPacket*> Ac3Tone() {
-    std::vector<AVPacket*> packets;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AC3);
-    AVCodecContext* encoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!encoder) return packets;
-    encoder->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    encoder->sample_rate = 48000;
-    encoder->bit_rate = 192000;
-    encoder->time_base = {1, 48000};
-    const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    av_channel_layout_copy(&encoder->ch_layout, &stereo);
-    AVFrame* frame = av_frame_alloc();
-    if (avcodec_open2(encoder, codec, nullptr) == 0) {
-        frame->format = encoder->sample_fmt;
-        frame->nb_samples = encoder->frame_size;
-        av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout);
-        av_frame_get_buffer(frame, 0);
-        for (int n = 0; n * encoder->frame_size < 5 * 48000; ++n) {
-            av_frame_make_writable(frame);
-            for (int c = 0; c < 2; ++c) {
-                auto* samples = reinterpret_cast<float*>(frame->data[c]);
-                for (int i = 0; i < frame->nb_samples; ++i) {
-                    const double t = double(n * frame->nb_samples + i) / 48000;
-                    samples[i] = 0.25f * static_cast<float>(std::sin(2 * M_PI * 1000 * t));
-                }
-            }
-            frame->pts = static_cast<std::int64_t>(n) * encoder->frame_size;
-            avcodec_send_frame(encoder, frame);
-            orlo_test::ReceivePackets(encoder, &packets);
-        }
-    }
-    av_frame_free(&frame);
-    avcodec_free_context(&encoder);
-    return packets;
-}
-
-// An AVI file cut before its index whose AC-3 track declares a sample size (its WAVE
-// header's block size): FFmpeg reads such a track's time in bytes, many packets share a
-// time and its muxer refuses all but one of each, so a rebuilt file would hold less sound.
-void WriteCutWithSizedSound(const QString& path) {
-    orlo_test::PacketFixture pictures({});
-    std::vector<AVPacket*> sound = Ac3Tone();
-    ASSERT_FALSE(sound.empty());
-    AVFormatContext* out = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_GE(avformat_alloc_output_context2(&out, nullptr, "avi", name.constData()), 0);
-    AVStream* video = avformat_new_stream(out, nullptr);
-    avcodec_parameters_copy(video->codecpar, pictures.stream()->codecpar);
-    video->time_base = {1, 30};
-    AVStream* audio = avformat_new_stream(out, nullptr);
-    audio->codecpar->codec_type = AVMEDIA_TYPE_AUDIO;
-    audio->codecpar->codec_id = AV_CODEC_ID_AC3;
-    audio->codecpar->sample_rate = 48000;
-    audio->codecpar->bit_rate = 192000;
-    audio->codecpar->frame_size = 1536;
-    audio->codecpar->block_align = 3840;
-    const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    av_channel_layout_copy(&audio->codecpar->ch_layout, &stereo);
-    audio->time_base = {1, 48000};
-    ASSERT_GE(avio_open(&out->pb, name.constData(), AVIO_FLAG_WRITE), 0);
-    ASSERT_GE(avformat_write_header(out, nullptr), 0);
-    std::size_t picture = 0;
-    std::size_t chunk = 0;
-    while (chunk < sound.size()) {
-        const bool picture_first = av_compare_ts(static_cast<std::int64_t>(picture), {1, 30},
-                                                 static_cast<std::int64_t>(chunk) * 1536, {1, 48000}) <= 0;
-        AVPacket* packet = picture_first ? pictures.Copy(picture) : sound[chunk];
-        packet->stream_index = picture_first ? 0 : 1;
-        if (!picture_first) {
-            packet->pts = packet->dts = static_cast<std::int64_t>(chunk) * 1536;
-            packet->duration = 1536;
-        }
-        av_packet_rescale_ts(packet, picture_first ? AVRational{1, 30} : AVRational{1, 48000},
-                             out->streams[packet->stream_index]->time_base);
-        EXPECT_GE(av_write_frame(out, packet), 0);
-        av_packet_free(&packet);
-        ++(picture_first ? picture : chunk);
-    }
-    // Cut: what was written reaches the disk, the end with the index never does.
-    avio_closep(&out->pb);
-    avformat_free_context(out);
-}
-
 TEST_F(RecordingRepairTest, ARebuiltFileThatHoldsLessLeavesTheOriginal) {
     const QString path = dir_.filePath("sized.avi");
-    ASSERT_NO_FATAL_FAILURE(WriteCutWithSizedSound(path));
+    // Its sound's time is read in bytes: many packets share a time and the muxer refuses
+    // all but one of each, so a rebuilt file would hold less sound.
+    ASSERT_NO_FATAL_FAILURE(orlo_test::WriteCutRecording(path, 3840));
     EXPECT_LT(Duration(path), 0) << "cut before its index";
     const QByteArray bytes = ReadAll(path);
     Repair::MarkStarted(path);
@@ -295,28 +245,298 @@ TEST_F(RecordingRepairTest, FinishedRecordingIsNotMarked) {
     EXPECT_GT(Duration(dir_.filePath("done.avi")), 0.9);
 }
 
-// What cannot be repaired is left exactly as it was, and its marker goes.
-TEST_F(RecordingRepairTest, WhatCannotBeRepairedIsKeptAsItWas) {
-    const QString garbage = dir_.filePath("garbage.avi");
-    const QByteArray bytes = QByteArray("RIFF\0\0\0\0AVI LIST", 16) + QByteArray(5000, 'x');
-    {
-        QFile file(garbage);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+// The marker of file, as MarkStarted wrote it or a repair updated it; empty when it has none.
+QString MarkerOf(const QString& file) {
+    for (const QString& name : Markers()) {
+        const QString path = Repair::MarkerFolder() + "/" + name;
+        const QByteArray bytes = ReadAll(path);
+        if (bytes.split('\0').value(0) == QFileInfo(file).absoluteFilePath().toUtf8()) return path;
     }
-    const QString empty = dir_.filePath("empty.avi");
-    QFile(empty).open(QIODevice::WriteOnly);
-    Repair::MarkStarted(garbage);
-    Repair::MarkStarted(empty);
-    Repair::MarkStarted(dir_.filePath("gone.avi"));
-    ASSERT_EQ(Markers().size(), 3);
+    return QString();
+}
+
+// A marker as a number of earlier starts left it, each failing for a cause that may pass.
+void MarkTried(const QString& file, int tries, qint64 since) {
+    Repair::MarkStarted(file);
+    QFile marker(MarkerOf(file));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    marker.write(file.toUtf8() + '\0' + "tries=" + QByteArray::number(tries) + '\0' + "since=" +
+                 QByteArray::number(since));
+}
+
+// A marker stays while its recording's cause may pass, up to ten failed starts over a week
+// (fifty whatever the clock says); it goes, with any copy a repair left behind, when the file
+// cannot be a recording or is gone from a folder that exists. The file is left as it was.
+TEST_F(RecordingRepairTest, AMarkerStaysOnlyWhileItsCauseMayPass) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 day = 24 * 3600;
+    const QByteArray garbage = QByteArray("RIFF\0\0\0\0AVI LIST", 16) + QByteArray(5000, 'x');
+    orlo_test::WriteFiles(dir_.path(), {{"garbage.avi", garbage},
+                                        {"empty.avi", {}},
+                                        {"plain", "a file"},
+                                        {"gone.avi.repairing", QByteArray(4096, 'r')}});
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("folder.avi"));
+    const struct {
+        const char* name;
+        const char* file;
+        int tries;     // earlier failed starts
+        qint64 since;  // the first of them, from now
+        bool kept;
+        const char* log;  // %1: the file, %2: the folder of the test
+    } cases[] = {
+        {"no recording", "garbage.avi", 0, 0, false,
+         "cannot repair recording %1: no stream in it; the file is kept as it was"},
+        {"an empty file", "empty.avi", 0, 0, false,
+         "cannot repair recording %1: cannot read it: Invalid data found when processing input; the file is kept as "
+         "it was"},
+        {"a folder", "folder.avi", 0, 0, false,
+         "cannot repair recording %1: it is no recording but a folder or device; the file is kept as it was"},
+        {"gone from its folder, a repair's copy beside it", "gone.avi", 0, 0, false,
+         "unfinished recording is gone: %1"},
+        {"its folder missing", "unplugged/rec.avi", 0, 0, true,
+         "cannot repair recording %1: its folder %2/unplugged is missing; the file is kept as it was and tried again "
+         "at the next start"},
+        {"a path under a file", "plain/rec.avi", 0, 0, true,
+         "cannot repair recording %1: its folder %2/plain is missing; the file is kept as it was and tried again at "
+         "the next start"},
+        {"its folder missing for a day, at the tenth start", "unplugged/day.avi", 9, -day, true,
+         "cannot repair recording %1: its folder %2/unplugged is missing; the file is kept as it was and tried again "
+         "at the next start"},
+        {"its folder missing for eight days, at the tenth start", "unplugged/week.avi", 9, -8 * day, false,
+         "cannot repair recording %1: its folder %2/unplugged is missing; given up after 10 starts in 8 days"},
+        {"the fiftieth start, the clock set back", "unplugged/clock.avi", 49, 30 * day, false,
+         "cannot repair recording %1: its folder %2/unplugged is missing; given up after 50 starts in 0 days"},
+    };
+    for (const auto& c : cases) {
+        const QString file = dir_.filePath(c.file);
+        if (c.tries)
+            MarkTried(file, c.tries, now + c.since);
+        else
+            Repair::MarkStarted(file);
+    }
+    ASSERT_EQ(Markers().size(), static_cast<int>(std::size(cases)));
     orlo_test::LogCapture log;
     EXPECT_EQ(Repair::RepairMarked(), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir_.filePath(c.file);
+        EXPECT_TRUE(log.contains(QString(c.log).replace("%1", file).replace("%2", dir_.path())))
+            << log.text().toStdString();
+        const QString marker = MarkerOf(file);
+        EXPECT_EQ(!marker.isEmpty(), c.kept);
+        if (c.kept) {
+            EXPECT_TRUE(ReadAll(marker).contains("tries=" + QByteArray::number(c.tries + 1))) << "the try counted";
+        }
+    }
+    EXPECT_EQ(ReadAll(dir_.filePath("garbage.avi")), garbage);
+    EXPECT_TRUE(QFile::exists(dir_.filePath("empty.avi")));
+    EXPECT_FALSE(QFile::exists(dir_.filePath("gone.avi.repairing"))) << "the copy goes with the marker";
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 3) << "no copy left behind";
+}
+
+// A start killed in the middle of a repair leaves the copy and the marker that names it: the
+// next start repairs the recording again, or removes the copy with the marker when the
+// recording (or the link it was reached through) is gone.
+TEST_F(RecordingRepairTest, ACopyThatAKilledRepairLeftGoesWithItsMarker) {
+    const struct {
+        const char* name;
+        bool link;
+        bool deleted;
+        int repaired;
+        const char* log;
+    } cases[] = {
+        {"the recording still there", false, false, 1, "recording repaired: %1"},
+        {"the recording deleted", false, true, 0, "unfinished recording is gone: %1"},
+        {"the link to it deleted", true, true, 0, "unfinished recording is gone: %1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("real"));
+        const QString real = dir.filePath("real/cut.avi");
+        ASSERT_NO_FATAL_FAILURE(orlo_test::WriteCutRecording(real));
+        const QString marked = c.link ? dir.filePath("cut.avi") : real;
+        if (c.link) {
+            ASSERT_TRUE(QFile::link("real/cut.avi", marked));
+        }
+        Repair::MarkStarted(marked);
+        {
+            orlo_test::HelperProcess repair(QStringLiteral(RECORDING_KILL_HELPER),
+                                            QProcessEnvironment::systemEnvironment());
+            const QString limit = QString::number(QFileInfo(real).size() / 2);
+            ASSERT_TRUE(repair.Start({"--repair", Repair::MarkerFolder(), limit}));
+            EXPECT_FALSE(repair.Finish(60000)) << "killed in the copy: " << repair.Output().toStdString();
+        }
+        ASSERT_TRUE(QFile::exists(real + ".repairing")) << "the killed repair's copy";
+        ASSERT_EQ(Markers().size(), 1);
+        if (c.deleted) {
+            ASSERT_TRUE(QFile::remove(marked));
+        }
+
+        orlo_test::LogCapture log;
+        EXPECT_EQ(Repair::RepairMarked(), c.repaired);
+        EXPECT_TRUE(log.contains(QString(c.log).replace("%1", marked))) << log.text().toStdString();
+        EXPECT_TRUE(Markers().isEmpty());
+        EXPECT_FALSE(QFile::exists(real + ".repairing"));
+    }
+}
+
+// A small file system of its own: a tmpfs mounted in the private mount namespace of a shell,
+// reached through that shell's root, so the repair meets its size (CI runs as root).
+class PrivateTmpfs {
+public:
+    PrivateTmpfs(const QString& mount_point, qint64 bytes)
+        : mount_point_(mount_point), shell_(QStringLiteral("unshare"), QProcessEnvironment::systemEnvironment()) {
+        static const char kScript[] =
+            "mount -t tmpfs -o size=\"$1\" tmpfs \"$2\" || exit 1; echo mounted;"
+            "while read -r size; do mount -o remount,size=\"$size\" \"$2\" && echo resized; done";
+        mounted_ = shell_.Start({"-m", "--propagation", "private", "sh", "-c", kScript, "sh",
+                                 QString::number(bytes), mount_point}) &&
+                   shell_.WaitFor("mounted");
+    }
+    bool mounted() const { return mounted_; }
+    QString output() const { return shell_.Output(); }
+    QString path() const { return QStringLiteral("/proc/%1/root%2").arg(shell_.Pid()).arg(mount_point_); }
+
+    bool Resize(qint64 bytes) {
+        const int before = shell_.Count("resized");
+        shell_.Command(QByteArray::number(bytes));
+        return shell_.WaitForCount("resized", before + 1);
+    }
+
+private:
+    QString mount_point_;
+    orlo_test::HelperProcess shell_;
+    bool mounted_ = false;
+};
+
+// On a disk too full for the copy nothing is written: the recording, its bytes and its marker
+// stay, and once there is room the next start repairs it.
+TEST_F(RecordingRepairTest, ADiskTooFullForTheCopyIsLeftAloneUntilThereIsRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString made = dir_.filePath("made.avi");
+    ASSERT_NO_FATAL_FAILURE(orlo_test::WriteCutRecording(made));
+    const QByteArray bytes = ReadAll(made);
+    ASSERT_TRUE(QDir(dir_.path()).mkpath("small"));
+    PrivateTmpfs disk(dir_.filePath("small"), bytes.size() * 3 / 2);
+    ASSERT_TRUE(disk.mounted()) << disk.output().toStdString();
+    const QString path = disk.path() + "/cut.avi";
+    ASSERT_TRUE(QFile::copy(made, path));
+    Repair::MarkStarted(path);
+    {
+        orlo_test::LogCapture log;
+        EXPECT_EQ(Repair::RepairMarked(), 0);
+        EXPECT_TRUE(log.contains("cannot repair recording " + path + ": not enough free space for the copy: "))
+            << log.text().toStdString();
+        EXPECT_TRUE(log.contains("MB needed; the file is kept as it was and tried again at the next start"));
+    }
+    EXPECT_TRUE(ReadAll(path) == bytes);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files), QStringList{"cut.avi"}) << "no part of a copy";
+    EXPECT_EQ(Markers().size(), 1);
+
+    ASSERT_TRUE(disk.Resize(bytes.size() * 3 + (96 << 20)));
+    orlo_test::LogCapture log;
+    EXPECT_EQ(Repair::RepairMarked(), 1) << log.text().toStdString();
     EXPECT_TRUE(Markers().isEmpty());
-    EXPECT_EQ(ReadAll(garbage), bytes);
-    EXPECT_TRUE(QFile::exists(empty));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 2) << "no rebuilt copy left behind";
-    EXPECT_TRUE(log.contains("cannot repair recording " + garbage)) << log.text().toStdString();
+    EXPECT_GT(Duration(path), 4.5);
+}
+
+struct stat StatOf(const QString& path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return info;
+}
+
+QString LinkText(const QString& path) {
+    char text[4096];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text, sizeof(text));
+    return length > 0 ? QFile::decodeName(QByteArray(text, static_cast<int>(length))) : QString();
+}
+
+QStringList Repairing(const QString& folder) {
+    QStringList left;
+    for (QDirIterator it(folder, {"*.repairing"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        left << it.next();
+    return left;
+}
+
+// The repaired recording is the same file to the user: the same mode and dates, in the same
+// place; reached through links, the links stay and the file they name is repaired.
+TEST_F(RecordingRepairTest, TheRepairedFileKeepsItsModeDatesAndLinks) {
+    const struct {
+        const char* name;
+        // {link, what it names}, the first marked
+        std::vector<std::pair<const char*, const char*>> links;
+    } cases[] = {
+        {"the file itself", {}},
+        {"a relative link from another folder", {{"links/cut.avi", "../real/cut.avi"}}},
+        {"a chain of links, the first absolute", {{"first.avi", "@/second.avi"}, {"second.avi", "real/cut.avi"}}},
+    };
+    const struct timespec made[2] = {{1600000000, 123456789}, {1614830767, 987654321}};  // atime, mtime
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath("real") && QDir(dir.path()).mkpath("links"));
+        const QString real = dir.filePath("real/cut.avi");
+        ASSERT_NO_FATAL_FAILURE(orlo_test::WriteCutRecording(real));
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(real).constData(), made, 0), 0);
+        for (const auto& [link, target] : c.links)
+            ASSERT_EQ(::symlink(QFile::encodeName(QString(target).replace("@", dir.path())).constData(),
+                                QFile::encodeName(dir.filePath(link)).constData()),
+                      0);
+        const QString marked = c.links.empty() ? real : dir.filePath(c.links.front().first);
+        Repair::MarkStarted(marked);
+
+        orlo_test::LogCapture log;
+        ASSERT_EQ(Repair::RepairMarked(), 1) << log.text().toStdString();
+        for (const auto& [link, target] : c.links)
+            EXPECT_EQ(LinkText(dir.filePath(link)), QString(target).replace("@", dir.path())) << "a link stays";
+        EXPECT_GT(Duration(real), 4.5) << "the file named is repaired";
+        const struct stat repaired = StatOf(real);
+        EXPECT_EQ(repaired.st_mode & 07777, 0640u);
+        EXPECT_EQ(repaired.st_mtim.tv_sec, made[1].tv_sec);
+        EXPECT_EQ(repaired.st_mtim.tv_nsec, made[1].tv_nsec);
+        EXPECT_EQ(Repairing(dir.path()), QStringList());
+    }
+}
+
+// A picture the kill cut short is left out, and said so: the repaired file plays without a
+// decoder's complaint.
+TEST_F(RecordingRepairTest, APictureCutShortIsLeftOut) {
+    const QString path = dir_.filePath("cut.avi");
+    ASSERT_NO_FATAL_FAILURE(orlo_test::WriteCutRecording(path));
+    const orlo_test::PicturePlace last = orlo_test::LastPicture(path);
+    ASSERT_GT(last.size, 1000);
+    ASSERT_TRUE(QFile::resize(path, last.offset + last.size / 2)) << "killed in the middle of the picture";
+    const std::size_t pictures = Streams::Of(path).seconds[0].size();
+    EXPECT_NE(DecodeErrors(path), QString()) << "the cut picture is broken";
+
+    Repair::MarkStarted(path);
+    orlo_test::LogCapture log;
+    EXPECT_EQ(Repair::RepairMarked(), 1) << log.text().toStdString();
+    EXPECT_TRUE(log.contains("skipped: 1 (cut short: 1, refused by the muxer: 0)")) << log.text().toStdString();
+    EXPECT_EQ(Streams::Of(path).seconds[0].size(), pictures - 1);
+    EXPECT_EQ(DecodeErrors(path), QString());
+}
+
+// A packet whose time goes backwards is refused by the muxer; the copy holds all the rest,
+// and that is what it is checked against.
+TEST_F(RecordingRepairTest, APictureBackInTimeIsLeftOutAndTheRestRepaired) {
+    const QString path = dir_.filePath("backwards.avi");
+    ASSERT_NO_FATAL_FAILURE(orlo_test::WriteWithAPictureBackInTime(path));
+    const Streams before = Streams::Of(path);
+    ASSERT_EQ(before.seconds[0].size(), 30u);
+    EXPECT_EQ(before.NotRising(), 0) << "one picture goes back in time";
+
+    Repair::MarkStarted(path);
+    orlo_test::LogCapture log;
+    EXPECT_EQ(Repair::RepairMarked(), 1) << log.text().toStdString();
+    EXPECT_TRUE(log.contains("skipped: 1 (cut short: 0, refused by the muxer: 1)")) << log.text().toStdString();
+    const Streams repaired = Streams::Of(path);
+    EXPECT_EQ(repaired.seconds[0].size(), 29u);
+    EXPECT_EQ(repaired.NotRising(), -1);
+    EXPECT_GT(Duration(path), 0.9);
 }
 
 }  // namespace
