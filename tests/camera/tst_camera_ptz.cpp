@@ -145,6 +145,9 @@ protected:
         EXPECT_TRUE(WaitUntil([&] {
             return device_->Requests({sim::SimChannel::CameraControl, SimOp::Range, port::kCameraControlZoom}).size() >= 2;
         })) << "the worker reads its zoom range";
+        // The worker's start-up reads go on after its range (the zoom's value): an empty
+        // call queued behind them returns once they are all in the journal.
+        QMetaObject::invokeMethod(&Monitor(), [] {}, Qt::BlockingQueuedConnection);
         for (auto* timer : camera_->findChildren<QTimer*>()) {
             if (timer->interval() == 100) timer->setInterval(5);
         }
@@ -312,6 +315,8 @@ TEST_F(CameraPtzTest, RequestsAfterTheStopAreIgnored) {
     camera.StopMonitor(true);
     EXPECT_EQ(stopped, 1);
     EXPECT_TRUE(monitor.stopped());
+    // Only what reaches the camera from here on counts.
+    device_->ClearJournal();
 
     LogCapture log;
     monitor.MovePanTilt(0.8, 0.8);
