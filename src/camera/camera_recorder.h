@@ -132,11 +132,14 @@ public:
     static constexpr int kAudioWaitMs = 2000;
     // A capture time this far past the capture clock's now is a clock that jumped.
     static constexpr std::int64_t kAheadToleranceNs = 500000000;
-    // Chunks the current or last recording encoded as silence: a full FIFO, or
-    // a gap in the microphone's buffer times.
+    // Chunks the current or last recording wrote as silence: a full FIFO, a gap
+    // in the microphone's buffer times, a late start, the padding at the stop.
     std::int64_t AudioSilenceChunks() const { return audio_silence_chunks_; }
-    // Chunks of sound the current or last recording encoded so far.
+    // Chunks of sound and silence the current or last recording wrote so far.
     std::int64_t AudioChunksWritten() const { return audio_chunks_written_; }
+    // Frames the current or last recording sent to the encoder: a run of
+    // silence costs a few, however long it is.
+    std::int64_t AudioFramesEncoded() const { return audio_frames_encoded_; }
     // Pictures of the current or last recording written into a further slot
     // (a gap in capture times), and pictures left out (two in one slot).
     std::int64_t PicturesRepeated() const { return pictures_repeated_; }
@@ -210,10 +213,19 @@ private:
     // microphone that went quiet still leaves a track as long as the picture.
     void PadSoundToPicture();
     bool HasAudioWorkLocked() const;
-    // Takes the next chunk into buffer; false when it is a dropped one, to be silence.
-    bool TakeAudioChunkLocked(std::uint8_t* buffer);
+    // Takes the next chunk of sound into buffer and returns 0, or returns the
+    // chunks of silence that come next (a drop or a gap) and takes them all.
+    std::int64_t TakeAudioChunkLocked(std::uint8_t* buffer);
+    // A null chunk is silence.
     void EncodeAudioChunk(const std::uint8_t* samples);
-    void WriteAudioPackets();
+    void WriteAudioPackets(bool silent);
+    // Every run of silence goes through here (audio encoder thread, or the stop
+    // thread once that thread has ended).
+    void WriteSilence(std::int64_t chunks);
+    void WriteSilenceCopy();
+    // Writes audio_packet_, whose timestamps are on the encoder's own timeline;
+    // copies of silence are not logged one by one.
+    void WriteEncodedAudioPacket(bool log);
     void LogPlacement();
 
     std::string file_path_;  // local 8-bit code page
@@ -295,6 +307,15 @@ private:
     std::int64_t audio_frames_in_ = 0;  // sample frames taken in, dropped and silent ones included
     std::atomic<std::int64_t> audio_silence_chunks_{0};
     std::atomic<std::int64_t> audio_chunks_written_{0};
+    std::atomic<std::int64_t> audio_frames_encoded_{0};
+    // Silence that was copied rather than encoded: the encoder sees a timeline
+    // without it, the file's timestamps are that timeline plus these samples.
+    std::int64_t audio_copied_samples_ = 0;
+    std::int64_t audio_packets_received_ = 0;
+    // The last silent packet encoded, on the encoder's timeline, and whether
+    // the one before it was the same: the encoder's output has settled.
+    AVPacket* silence_packet_ = nullptr;
+    bool silence_settled_ = false;
     // The capture time of the first sound sample, and whether the file's
     // time 0 is known (the encoder waits for it).
     std::atomic<bool> audio_started_{false};

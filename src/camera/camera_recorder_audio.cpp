@@ -12,6 +12,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "utilities/log/logger.h"
@@ -25,11 +26,17 @@ namespace {
 constexpr int kFallbackAudioRate = 48000;
 constexpr int kBytesPerSample = 2;
 constexpr std::int64_t kNanosPerSecond = 1000000000;
+// Silent frames a run of silence encodes at most before it copies the last one.
+constexpr std::int64_t kSilenceEncodeLimit = 8;
 
 std::string ErrorText(int code) {
     char text[255] = {0};
     av_strerror(code, text, sizeof(text));
     return text;
+}
+
+bool SamePayload(const AVPacket& a, const AVPacket& b) {
+    return a.size > 0 && a.size == b.size && std::memcmp(a.data, b.data, static_cast<std::size_t>(a.size)) == 0;
 }
 
 bool AcceptsRate(const AVCodec& codec, int rate) {
@@ -85,7 +92,8 @@ int WinCameraRecorder::SetUpAudio() {
     ret = CreateResampler();
     if (ret < 0) return ret;
     audio_packet_ = av_packet_alloc();
-    if (!audio_packet_) {
+    silence_packet_ = av_packet_alloc();
+    if (!audio_packet_ || !silence_packet_) {
         LOG(VERBOSE) << "failed to av_packet_alloc audio packet ";
         return AVERROR(ENOMEM);
     }
@@ -238,17 +246,16 @@ bool WinCameraRecorder::HasAudioWorkLocked() const {
     return audio_fifo_ && av_fifo_can_read(audio_fifo_) >= static_cast<std::size_t>(audio_chunk_bytes_);
 }
 
-bool WinCameraRecorder::TakeAudioChunkLocked(std::uint8_t* buffer) {
+std::int64_t WinCameraRecorder::TakeAudioChunkLocked(std::uint8_t* buffer) {
     if (audio_drop_count_ > 0 && audio_drops_[0].at <= fifo_bytes_out_) {
-        if (--audio_drops_[0].chunks == 0) {
-            for (std::size_t i = 1; i < audio_drop_count_; ++i) audio_drops_[i - 1] = audio_drops_[i];
-            --audio_drop_count_;
-        }
-        return false;
+        const std::int64_t chunks = audio_drops_[0].chunks;
+        for (std::size_t i = 1; i < audio_drop_count_; ++i) audio_drops_[i - 1] = audio_drops_[i];
+        --audio_drop_count_;
+        return chunks;
     }
     av_fifo_read(audio_fifo_, buffer, static_cast<std::size_t>(audio_chunk_bytes_));
     fifo_bytes_out_ += audio_chunk_bytes_;
-    return true;
+    return 0;
 }
 
 void WinCameraRecorder::AudioEncoderThread() {
@@ -256,7 +263,7 @@ void WinCameraRecorder::AudioEncoderThread() {
     // stop still owes the file the sound already captured.
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(audio_chunk_bytes_));
     for (;;) {
-        bool have_samples = false;
+        std::int64_t silent_chunks = 0;
         {
             std::unique_lock<std::mutex> lock(audio_mutex_);
             audio_cond_.wait(lock, [this] {
@@ -265,11 +272,14 @@ void WinCameraRecorder::AudioEncoderThread() {
             // After the stop the whole chunks still waiting go in too, so the
             // sound lasts as long as the video that was queued with it.
             if (!sound_placed_ || !HasAudioWorkLocked() || GetStatus() != RecordRunning) break;
-            have_samples = TakeAudioChunkLocked(buffer.data());
+            silent_chunks = TakeAudioChunkLocked(buffer.data());
         }
         // Encoding and writing without the audio mutex: a slow disk must not
         // block the microphone's capture thread.
-        EncodeAudioChunk(have_samples ? buffer.data() : nullptr);
+        if (silent_chunks > 0)
+            WriteSilence(silent_chunks);
+        else
+            EncodeAudioChunk(buffer.data());
     }
 }
 
@@ -286,14 +296,15 @@ void WinCameraRecorder::EncodeAudioChunk(const std::uint8_t* samples) {
                                static_cast<AVSampleFormat>(audio_frame_->format));
         ++audio_silence_chunks_;
     }
-    audio_frame_->pts = audio_samples_;
+    audio_frame_->pts = audio_samples_ - audio_copied_samples_;
     audio_samples_ += kAudioChunkFrames;
     ++audio_chunks_written_;
+    ++audio_frames_encoded_;
     if (avcodec_send_frame(audio_codec_ctx_, audio_frame_) < 0) return;
-    WriteAudioPackets();
+    WriteAudioPackets(samples == nullptr);
 }
 
-void WinCameraRecorder::WriteAudioPackets() {
+void WinCameraRecorder::WriteAudioPackets(bool silent) {
     for (;;) {
         const int ret = avcodec_receive_packet(audio_codec_ctx_, audio_packet_);
         if (ret == AVERROR(EAGAIN)) return;
@@ -301,16 +312,73 @@ void WinCameraRecorder::WriteAudioPackets() {
             LOG(VERBOSE) << "audio encode error";
             return;
         }
+        ++audio_packets_received_;
+        if (silent) {
+            silence_settled_ = SamePayload(*silence_packet_, *audio_packet_);
+            av_packet_unref(silence_packet_);
+            av_packet_ref(silence_packet_, audio_packet_);
+        }
         if (audio_packet_->size > 0) {
-            audio_packet_->stream_index = 1;
-            av_packet_rescale_ts(audio_packet_, audio_codec_ctx_->time_base, audio_time_base_);
-            LOG(VERBOSE) << "audio timestamp " << av_rescale_q(audio_packet_->pts, audio_time_base_, AVRational{1, 1000});
-            WritePacket(audio_packet_);
+            WriteEncodedAudioPacket(true);
         } else {
             av_packet_unref(audio_packet_);
         }
         first_audio_packet_written_ = true;
     }
+}
+
+void WinCameraRecorder::WriteEncodedAudioPacket(bool log) {
+    audio_packet_->stream_index = 1;
+    audio_packet_->pts += audio_copied_samples_;
+    audio_packet_->dts += audio_copied_samples_;
+    av_packet_rescale_ts(audio_packet_, audio_codec_ctx_->time_base, audio_time_base_);
+    if (log)
+        LOG(VERBOSE) << "audio timestamp " << av_rescale_q(audio_packet_->pts, audio_time_base_, AVRational{1, 1000});
+    WritePacket(audio_packet_);
+}
+
+// AC-3 overlaps each frame's transform with the one before, so the first
+// silent frames after sound still carry its tail. Once two silent frames
+// encode alike the encoder holds nothing but silence, and every further
+// chunk of the run is a copy of that packet: a long run costs a few frames.
+void WinCameraRecorder::WriteSilence(std::int64_t chunks) {
+    av_packet_unref(silence_packet_);
+    silence_settled_ = false;
+    std::int64_t written = 0;
+    for (; written < chunks && !silence_settled_ && written < kSilenceEncodeLimit; ++written) {
+        if (GetStatus() != RecordRunning) return;
+        EncodeAudioChunk(nullptr);
+    }
+    // A copy takes the place of the next frame only when the encoder has
+    // answered every frame so far: nothing of it is held back to come later.
+    // Past the limit the last packet is copied even if unsettled: its frames
+    // held nothing but silence by then.
+    const bool copyable = silence_packet_->size > 0 && audio_packets_received_ == audio_frames_encoded_;
+    if (written < chunks && !copyable) {
+        LOG(WARNING) << "silent AC-3 frames cannot be copied, encoding " << chunks - written << " more";
+        for (; written < chunks && GetStatus() == RecordRunning; ++written) EncodeAudioChunk(nullptr);
+        return;
+    }
+    if (written == chunks) return;
+    LOG(VERBOSE) << "audio silence from "
+                 << av_rescale_q(audio_samples_, audio_codec_ctx_->time_base, AVRational{1, 1000}) << " ms, "
+                 << chunks - written << " copies of a silent frame";
+    for (; written < chunks && GetStatus() == RecordRunning; ++written) WriteSilenceCopy();
+}
+
+void WinCameraRecorder::WriteSilenceCopy() {
+    // Short of memory for a reference, the chunk is encoded: no chunk goes missing.
+    if (av_packet_ref(audio_packet_, silence_packet_) < 0) {
+        EncodeAudioChunk(nullptr);
+        return;
+    }
+    av_packet_free_side_data(audio_packet_);
+    // The file's next frame, which the encoder never sees.
+    audio_copied_samples_ += kAudioChunkFrames;
+    audio_samples_ += kAudioChunkFrames;
+    ++audio_chunks_written_;
+    ++audio_silence_chunks_;
+    WriteEncodedAudioPacket(false);
 }
 
 void WinCameraRecorder::StopAudio() {
@@ -336,6 +404,7 @@ void WinCameraRecorder::FreeAudio() {
         av_fifo_freep2(&audio_fifo_);
     }
     av_packet_free(&audio_packet_);
+    av_packet_free(&silence_packet_);
     av_frame_free(&audio_frame_);
     audio_stream_ = nullptr;  // owned by the output context
 }
@@ -420,7 +489,7 @@ void WinCameraRecorder::PadSoundToPicture() {
     if (chunks <= 0) return;
     LOG(INFO) << "sound ends " << (picture_frames - audio_samples_) * 1000 / rate
               << " ms before the picture, " << chunks << " chunks of silence";
-    for (std::int64_t i = 0; i < chunks && GetStatus() == RecordRunning; ++i) EncodeAudioChunk(nullptr);
+    WriteSilence(chunks);
 }
 
 void WinCameraRecorder::ResetAudioState() {
@@ -430,6 +499,10 @@ void WinCameraRecorder::ResetAudioState() {
     audio_samples_ = 0;
     audio_silence_chunks_ = 0;
     audio_chunks_written_ = 0;
+    audio_frames_encoded_ = 0;
+    audio_copied_samples_ = 0;
+    audio_packets_received_ = 0;
+    silence_settled_ = false;
     mic_opened_ns_ = 0;
     std::lock_guard<std::mutex> lock(audio_mutex_);
     phase_known_ = false;

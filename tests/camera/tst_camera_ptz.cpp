@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -145,6 +146,9 @@ protected:
         EXPECT_TRUE(WaitUntil([&] {
             return device_->Requests({sim::SimChannel::CameraControl, SimOp::Range, port::kCameraControlZoom}).size() >= 2;
         })) << "the worker reads its zoom range";
+        // The worker's start-up reads go on after its range (the zoom's value): an empty
+        // call queued behind them returns once they are all in the journal.
+        QMetaObject::invokeMethod(&Monitor(), [] {}, Qt::BlockingQueuedConnection);
         for (auto* timer : camera_->findChildren<QTimer*>()) {
             if (timer->interval() == 100) timer->setInterval(5);
         }
@@ -312,6 +316,8 @@ TEST_F(CameraPtzTest, RequestsAfterTheStopAreIgnored) {
     camera.StopMonitor(true);
     EXPECT_EQ(stopped, 1);
     EXPECT_TRUE(monitor.stopped());
+    // Only what reaches the camera from here on counts.
+    device_->ClearJournal();
 
     LogCapture log;
     monitor.MovePanTilt(0.8, 0.8);
@@ -445,7 +451,16 @@ TEST_F(CameraPtzTest, OlderFirmwareGetsThePresetModeThenItsZoom) {
     ASSERT_TRUE(WaitUntil([&] { return !ZoomWrites(*device_).empty(); }));
     Settle(40);
     EXPECT_EQ(ZoomWrites(*device_), std::vector<std::int32_t>{250}) << "once, after the camera is in the mode";
-    EXPECT_EQ(device_->Requests(SimMatch::Selector(kVideoModeSelector, SimOp::Set)).size(), 1u);
+    // Each step sends the mode again until a poll finds the camera in it (on a busy
+    // machine two steps may run before a poll); the zoom follows that poll.
+    const auto modeSets = device_->Requests(SimMatch::Selector(kVideoModeSelector, SimOp::Set));
+    const auto modeReads = device_->Requests(SimMatch::Selector(kVideoModeSelector, SimOp::Get));
+    const auto zoomSets = device_->Requests({sim::SimChannel::CameraControl, SimOp::Set, port::kCameraControlZoom});
+    ASSERT_FALSE(modeSets.empty());
+    ASSERT_EQ(zoomSets.size(), 1u);
+    EXPECT_TRUE(std::any_of(modeReads.begin(), modeReads.end(), [&](const sim::SimRequest& read) {
+        return read.sequence > modeSets.back().sequence && read.sequence < zoomSets[0].sequence;
+    }));
 
     // Newer firmware takes everything with the mode: no zoom command.
     orlo_test::SetFirmware(*device_, "v1.3.1.5_build14");

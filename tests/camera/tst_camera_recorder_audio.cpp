@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -104,6 +105,38 @@ private:
     std::vector<AVPacket*> packets_;
 };
 
+// Reads a file's first audio stream packet by packet and decodes it, without
+// holding it: on_packet sees each packet as stored (with the stream's time
+// base), on_frame each decoded frame.
+void ScanAudio(const std::string& path, const std::function<void(const AVPacket&, AVRational)>& on_packet,
+               const std::function<void(const AVFrame&, AVRational)>& on_frame) {
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return;
+    avformat_find_stream_info(input, nullptr);
+    const int index = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    const AVCodec* codec = index >= 0 ? avcodec_find_decoder(input->streams[index]->codecpar->codec_id) : nullptr;
+    AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (decoder && avcodec_parameters_to_context(decoder, input->streams[index]->codecpar) >= 0 &&
+        avcodec_open2(decoder, codec, nullptr) >= 0) {
+        const AVRational time_base = input->streams[index]->time_base;
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* frame = av_frame_alloc();
+        while (av_read_frame(input, packet) >= 0) {
+            if (packet->stream_index == index) {
+                on_packet(*packet, time_base);
+                if (avcodec_send_packet(decoder, packet) >= 0) {
+                    while (avcodec_receive_frame(decoder, frame) >= 0) on_frame(*frame, time_base);
+                }
+            }
+            av_packet_unref(packet);
+        }
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&input);
+}
+
 // Both channels of a file's first audio stream, decoded.
 struct DecodedAudio {
     std::vector<float> left;
@@ -111,27 +144,8 @@ struct DecodedAudio {
 
     static DecodedAudio Of(const std::string& path) {
         DecodedAudio result;
-        AVFormatContext* input = nullptr;
-        if (avformat_open_input(&input, path.c_str(), nullptr, nullptr) < 0) return result;
-        avformat_find_stream_info(input, nullptr);
-        const int index = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-        const AVCodec* codec = index >= 0 ? avcodec_find_decoder(input->streams[index]->codecpar->codec_id) : nullptr;
-        AVCodecContext* decoder = codec ? avcodec_alloc_context3(codec) : nullptr;
-        if (decoder && avcodec_parameters_to_context(decoder, input->streams[index]->codecpar) >= 0 &&
-            avcodec_open2(decoder, codec, nullptr) >= 0) {
-            AVPacket* packet = av_packet_alloc();
-            AVFrame* frame = av_frame_alloc();
-            while (av_read_frame(input, packet) >= 0) {
-                if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0) {
-                    while (avcodec_receive_frame(decoder, frame) >= 0) result.Append(*frame);
-                }
-                av_packet_unref(packet);
-            }
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-        }
-        avcodec_free_context(&decoder);
-        avformat_close_input(&input);
+        ScanAudio(
+            path, [](const AVPacket&, AVRational) {}, [&](const AVFrame& frame, AVRational) { result.Append(frame); });
         return result;
     }
 
@@ -682,6 +696,122 @@ TEST_F(AudioTrackTest, WithoutSoundTheVideoIsRecordedAlone) {
     const ReadBack file = ReadBack::Of(path.toStdString());
     EXPECT_EQ(file.PacketsOf(0).size(), 8u);
     EXPECT_EQ(file.PacketsOf(1).size(), 8u);
+}
+
+// Minutes of silence in a recording cost a few encoded frames, not one per
+// chunk: a microphone that goes quiet early (padded at the stop), one that
+// starts minutes late and one that stalls for minutes. Pictures come once a
+// second, virtual time runs in half seconds. The file holds the silence in
+// its place, with a timestamp for every chunk, and decodes clean.
+TEST_F(AudioTrackTest, LongSilenceCostsAFewEncodedFrames) {
+    using Duration = std::chrono::nanoseconds;
+    using std::chrono::hours;
+    using std::chrono::seconds;
+    const struct Case {
+        const char* name;
+        Duration quiet_from, quiet_to;  // from the start: the microphone captures nothing
+        Duration stop;
+        const char* log;  // how the run of silence came about
+    } cases[] = {
+        {"quiet after 2 s until the stop", seconds(2), hours(1), seconds(300), "ms before the picture, "},
+        {"silent for the first 4 minutes", seconds(0), seconds(240), seconds(250), "ms into the recording, silence"},
+        {"quiet from 2 s to 4 minutes", seconds(2), seconds(240), seconds(250), "audio buffers resume "},
+    };
+    constexpr Duration kStep = 500ms;
+    constexpr Duration kChunkTime(1000000000LL * kChunk / 48000);
+    const AudioDeviceInfo microphone = Microphone(1);
+    PacketFixture::Options once_a_second = Stamped();
+    once_a_second.avg_frame_rate = once_a_second.r_frame_rate = {1, 1};
+    once_a_second.pictures = 4;
+    PacketFixture fixture(once_a_second);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int log_start = log_->text().size();
+        const auto t0 = clock().Now();
+        registry().Cameras().at(0)->WithFamily<sim::SimMicrophone>(
+            [&](sim::SimMicrophone& m) { m.stalls = {{t0 + c.quiet_from, c.quiet_to - c.quiet_from}}; });
+        const auto quiet = [&](Duration t) { return t >= c.quiet_from && t < c.quiet_to; };
+        const QString path = Path(("long" + std::to_string(n++) + ".avi").c_str());
+        ASSERT_EQ(Start(microphone, fixture, path), 0);
+        for (Duration t(0); t < c.stop; t += kStep) {
+            if (t % seconds(1) == Duration(0)) Picture(fixture, static_cast<std::size_t>(t / seconds(1)));
+            Advance(kStep);
+            // The writer and, while there is sound, the encoder keep up, as in real time.
+            const Duration now = t + kStep;
+            const std::int64_t due = quiet(now - 100ms) || quiet(now) ? 0 : now / kChunkTime - 8;
+            ASSERT_TRUE(orlo_test::WaitUntil(
+                [&] { return recorder_->QueueLength() == 0 && recorder_->AudioChunksWritten() >= due; }, 10000))
+                << "at " << now / 1ms << " ms";
+        }
+        StopAndWait();
+        const QString log = log_->text().mid(log_start);
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.log))) << log.toStdString();
+        EXPECT_EQ(statuses().back(), RecordFinished);
+
+        const std::int64_t silent = recorder_->AudioSilenceChunks();
+        const std::int64_t silent_encoded =
+            recorder_->AudioFramesEncoded() - (recorder_->AudioChunksWritten() - silent);
+        const Duration quiet_time = std::min(c.quiet_to, c.stop) - c.quiet_from;
+        EXPECT_NEAR(static_cast<double>(silent), static_cast<double>(quiet_time / kChunkTime), 4);
+        // Two or three frames until the encoder's output settles, one or two for
+        // the short padding after sound that lasts to the stop.
+        EXPECT_LE(silent_encoded, 6) << silent << " chunks of silence";
+
+        // A timestamp for every chunk, in order; as long as the picture.
+        std::int64_t packets = 0;
+        std::int64_t out_of_step = 0;
+        std::int64_t expected_pts = 0;
+        std::vector<std::pair<double, float>> peaks;  // decoded frame's time, loudest sample
+        ScanAudio(
+            path.toStdString(),
+            [&](const AVPacket& packet, AVRational time_base) {
+                const std::int64_t step = av_rescale_q(kChunk, {1, 48000}, time_base);
+                if (packets++ > 0 && packet.pts != expected_pts) ++out_of_step;
+                expected_pts = packet.pts + step;
+            },
+            [&](const AVFrame& frame, AVRational time_base) {
+                float peak = 0;
+                for (int ch = 0; ch < frame.ch_layout.nb_channels; ++ch) {
+                    const auto* samples = reinterpret_cast<const float*>(frame.data[ch]);
+                    for (int i = 0; i < frame.nb_samples; ++i) peak = std::max(peak, std::fabs(samples[i]));
+                }
+                peaks.emplace_back(av_q2d(time_base) * static_cast<double>(frame.pts), peak);
+            });
+        EXPECT_EQ(out_of_step, 0);
+        const double video_s = static_cast<double>(ReadBack::Of(path.toStdString()).packets.size());
+        EXPECT_NEAR(static_cast<double>(packets * kChunk) / 48000, video_s, 0.1);
+        ASSERT_EQ(static_cast<std::int64_t>(peaks.size()), packets);
+        // Silence where the microphone was quiet, the tone elsewhere; two chunks
+        // off each edge, where the transform mixes both.
+        const Duration edge = 2 * kChunkTime;
+        const auto within = [](Duration t, Duration from, Duration to) { return t >= from && t < to; };
+        std::int64_t quiet_frames = 0, loud_in_quiet = 0, sound_frames = 0, quiet_in_sound = 0;
+        for (const auto& [at_s, peak] : peaks) {
+            const auto at = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(at_s));
+            if (within(at, c.quiet_from + edge, std::min(c.quiet_to, c.stop) - edge)) {
+                ++quiet_frames;
+                loud_in_quiet += peak > 1e-4f ? 1 : 0;
+            } else if (within(at, edge, c.quiet_from - edge) || within(at, c.quiet_to + edge, c.stop - edge)) {
+                ++sound_frames;
+                quiet_in_sound += peak < 0.1f ? 1 : 0;
+            }
+        }
+        EXPECT_GE(quiet_frames, (quiet_time - 2 * edge) / kChunkTime - 1);
+        EXPECT_EQ(loud_in_quiet, 0);
+        EXPECT_GE(sound_frames, 50);
+        EXPECT_EQ(quiet_in_sound, 0);
+
+        QProcess ffmpeg;
+        ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"),
+                      path, QStringLiteral("-f"), QStringLiteral("null"), QStringLiteral("-")});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+        EXPECT_EQ(ffmpeg.exitCode(), 0);
+        EXPECT_EQ(ffmpeg.readAll().toStdString(), "");
+        QFile::remove(path);
+    }
 }
 
 // A 16 kHz headset: AC-3 takes no such rate, so it is captured at 48 kHz.
