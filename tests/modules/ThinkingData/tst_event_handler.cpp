@@ -504,6 +504,7 @@ TEST_F(EventHandlerTest, NoEventLostToALockHeldThroughTheSession) {
     for (const bool heldPastExit : {false, true}) {
         SCOPED_TRACE(heldPastExit ? "held past the exit" : "released before the exit");
         worker_ = std::make_unique<Worker>(kBusyMs);
+        handler().store().Open();  // the store as an earlier run left it
         orlo_test::StoreLock lock(db, false);
         ASSERT_TRUE(lock.locked());
         orlo_test::LogCapture log;

@@ -60,6 +60,8 @@ protected:
 
 TEST_F(EventStoreTest, NewStoreHasTheTableInWalMode) {
     EventStore store(DbPath());
+    EXPECT_FALSE(QFile::exists(DbPath())) << "made by Open, on the owner's worker thread";
+    store.Open();
     EXPECT_TRUE(QFile::exists(DbPath()));
     EXPECT_EQ(QueryText(store, "PRAGMA journal_mode;"), "wal");
     EXPECT_EQ(QueryText(store, "SELECT sql FROM sqlite_master WHERE name='events';"),
@@ -314,6 +316,7 @@ TEST_F(EventStoreTest, DamagedStoreKeepsEveryRowThatCanStillBeRead) {
             std::unique_ptr<EventStore> store;
             if (c.whileOpen) {
                 store = std::make_unique<EventStore>(DbPath());
+                store->Open();
                 pages.Zero(page);
                 // The connection would otherwise go on reading the page from its cache.
                 store->WithConnection([](sqlite3* db) { sqlite3_db_release_memory(db); });
