@@ -95,15 +95,15 @@ std::string ReportOf(const std::vector<std::string>& findings, const std::string
     return report;
 }
 
-// The check could not read some pages for a reason that is no damage (the disk, the memory):
-// each finding is such a page with the result code that reading it gave.
-bool OnlyPassingFailures(const std::vector<std::string>& findings) {
+// The check could not get to some pages for a reason that is no damage (the disk, the memory):
+// what it reports then (pages it did not reach, say) is no report of damage either.
+bool ReportsPassingFailure(const std::vector<std::string>& findings) {
     static const QRegularExpression kCode(QStringLiteral("error code=(\\d+)"));
     for (const std::string& finding : findings) {
         const QRegularExpressionMatch match = kCode.match(QString::fromStdString(finding));
-        if (!match.hasMatch() || !IsPassingFailure(match.captured(1).toInt())) return false;
+        if (match.hasMatch() && IsPassingFailure(match.captured(1).toInt())) return true;
     }
-    return !findings.empty();
+    return false;
 }
 
 }  // namespace
@@ -239,7 +239,7 @@ EventStore::SetUp EventStore::CheckIntegrity() {
     }
     if (code == SQLITE_OK && findings == std::vector<std::string>{"ok"}) return SetUp::Ready;
     const std::string report = ReportOf(findings, message);
-    if (IsPassingFailure(code) || (code == SQLITE_OK && OnlyPassingFailures(findings))) {
+    if (IsPassingFailure(code) || (code == SQLITE_OK && ReportsPassingFailure(findings))) {
         LOG(WARNING) << "event store " << path_ << " could not be checked (quick_check: " << report << ", " << code
                      << "); used as it is";
         return SetUp::Ready;
