@@ -324,6 +324,8 @@ void EventStore::SetUpLocked() {
     readGeneration_ = generation_;
     LoadPendingFileLocked();
     settingUp_ = false;
+    if (db_ && rowCount_ >= 0) LOG(INFO) << "event store " << path_ << " set up with " << rowCount_ << " events";
+    if (db_ && rowCount_ < 0) LOG(INFO) << "event store " << path_ << " set up; its events not counted";
     // Right after an open that found the store locked, another try would only wait again.
     if (!pending_.empty() && !openBusy_) AddPendingLocked();
 }

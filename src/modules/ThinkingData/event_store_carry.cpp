@@ -84,11 +84,12 @@ void EventStore::AdoptOrphanJournalLocked() {
 void EventStore::CarryLeftoversLocked() {
     if (!insert_ || openBusy_) return;
     for (const QString& source : CarrySourcesLocked()) {
+        if (failedCarries_.count(source) > 0) continue;
         if (stopRequested_) {
             LOG(INFO) << "carry from " << source << " left to the next start";
             return;
         }
-        if (failedCarries_.count(source) == 0) CarryLocked(source);
+        CarryLocked(source);
     }
 }
 
@@ -104,12 +105,11 @@ bool EventStore::CarryLocked(const QString& source) {
         LOG(INFO) << "carrying the events that can still be read from " << source << " into " << path_
                   << " from id " << progress.lastId + 1;
         if (!CarryBatchesLocked(source, &progress)) {
-            if (stopRequested_) {
+            if (stopRequested_)
                 LOG(WARNING) << "carry from " << source << " stopped for the exit after " << progress.rows
                              << " events; the next start goes on";
-            } else {
-                failedCarries_.insert(source);
-            }
+            // Tried again by a later start, not by this session.
+            failedCarries_.insert(source);
             return false;
         }
     }
