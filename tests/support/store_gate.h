@@ -48,7 +48,7 @@ public:
     static void ArmFromEnvironment() {
         const char* value = std::getenv("ORLO_TEST_STORE_GATE");
         if (!value || !*value) return;
-        const std::string spec = value;
+        const std::string setting = value;
         const struct {
             const char* name;
             Point point;
@@ -58,8 +58,8 @@ public:
                       {"carry-committed:", Point::CarryCommitted},
                       {"carry-done:", Point::CarryDone}};
         for (const auto& p : points) {
-            if (spec.rfind(p.name, 0) != 0) continue;
-            const std::string rest = spec.substr(std::strlen(p.name));
+            if (setting.rfind(p.name, 0) != 0) continue;
+            const std::string rest = setting.substr(std::strlen(p.name));
             const Action action = rest.rfind("kill", 0) == 0 ? Action::Kill : Action::Hold;
             const std::size_t colon = rest.find(':');
             Arm(p.point, action, colon == std::string::npos ? 1 : std::atoi(rest.c_str() + colon + 1));
