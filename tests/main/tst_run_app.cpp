@@ -2,28 +2,17 @@
 // without OpenGL and the end on SIGTERM.
 #include "../app/helper_process.h"
 #include "program_env.h"
+#include "program_log.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QRegularExpression>
 
 namespace {
 
 using orlo_test::HelperProcess;
+using orlo_test::LastLogText;
 using orlo_test::ProgramEnv;
-
-// The text of the program's last log line: every way out ends with the same line, which
-// tells that the program's own work is done.
-std::string LastLogText(const HelperProcess& program) {
-    const QRegularExpression record(QStringLiteral(R"(^\[[^\]]+\]\s+\d+\s+\d+\s+[VIWE]\s+\S+:\d+:\s+(.*)$)"));
-    QString last;
-    for (const QString& line : program.Lines()) {
-        const QRegularExpressionMatch match = record.match(line);
-        if (match.hasMatch()) last = match.captured(1);
-    }
-    return last.toStdString();
-}
 
 TEST(RunAppProcess, RootWithoutAnObjectEndsWithMinusOne) {
     ProgramEnv env;

@@ -32,6 +32,8 @@ void EventHandler::Stop() {
         stop_ = true;
     }
     queue_condition_.notify_all();
+    // A check or repair of a large store at the loop's start must not hold up the exit.
+    store_->Interrupt();
 }
 
 bool EventHandler::IsFinished() {
@@ -50,6 +52,9 @@ bool EventHandler::WaitFinishedFor(int timeoutMs) {
 }
 
 void EventHandler::run() {
+    // Opening a large store, checking it and carrying a damaged one's rows take seconds: here,
+    // not on the GUI thread. Events posted meanwhile wait in the queue.
+    store_->Open();
     for (;;) {
         std::unique_lock<std::mutex> lock(queue_mutex_);
         queue_condition_.wait(lock, [this] { return stop_ || !queue_.empty() || flush_requested_; });

@@ -27,15 +27,17 @@ class EventHandler : public QObject {
     Q_OBJECT
 
 public:
-    // Opens the store at AppSettings' event database path; storeBusyTimeoutMs is how long a
-    // store operation waits for another program's lock.
+    // The store at AppSettings' event database path, opened by the worker loop (or the first
+    // store operation); storeBusyTimeoutMs is how long a store operation waits for another
+    // program's lock.
     explicit EventHandler(QObject* parent = nullptr, int storeBusyTimeoutMs = EventStore::kBusyTimeoutMs);
     ~EventHandler() override;
 
     // Thread-safe. An empty name asks for a flush; a real event cancels a flush not yet taken up.
     void PostEvent(const std::string& name, const thinkingdata::PropertiesNode& properties);
     // The worker loop ends once every queued event is sent or stored (in the store, or in its
-    // pending file while another program keeps the store locked).
+    // pending file while another program keeps the store locked). Thread-safe; a check or
+    // carry of the store under way is cut short, and a later start finishes it.
     void Stop();
     bool IsFinished();
     // Blocks until the worker loop has ended.
@@ -50,7 +52,7 @@ public:
     EventStore& store() { return *store_; }
 
 public slots:
-    // The worker loop; returns after Stop.
+    // The worker loop: sets the store up, then runs until Stop.
     void run();
 
 private:

@@ -25,7 +25,11 @@ public:
     explicit PendingEventsFile(const QString& path) : path_(path) {}
 
     const QString& path() const { return path_; }
+    // Anything at the path, a link that leads nowhere included.
     bool Exists() const;
+    // Only a regular file is read, and never more than kMaxFileBytes of it: a FIFO, a device,
+    // a directory or a symbolic link in its place is reported as damage without being read,
+    // so that the read can neither block nor run on.
     Contents Read() const;
     // What a file of these bytes holds.
     static Contents Parse(const QByteArray& all);

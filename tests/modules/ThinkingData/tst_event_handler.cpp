@@ -7,6 +7,7 @@
 #include "analytics_server.h"
 #include "log_capture.h"
 #include "sql_trace.h"
+#include "store_gate.h"
 #include "store_tampering.h"
 #include "wait_until.h"
 
@@ -23,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -504,6 +506,7 @@ TEST_F(EventHandlerTest, NoEventLostToALockHeldThroughTheSession) {
     for (const bool heldPastExit : {false, true}) {
         SCOPED_TRACE(heldPastExit ? "held past the exit" : "released before the exit");
         worker_ = std::make_unique<Worker>(kBusyMs);
+        handler().store().Open();  // the store as an earlier run left it
         orlo_test::StoreLock lock(db, false);
         ASSERT_TRUE(lock.locked());
         orlo_test::LogCapture log;
@@ -533,6 +536,56 @@ TEST_F(EventHandlerTest, NoEventLostToALockHeldThroughTheSession) {
         EXPECT_EQ(Arrivals(server_.Requests(), accepted), expected);
         EXPECT_FALSE(QFile::exists(db + ".pending"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The exit comes while the rows of a large damaged store are being carried at the loop's
+// start: the loop ends without carrying the rest, the events queued meanwhile are stored, and
+// the next start carries the rest; each readable row is in the store once.
+TEST_F(EventHandlerTest, StopDuringACarryEndsTheLoopAndTheNextStartFinishesIt) {
+    using orlo_test::StoreGate;
+    const QString db = Webcam::AppSettings::Instance()->GetEventDbPath();
+    const QString folder = QFileInfo(db).absolutePath();
+    QDir().mkpath(folder);
+    for (const QString& name : QDir(folder).entryList({"event.db.c*"}, QDir::Files)) QDir(folder).remove(name);
+    const orlo_test::DamagedStore damaged =
+        orlo_test::DamagedStore::Make(db, int(2 * Webcam::EventStore::kCarryBatchRows + 700));
+    ASSERT_FALSE(damaged.lost.empty());
+    InitClient();
+    server_.SetResponder([](const AnalyticsServer::Request&) { return AnalyticsServer::Reply{500, ""}; });
+    orlo_test::LogCapture log;
+    StoreGate::Arm(StoreGate::Point::CarryCommitted, StoreGate::Action::Hold, 1);
+    worker_->Start();
+    ASSERT_TRUE(StoreGate::WaitHeld(60000));
+    handler().PostEvent("queued", Sequence(1));
+    handler().Stop();
+    StoreGate::Disarm();
+    ASSERT_TRUE(handler().WaitFinishedFor(60000));
+    worker_->Stop();
+    EXPECT_TRUE(log.contains(QStringLiteral("stopped for the exit after %1 events").arg(Webcam::EventStore::kCarryBatchRows)))
+        << log.text().toStdString();
+    EXPECT_FALSE(log.contains("starting a new one with the")) << "the carry had not finished";
+    EXPECT_EQ(QDir(folder).entryList({"event.db.carrying-*[0-9]"}, QDir::Files).size(), 1);
+
+    worker_ = std::make_unique<Worker>();
+    worker_->Start();
+    handler().RecordCount();  // waits for the store's set-up
+    worker_->Stop();
+    worker_.reset();
+    const std::vector<std::string> bodies = orlo_test::BodiesIn(db);
+    ASSERT_GT(bodies.size(), Webcam::EventStore::kCarryBatchRows);
+    // The first batch, then what was queued at the exit, then the rest of the carry.
+    std::vector<std::string> carried(bodies.begin(), bodies.begin() + Webcam::EventStore::kCarryBatchRows);
+    carried.insert(carried.end(), bodies.begin() + Webcam::EventStore::kCarryBatchRows + 1, bodies.end());
+    EXPECT_TRUE(carried == damaged.readable) << bodies.size() << " rows for " << damaged.readable.size();
+    EXPECT_EQ(EventOf(bodies[Webcam::EventStore::kCarryBatchRows]), "queued#1");
+    EXPECT_TRUE(log.contains(QStringLiteral("starting a new one with the %1 events that could still be read")
+                                 .arg(damaged.readable.size())))
+        << log.text().toStdString();
+    worker_ = std::make_unique<Worker>();
 }
 
 }  // namespace

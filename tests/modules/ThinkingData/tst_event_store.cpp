@@ -4,6 +4,7 @@
 
 #include "log_capture.h"
 #include "sql_trace.h"
+#include "store_gate.h"
 #include "store_tampering.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -60,6 +66,8 @@ protected:
 
 TEST_F(EventStoreTest, NewStoreHasTheTableInWalMode) {
     EventStore store(DbPath());
+    EXPECT_FALSE(QFile::exists(DbPath())) << "made by Open, on the owner's worker thread";
+    store.Open();
     EXPECT_TRUE(QFile::exists(DbPath()));
     EXPECT_EQ(QueryText(store, "PRAGMA journal_mode;"), "wal");
     EXPECT_EQ(QueryText(store, "SELECT sql FROM sqlite_master WHERE name='events';"),
@@ -144,17 +152,34 @@ TEST_F(EventStoreTest, FileThatIsNoDatabaseIsSetAsideForANewStore) {
     EXPECT_EQ(kept.readAll(), garbage);
 }
 
-TEST_F(EventStoreTest, UnopenableStoreDropsEverythingQuietly) {
+// The level letter of the first log line that contains text; 0 when none does.
+char LevelOf(const orlo_test::LogCapture& log, const QString& text) {
+    static const QRegularExpression kRecord(QStringLiteral(R"(^\[[^\]]+\]\s+\d+\s+\d+\s+([VIWE])\s)"));
+    for (const QString& line : log.text().split(QLatin1Char('\n'))) {
+        if (!line.contains(text)) continue;
+        const QRegularExpressionMatch match = kRecord.match(line);
+        return match.hasMatch() ? match.captured(1).at(0).toLatin1() : '?';
+    }
+    return 0;
+}
+
+// The events of the session that a store which cannot be opened does not keep are counted,
+// and the count is a warning, not only the open's own Verbose line.
+TEST_F(EventStoreTest, UnopenableStoreWarnsHowManyEventsAreNotKept) {
     orlo_test::LogCapture log;
     QFile blocker(dir_.path() + QStringLiteral("/event"));  // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    EventStore store(DbPath());
-    store.AddRecord("lost");
-    EXPECT_EQ(store.RecordCount(), 0);
-    EXPECT_TRUE(store.GetRecords().empty());
-    store.DelRecords({1});
+    {
+        EventStore store(DbPath());
+        for (const char* body : {"lost-1", "lost-2", "lost-3"}) store.AddRecord(body);
+        EXPECT_EQ(store.RecordCount(), 0);
+        EXPECT_TRUE(store.GetRecords().empty());
+        store.DelRecords({1});
+    }
     EXPECT_TRUE(log.contains(QStringLiteral("failed to open database: ")));
+    EXPECT_EQ(LevelOf(log, QStringLiteral("could not be opened; 3 events of this session not kept")), 'W')
+        << log.text().toStdString();
 }
 
 // Zeroes the page that holds the events table, leaving the header and schema intact.
@@ -314,6 +339,7 @@ TEST_F(EventStoreTest, DamagedStoreKeepsEveryRowThatCanStillBeRead) {
             std::unique_ptr<EventStore> store;
             if (c.whileOpen) {
                 store = std::make_unique<EventStore>(DbPath());
+                store->Open();
                 pages.Zero(page);
                 // The connection would otherwise go on reading the page from its cache.
                 store->WithConnection([](sqlite3* db) { sqlite3_db_release_memory(db); });
@@ -520,6 +546,190 @@ TEST_F(EventStoreTest, TableOfAnotherShapeIsRenamedOutOfTheWay) {
         EXPECT_TRUE(log.contains("had an events table of another shape; renamed to events_aside_"))
             << log.text().toStdString();
         EXPECT_EQ(QueryText(store, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'events_aside_%';"), "1");
+    }
+}
+
+
+// What stands in place of the pending file and is no regular file (a FIFO, a directory, a
+// link to a device or to nowhere) or is too large is set aside unread: the open goes on at
+// once, and the store's rows and the session's events are kept.
+TEST_F(EventStoreTest, PendingFileOfAnotherKindIsSetAsideUnread) {
+    const QString pending = DbPath() + QStringLiteral(".pending");
+    const QByteArray name = QFile::encodeName(pending);
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* damage;
+        mode_t kind;  // of what is set aside
+    } cases[] = {
+        {"FIFO", [&] { return ::mkfifo(name.constData(), 0600) == 0; }, "is a FIFO, not a regular file", S_IFIFO},
+        {"directory", [&] { return QDir().mkpath(pending); }, "is a directory, not a regular file", S_IFDIR},
+        {"link to a device", [&] { return ::symlink("/dev/zero", name.constData()) == 0; },
+         "is a symbolic link, not a regular file", S_IFLNK},
+        {"link to nowhere", [&] { return ::symlink("/nonexistent/pending", name.constData()) == 0; },
+         "is a symbolic link, not a regular file", S_IFLNK},
+        {"larger than the bound",
+         [&] {
+             QFile big(pending);  // sparse: no disk is spent on it
+             return big.open(QIODevice::WriteOnly) && big.resize(Webcam::PendingEventsFile::kMaxFileBytes + 1);
+         },
+         "is too large", S_IFREG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir_.path() + "/event").removeRecursively();
+        { EventStore(DbPath()).AddRecord("stored"); }
+        ASSERT_TRUE(c.make());
+        orlo_test::LogCapture log;
+        {
+            EventStore store(DbPath());
+            store.Open();
+            store.AddRecord("after");
+            EXPECT_EQ(AllBodies(store), (std::vector<std::string>{"stored", "after"}));
+        }
+        EXPECT_TRUE(log.contains(QStringLiteral("pending events file %1 %2").arg(pending, c.damage)) &&
+                    log.contains(QStringLiteral("0 events read from it, set aside as ")))
+            << log.text().toStdString();
+        struct stat info {};
+        EXPECT_NE(::lstat(name.constData(), &info), 0) << "nothing is left in its place";
+        const QStringList aside = QDir(dir_.path() + "/event")
+                                      .entryList({"event.db.pending.corrupt-*"}, QDir::AllEntries | QDir::System);
+        ASSERT_EQ(aside.size(), 1);
+        ASSERT_EQ(::lstat(QFile::encodeName(dir_.path() + "/event/" + aside.first()).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.kind) << "set aside as it was";
+    }
+}
+
+// A store locked through a whole session keeps the session's events in memory, up to a bound.
+// When the bound drops events that came from the pending file, the line that removes the file
+// says so, instead of calling them stored.
+TEST_F(EventStoreTest, PendingEventsDroppedByTheBoundAreNotCalledStored) {
+    const QString pending = DbPath() + QStringLiteral(".pending");
+    { EventStore(DbPath()).AddRecord("stored"); }
+    ASSERT_EQ(Webcam::PendingEventsFile(pending).Write({"kept-1", "kept-2", "kept-3", "kept-4", "kept-5"}), QString());
+    orlo_test::LogCapture log;
+    orlo_test::StoreLock holder(DbPath(), false);
+    ASSERT_TRUE(holder.locked());
+    EventStore store(DbPath(), 0);  // a lock is not waited for
+    std::vector<std::string> session;
+    for (std::size_t i = 0; i < EventStore::kMaxPending - 2; ++i) session.push_back("session-" + std::to_string(i));
+    for (const std::string& body : session) store.AddRecord(body);
+    EXPECT_EQ(store.PendingCount(), EventStore::kMaxPending);
+    holder.Release();
+    std::vector<std::string> expected{"stored", "kept-4", "kept-5"};
+    expected.insert(expected.end(), session.begin(), session.end());
+    EXPECT_EQ(AllBodies(store), expected);
+    EXPECT_FALSE(QFile::exists(pending));
+    EXPECT_FALSE(log.contains("events kept at the last exit are in the event store")) << log.text().toStdString();
+    EXPECT_EQ(LevelOf(log, QStringLiteral("3 events kept at the last exit in %1 were dropped, the others are in the "
+                                          "event store; removed the file")
+                               .arg(pending)),
+              'W')
+        << log.text().toStdString();
+}
+
+// While the service cannot be reached the store grows; past its bound the oldest rows go,
+// down to a little below the bound, with a warning that says how many. The bound holds for
+// inserts and for a store that is already past it when it opens.
+TEST_F(EventStoreTest, RowBoundDropsTheOldestWithAWarning) {
+    constexpr int kBound = 200;
+    const auto labels = [](int first, int last) {
+        std::vector<std::string> bodies;
+        for (int i = first; i <= last; ++i) bodies.push_back("row-" + std::to_string(i));
+        return bodies;
+    };
+    {
+        orlo_test::LogCapture log;
+        EventStore store(DbPath(), EventStore::kBusyTimeoutMs, kBound);
+        for (const std::string& body : labels(1, kBound)) store.AddRecord(body);
+        EXPECT_FALSE(log.contains("oldest")) << "at the bound nothing goes";
+        store.AddRecord("row-" + std::to_string(kBound + 1));
+        EXPECT_EQ(AllBodies(store), labels(4, kBound + 1));
+        EXPECT_EQ(LevelOf(log, QStringLiteral("held more than %1 events; dropped the 3 oldest").arg(kBound)), 'W')
+            << log.text().toStdString();
+    }
+    orlo_test::LogCapture log;
+    EventStore smaller(DbPath(), EventStore::kBusyTimeoutMs, 100);
+    smaller.Open();
+    EXPECT_TRUE(log.contains("held more than 100 events; dropped the 99 oldest")) << log.text().toStdString();
+    EXPECT_EQ(AllBodies(smaller), labels(103, kBound + 1));
+}
+
+// A check that fails for a reason other than damage (the disk, the memory) keeps the store as
+// it is: its rows stay where they are and it takes the session's events.
+TEST_F(EventStoreTest, CheckThatFailsWithoutDamageKeepsTheStore) {
+    using orlo_test::FailingCheck;
+    const struct {
+        const char* name;
+        FailingCheck::Fault fault;
+    } cases[] = {{"disk", FailingCheck::Fault::Disk}, {"memory", FailingCheck::Fault::Memory}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir_.path() + "/event").removeRecursively();
+        std::vector<std::string> bodies;
+        {
+            EventStore store(DbPath());
+            for (int i = 1; i <= 40; ++i) {
+                bodies.push_back("row-" + std::to_string(i) + std::string(2000, 'x'));
+                store.AddRecord(bodies.back());
+            }
+        }
+        orlo_test::LogCapture log;
+        {
+            const FailingCheck failing(c.fault);
+            const int before = FailingCheck::failedChecks();
+            EventStore store(DbPath());
+            store.Open();
+            EXPECT_EQ(FailingCheck::failedChecks(), before + 1);
+            store.AddRecord("session");
+            bodies.push_back("session");
+        }
+        EventStore store(DbPath());
+        store.AddRecord("after");
+        bodies.push_back("after");
+        EXPECT_EQ(AllBodies(store), bodies);
+        EXPECT_EQ(LevelOf(log, QStringLiteral("could not be checked (quick_check: ")), 'W') << log.text().toStdString();
+        EXPECT_FALSE(log.contains("event store damaged")) << log.text().toStdString();
+        EXPECT_TRUE(FilesLike(dir_.path() + "/event", "event.db.c*").isEmpty());
+    }
+}
+
+// A kill while a damaged store's rows are carried (inside a batch, after one, after the last
+// one but before the set-aside file gets its final name): the next open carries what is
+// missing, and the store ends with every readable row once, in order.
+TEST_F(EventStoreTest, KillDuringTheCarryLosesNoRowAndStoresNoneTwice) {
+    const QString folder = dir_.path() + QStringLiteral("/event");
+    const char* const kGates[] = {"carry-committing:kill:2", "carry-committed:kill:1", "carry-done:kill"};
+    for (const char* gate : kGates) {
+        SCOPED_TRACE(gate);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const orlo_test::DamagedStore damaged =
+            orlo_test::DamagedStore::Make(DbPath(), int(2 * EventStore::kCarryBatchRows + 700));
+        ASSERT_FALSE(damaged.lost.empty());
+
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORLO_TEST_STORE_GATE"), QLatin1String(gate));
+        helper.setProcessEnvironment(env);
+        helper.setProcessChannelMode(QProcess::MergedChannels);
+        helper.start(QStringLiteral(EVENT_STORE_HELPER), {DbPath()});
+        ASSERT_TRUE(helper.waitForFinished(120000));
+        const QString output = QString::fromUtf8(helper.readAll());
+        ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit) << output.toStdString();
+        ASSERT_TRUE(output.contains("store gate: killed")) << output.toStdString();
+        // The file itself, not its journal and index.
+        ASSERT_EQ(FilesLike(folder, "event.db.carrying-*[0-9]").size(), 1) << "the kill came during the carry";
+
+        orlo_test::LogCapture log;
+        EventStore store(DbPath());
+        EXPECT_TRUE(Labels(AllBodies(store)) == Labels(damaged.readable)) << AllBodies(store).size() << " rows";
+        EXPECT_TRUE(FilesLike(folder, "event.db.carrying-*").isEmpty());
+        EXPECT_EQ(FilesLike(folder, "event.db.corrupt-*[0-9]").size(), 1);
+        EXPECT_TRUE(log.contains(QStringLiteral("starting a new one with the %1 events that could still be read")
+                                     .arg(damaged.readable.size())))
+            << log.text().toStdString();
+        EXPECT_EQ(QueryText(store, "SELECT count(*) FROM carried;"), "0") << "no record of it is left";
     }
 }
 
