@@ -16,7 +16,8 @@ Item {
     signal toggle()
 
     implicitWidth: 280
-    implicitHeight: 20
+    // A label longer than its line goes on to the next; the row grows to hold it.
+    implicitHeight: label.lineCount > 1 ? label.implicitHeight : 20
 
     Custom.CustomLabel {
         id: label
@@ -24,7 +25,7 @@ Item {
         anchors.right: control.left
         anchors.rightMargin: 8
         height: parent.height
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
     }
 
     Custom.CustomSwitch {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRectF>
 #include <QSvgRenderer>
 #include <QUrl>
@@ -64,14 +65,35 @@ QRectF PaintedRect(const QQuickItem* text) {
     return QRectF(x, y, contentW, contentH);
 }
 
+// The Text item's size within its padding.
+QSizeF InnerSize(const QQuickItem* text) {
+    return QSizeF(text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal(),
+                  text->height() - text->property("topPadding").toReal() - text->property("bottomPadding").toReal());
+}
+
+QRectF SceneBox(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
 // A clipping ancestor (a scrolled list, a flickable) that hides the text entirely.
 bool ClippedAway(const QQuickItem* text, const QRectF& scene) {
     for (const QQuickItem* it = text->parentItem(); it; it = it->parentItem()) {
-        if (!it->clip()) continue;
-        const QRectF box = it->mapRectToScene(QRectF(0, 0, it->width(), it->height()));
-        if (!box.intersects(scene)) return true;
+        if (it->clip() && !SceneBox(it).intersects(scene)) return true;
     }
     return false;
+}
+
+// The clipping ancestor (or the window's edge) that cuts part of the text away. Across a
+// flickable only the sides count: what it scrolls out at its top or bottom comes back.
+const QQuickItem* CuttingClip(const QQuickItem* text, const QRectF& scene, const QQuickItem* window) {
+    bool scrolls = false;
+    for (const QQuickItem* it = text->parentItem(); it; it = it->parentItem()) {
+        scrolls = scrolls || it->inherits("QQuickFlickable");
+        if (!it->clip() && it != window) continue;
+        const QRectF box = SceneBox(it).adjusted(-kSlack, -kSlack, kSlack, kSlack);
+        const bool sides = scene.left() < box.left() || scene.right() > box.right();
+        const bool ends = scene.top() < box.top() || scene.bottom() > box.bottom();
+        if (sides || (ends && !scrolls)) return it;
+    }
+    return nullptr;
 }
 
 // The first ancestor with an area: positioners and plain Items of no size only place.
@@ -97,6 +119,14 @@ bool TipNear(const QQuickItem* text) {
         if (HasToolTip(it)) return true;
     }
     return false;
+}
+
+QString Name(const QQuickItem* item) {
+    return item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName();
+}
+
+QString Size(const QSizeF& size) {
+    return QStringLiteral("%1x%2").arg(size.width(), 0, 'f', 1).arg(size.height(), 0, 'f', 1);
 }
 
 QString Describe(const QQuickItem* text) {
@@ -132,6 +162,8 @@ QStringList LayoutProbe::textFaults(QQuickItem* root, bool tipsAllowed) const {
     if (!root) return {QStringLiteral("no root item")};
     QVector<QQuickItem*> texts;
     Collect(root, &texts);
+    // A window's content ends at the window's edge.
+    const QQuickItem* window = root->window() && root->window()->contentItem() == root ? root : nullptr;
     QVector<PaintedText> painted;
     for (QQuickItem* text : texts) {
         if (text->property("text").toString().trimmed().isEmpty() || !EffectivelyShown(text)) continue;
@@ -147,7 +179,15 @@ QStringList LayoutProbe::textFaults(QQuickItem* root, bool tipsAllowed) const {
                 faults << QStringLiteral("cut off: %1").arg(Describe(text));
             else if (!tipsAllowed)
                 faults << QStringLiteral("cut off, with tooltip: %1").arg(Describe(text));
+        } else {
+            // Not elided, yet wider than its box: it runs over whatever lies beside it.
+            const QSizeF box = InnerSize(text);
+            if (local.width() > box.width() + kSlack)
+                faults << QStringLiteral("wider than its box: %1, text %2 in %3")
+                              .arg(Describe(text), Size(local.size()), Size(box));
         }
+        if (const QQuickItem* clip = CuttingClip(text, scene, window))
+            faults << QStringLiteral("cut by %1: %2").arg(Name(clip), Describe(text));
         if (const QQuickItem* parent = SizedParent(text)) {
             const QRectF inParent = text->mapRectToItem(parent, local);
             const QRectF bounds = QRectF(0, 0, parent->width(), parent->height()).adjusted(-kSlack, -kSlack, kSlack, kSlack);

@@ -14,10 +14,11 @@ class LayoutProbe : public QObject {
     Q_OBJECT
 public:
     // Every visible Text under root (popups included when root is a window's content item)
-    // that is cut off, whose painted text leaves its parent or overlaps another visible
-    // text of the same popup or window content, one description per fault. A text cut off
-    // with a tooltip near it that shows the whole is "cut off, with tooltip", and no fault
-    // at all with tipsAllowed.
+    // that is cut off, is wider than its own box without eliding, is partly cut away by a
+    // clipping item or the window's edge, whose painted text leaves its parent or overlaps
+    // another visible text of the same popup or window content, one description per fault.
+    // A text cut off with a tooltip near it that shows the whole is "cut off, with tooltip",
+    // and no fault at all with tipsAllowed.
     Q_INVOKABLE QStringList textFaults(QQuickItem* root, bool tipsAllowed) const;
     // The contrast ratio (1 to 21, relative luminance as for the web's contrast rule)
     // between the ink of a picture (its opaque pixels) and a plain background colour;

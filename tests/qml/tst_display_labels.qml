@@ -3,6 +3,7 @@ import QtTest 1.14
 import Webcam 1.0 as Webcam
 import OrloTest 1.0
 import "../../qml/theme"
+import "harness"
 
 // Every page of the program in English, German and Japanese, drawn with the program's own
 // fonts: no English text is cut off, and in any language no text runs out of its parent
@@ -19,36 +20,12 @@ Item {
         }
     }
 
-    TestCase {
+    PagesTestCase {
         name: "Labels"
         when: windowShown
 
         property var loader: null
-        property var root: null
         property var faults: []
-
-        function named(item, name) {
-            if (!item)
-                return null
-            if (item.objectName === name)
-                return item
-            var parts = item.data || []
-            for (var i = 0; i < parts.length; ++i) {
-                var found = named(parts[i], name)
-                if (found)
-                    return found
-            }
-            // A popup keeps its items under its content item.
-            if (item.contentItem && item.contentItem !== item && item.contentItem.parent !== item)
-                return named(item.contentItem, name)
-            return null
-        }
-
-        function part(name) {
-            var item = named(root, name)
-            verify(item, "no " + name)
-            return item
-        }
 
         // English texts that the fixed widths of the design cannot hold in any font at their
         // size; they elide and show a tooltip. "Camera Log Directory" needs 134 px in the
@@ -57,18 +34,7 @@ Item {
 
         // Looks at one page once it is drawn; faults are gathered for all pages.
         function probe(language, page, window) {
-            // A new language or page lays out over a few frames: look once two drawn frames
-            // in a row give the same answer.
-            waitForRendering(window.contentItem)
-            var found = LayoutProbe.textFaults(window.contentItem, language !== "English")
-            for (var frame = 0; frame < 10; ++frame) {
-                window.update()
-                waitForRendering(window.contentItem)
-                var again = LayoutProbe.textFaults(window.contentItem, language !== "English")
-                if (JSON.stringify(again) === JSON.stringify(found))
-                    break
-                found = again
-            }
+            var found = textFaults(window, language !== "English")
             for (var i = 0; i < found.length; ++i) {
                 var known = false
                 for (var k = 0; k < englishTooWide.length; ++k)

@@ -169,6 +169,10 @@ Item {
                 { name: "gimbal tab dot", start: function() { return padDot(mainPad()) } },
                 { name: "preview drag", start: function() {
                     activate(part("mainWin"))
+                    // The preview area's own run reports its states as it starts (PreviewNull,
+                    // then Previewing at its first picture): one arriving over the state set
+                    // here would hide the layer and end the drag before its interruption.
+                    TestSupport.stopPreview()
                     TestSupport.setPreviewState(Webcam.Previewer.Previewing)
                     var layer = part("dragLayer")
                     tryVerify(function() { return layer.visible && layer.enabled })

@@ -146,10 +146,15 @@ Window {
             }
         }
 
+        // Wraps within the panel: longer languages would run out of it and over the video.
         Text {
+            objectName: "hoverHint"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 20
             anchors.horizontalCenter: parent.horizontalCenter
+            width: panel.width - 40
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
             text: qsTr("Move mouse to view the tutorial")
             font.family: Theme.bodyFamily
             font.pixelSize: 12

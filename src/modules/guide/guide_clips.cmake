@@ -1,6 +1,6 @@
 # The tutorial clips beside the executable, drawn with the ffmpeg command-line tool from the
 # program's own pictures: for each gesture its hand moving, for each mode button a pointer
-# clicking the button, which turns to its working look, with the guide's label below.
+# clicking the button, which turns to its working look, with the mode's label below.
 find_program(FFMPEG_EXECUTABLE ffmpeg REQUIRED)
 set(ORLO_GUIDE_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/guide)
 set(clip_art ${CMAKE_CURRENT_BINARY_DIR}/guide_clip_art)
@@ -24,24 +24,28 @@ set(background "color=c=0x1F1F29:s=${clip_size}:r=25:d=${clip_seconds}")
 set(label_filter "drawtext=fontfile=${label_font}:fontsize=44:fontcolor=white:x=(w-text_w)/2:y=h-90:text=")
 set(ORLO_GUIDE_FILES)
 
-# name|picture|label|hand motion: the hand's x and y over time t (in a 280 px box).
+# The gesture guide lays its captions over the lowest 64 px of its 270 px video, 128 px of a
+# clip, and names the gesture in its own list: these clips carry no label, and every hand
+# rests at one place, centred in the part above the captions, and moves only within it.
+set(hand_x "(W-w)/2")
+set(hand_y "(H-128-h)/2")
+# name|picture|hand motion: the hand's x and y over time t (in a 280 px box).
 set(gesture_clips
-  "Palm|palm_guide|Auto Tracking|(W-w)/2+90*sin(2*PI*t/1.5)|(H-h)/2-40-20*abs(sin(2*PI*t/1.5))"
-  "L|l_guide|Zoom|(W-w)/2|(H-h)/2-40-50*sin(2*PI*t/3)"
-  "V|v_guide|Whiteboard|(W-w)/2+60*sin(2*PI*t/3)|(H-h)/2-40-30*abs(sin(2*PI*t/1))")
+  "Palm|palm_guide|${hand_x}+90*sin(2*PI*t/1.5)|${hand_y}-20*abs(sin(2*PI*t/1.5))"
+  "L|l_guide|${hand_x}|${hand_y}-50*sin(2*PI*t/3)"
+  "V|v_guide|${hand_x}+60*sin(2*PI*t/3)|${hand_y}-30*abs(sin(2*PI*t/1))")
 foreach(clip IN LISTS gesture_clips)
   string(REPLACE "|" ";" parts "${clip}")
   list(GET parts 0 name)
   list(GET parts 1 picture)
-  list(GET parts 2 label)
-  list(GET parts 3 motion_x)
-  list(GET parts 4 motion_y)
+  list(GET parts 2 motion_x)
+  list(GET parts 3 motion_y)
   set(output ${ORLO_GUIDE_DIR}/${name}.mp4)
   add_custom_command(OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${ORLO_GUIDE_DIR}
     COMMAND ${FFMPEG_EXECUTABLE} -hide_banner -loglevel error -y -f lavfi -i ${background}
             -width 280 -height 280 -loop 1 -i ${images}/${picture}.svg
-            -filter_complex "[1:v]format=rgba[hand];[0:v][hand]overlay=x='${motion_x}':y='${motion_y}':shortest=1,drawbox=x=(iw-240)/2:y=ih-106:w=240:h=4:color=0xFFD000:t=fill,${label_filter}'${label}'"
+            -filter_complex "[1:v]format=rgba[hand];[0:v][hand]overlay=x='${motion_x}':y='${motion_y}':shortest=1"
             -t ${clip_seconds} -c:v libx264 -preset ultrafast -pix_fmt yuv420p ${output}
     DEPENDS ${images}/${picture}.svg VERBATIM)
   list(APPEND ORLO_GUIDE_FILES ${output})

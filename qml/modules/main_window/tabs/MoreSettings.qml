@@ -291,7 +291,9 @@ Flickable {
             font.weight: Font.Medium
         }
 
-        Row {
+        // Both choices on one line where they fit; a longer language puts the second below.
+        Flow {
+            width: parent.width
             spacing: 12
             Custom.CustomRadioButton {
                 id: autoFocus
