@@ -18,6 +18,11 @@ TestCase {
         signalName: "updateImage"
     }
 
+    SignalSpy {
+        id: hideTimerFired
+        signalName: "triggered"
+    }
+
     function row(guide, index) {
         return findChild(guide.contentItem, "gestureRow" + index)
     }
@@ -54,8 +59,12 @@ TestCase {
         tryVerify(function() { return row(guide, 0) !== null })
         mouseMove(row(guide, 0), 30, 20)
         tryCompare(player(guide), "visible", true, 2000)
+        hideTimerFired.clear()
+        hideTimerFired.target = findChild(guide.contentItem, "hideVideoTimer")
+        verify(hideTimerFired.target !== null)
         mouseMove(player(guide), 100, 100)
-        wait(150)
+        // Leaving the row starts the hide timer; once it has fired the video must still be up.
+        hideTimerFired.wait(2000)
         verify(player(guide).visible)
         verify(player(guide).hovered)
     }
