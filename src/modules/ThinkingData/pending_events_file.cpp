@@ -1,16 +1,12 @@
 #include "pending_events_file.h"
 
+#include "utilities/helper/regular_file.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace Webcam {
 
@@ -27,29 +23,6 @@ QByteArray Checksum(const char* data, int size) {
     return QCryptographicHash::hash(QByteArray::fromRawData(data, size), QCryptographicHash::Sha256).toHex();
 }
 
-QString KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return QStringLiteral("a FIFO");
-    if (S_ISDIR(mode)) return QStringLiteral("a directory");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
-    if (S_ISSOCK(mode)) return QStringLiteral("a socket");
-    return QStringLiteral("of another kind");
-}
-
-// Closes the descriptor however the read ends.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 }  // namespace
 
 bool PendingEventsFile::Exists() const {
@@ -60,52 +33,27 @@ bool PendingEventsFile::Exists() const {
 bool PendingEventsFile::Remove() const { return QFile::remove(path_); }
 
 PendingEventsFile::Contents PendingEventsFile::Read() const {
+    // Not through a link, which could lead to a device that never ends.
+    const RegularFileRead file = ReadRegularFile(path_, kMaxFileBytes, false);
     Contents contents;
-    // Non-blocking, so that a FIFO put in its place is not waited on; not through a link,
-    // which could lead to a device that never ends; no terminal becomes ours.
-    const Descriptor file(
-        ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) {
-        const int error = errno;
-        contents.damage = error == ELOOP ? QStringLiteral("is a symbolic link, not a regular file")
-                                         : QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(error));
-        return contents;
+    switch (file.outcome) {
+    case RegularFileRead::Outcome::Read:
+        return Parse(file.data);
+    case RegularFileRead::Outcome::Link:
+        contents.damage = QStringLiteral("is a symbolic link, not a regular file");
+        break;
+    case RegularFileRead::Outcome::NotRegular:
+        contents.damage = QStringLiteral("is %1, not a regular file").arg(FileKind(file.mode));
+        break;
+    case RegularFileRead::Outcome::TooLarge:
+        contents.damage = QStringLiteral("is too large (more than %1 bytes)").arg(kMaxFileBytes);
+        break;
+    case RegularFileRead::Outcome::CannotOpen:
+    case RegularFileRead::Outcome::CannotRead:
+        contents.damage = QStringLiteral("cannot be read: ") + file.error;
+        break;
     }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) {
-        contents.damage = QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
-        return contents;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        contents.damage = QStringLiteral("is %1, not a regular file").arg(KindOf(info.st_mode));
-        return contents;
-    }
-    if (info.st_size > kMaxFileBytes) {
-        contents.damage = QStringLiteral("is too large (%1 bytes)").arg(qint64(info.st_size));
-        return contents;
-    }
-    // One byte more than the bound tells a file that grew since from one that did not.
-    QByteArray all(int(info.st_size) + 1, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        if (total == all.size()) {
-            if (all.size() > kMaxFileBytes) {
-                contents.damage = QStringLiteral("is too large (more than %1 bytes)").arg(kMaxFileBytes);
-                return contents;
-            }
-            all.resize(int(std::min<qint64>(kMaxFileBytes + 1, qint64(all.size()) * 2)));
-        }
-        const ssize_t got = ::read(file.get(), all.data() + total, std::size_t(all.size() - total));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            contents.damage = QStringLiteral("cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
-            return contents;
-        }
-        if (got == 0) break;
-        total += got;
-    }
-    all.truncate(int(total));
-    return Parse(all);
+    return contents;
 }
 
 PendingEventsFile::Contents PendingEventsFile::Parse(const QByteArray& all) {

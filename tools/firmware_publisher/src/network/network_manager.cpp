@@ -1,5 +1,6 @@
 #include "network/network_manager.h"
 
+#include "utilities/helper/regular_file.h"
 #include "utilities/log/logger.h"
 
 #include <oss_kit/oss_client.h>
@@ -16,17 +17,9 @@
 #include <QNetworkRequest>
 #include <QSslCertificate>
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
-#include <memory>
-#include <sstream>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #ifndef ORLO_PUBLISH_API_BASE
 #error "ORLO_PUBLISH_API_BASE must name the firmware publishing API"
@@ -112,73 +105,26 @@ NetWorkManager::Reply NetWorkManager::PostAndWait(const QString& path, const QJs
     return result;
 }
 
-namespace {
-
-// Why a file of this kind cannot be an image; empty for a regular file.
-QString NotAnImage(mode_t mode) {
-    if (S_ISREG(mode)) return QString();
-    if (S_ISDIR(mode)) return QStringLiteral("it is a directory");
-    if (S_ISFIFO(mode)) return QStringLiteral("it is a FIFO, not a regular file");
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a regular file");
-    if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
-
 bool NetWorkManager::ReadImage(const QString& file_path, QByteArray* image, QString* reason) {
-    // Non-blocking, so a FIFO without a writer does not hold the open; the kind of file is
-    // then checked on what was opened, not on the name.
-    const Descriptor fd(::open(QFile::encodeName(file_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
+    const Webcam::RegularFileRead file = Webcam::ReadRegularFile(file_path, kMaxImageBytes, true);
+    switch (file.outcome) {
+    case Webcam::RegularFileRead::Outcome::Read:
+        *image = file.data;
+        return true;
+    case Webcam::RegularFileRead::Outcome::NotRegular:
+        *reason = S_ISDIR(file.mode) ? QStringLiteral("it is a directory")
+                                     : QStringLiteral("it is %1, not a regular file").arg(Webcam::FileKind(file.mode));
         return false;
-    }
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
-        *reason = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    *reason = NotAnImage(info.st_mode);
-    if (!reason->isEmpty()) return false;
-    if (info.st_size > kMaxImageBytes) {
+    case Webcam::RegularFileRead::Outcome::TooLarge:
         *reason = QStringLiteral("it is larger than %1 bytes").arg(kMaxImageBytes);
         return false;
+    case Webcam::RegularFileRead::Outcome::Link:
+    case Webcam::RegularFileRead::Outcome::CannotOpen:
+    case Webcam::RegularFileRead::Outcome::CannotRead:
+        *reason = file.error;
+        return false;
     }
-    // The file may grow while it is read: never more than the limit is taken.
-    image->resize(static_cast<int>(info.st_size));
-    qint64 done = 0;
-    for (;;) {
-        if (done == image->size()) {
-            if (image->size() > kMaxImageBytes) {
-                *reason = QStringLiteral("it is larger than %1 bytes").arg(kMaxImageBytes);
-                return false;
-            }
-            image->resize(static_cast<int>(std::min<qint64>(image->size() + 64 * 1024, kMaxImageBytes + 1)));
-        }
-        const ssize_t got = ::read(fd.get(), image->data() + done, static_cast<size_t>(image->size() - done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            *reason = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-        if (got == 0) break;
-        done += got;
-    }
-    image->resize(static_cast<int>(done));
-    return true;
+    return false;
 }
 
 bool NetWorkManager::LoadImage(const QString& file_path, QByteArray* image) {
