@@ -34,8 +34,8 @@ TestCase {
     function test_hovering_a_row_plays_its_clip_data() {
         return [
             { tag: "Palm", index: 0, y: 20, zoomNote: false },
-            { tag: "L", index: 1, y: 70, zoomNote: true },
-            { tag: "V", index: 2, y: 110, zoomNote: false }
+            { tag: "L", index: 1, y: 20, zoomNote: true },
+            { tag: "V", index: 2, y: 20, zoomNote: false }
         ]
     }
 

@@ -20,21 +20,19 @@ Window {
             return
         }
         player.visible = true
+        // Every clip sits at one place beside the list, whichever row asked for it.
+        player.y = root.height - 360
         switch (index) {
         case 0:
-            player.y = root.height - 360
             player.setVideoFile("Palm")
             break
         case 1:
-            player.y = root.height - 310
             player.setVideoFile("L")
             break
         case 2:
-            player.y = root.height - player.height
             player.setVideoFile("V")
             break
         case 3:
-            player.y = root.height - player.height
             player.setVideoFile("OK")
             break
         default:
