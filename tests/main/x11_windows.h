@@ -153,29 +153,35 @@ inline void Click(Display* display, int x, int y, unsigned int button = 1, int t
     XFlush(display);
 }
 
-// Whether the top-level window under the pointer becomes `window` (the raise has taken effect).
-inline bool WindowUnderPointer(Display* display, Window window, int timeoutMs) {
-    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(20)) {
-        Window root = 0;
-        Window child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask) &&
-            child == window)
-            return true;
-    }
-    return false;
+// Whether the top-level window under the pointer is `window`.
+inline bool UnderPointer(Display* display, Window window) {
+    Window root = 0;
+    Window child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask) &&
+           child == window;
 }
 
-// A click at a root position on `window`, raised first: the windows of other programs on the
-// same display may have come up over it. False when it stayed covered.
+// A click at a root position on `window`. The windows of other programs on the same display
+// may come up over it at any time, also after it was raised: it is raised again until it is
+// under the pointer, and the press goes in while the server is held, so that no window can
+// come up between the check and the press. False when it stayed covered.
 inline bool ClickOn(Display* display, Window window, int x, int y, int timeoutMs) {
-    XRaiseWindow(display, window);
-    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XSync(display, False);
-    if (!WindowUnderPointer(display, window, timeoutMs)) return false;
-    Click(display, x, y);
-    return true;
+    for (QDeadlineTimer deadline(timeoutMs); !deadline.hasExpired(); QThread::msleep(20)) {
+        XRaiseWindow(display, window);
+        Click(display, x, y, 1, 0);  // the pointer rests there first, as a hand's would
+        XGrabServer(display);
+        const bool under = UnderPointer(display, window);
+        if (under) {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        XUngrabServer(display);
+        XSync(display, False);
+        if (under) return true;
+    }
+    return false;
 }
 
 // What a window manager's close button sends.
