@@ -4,9 +4,11 @@
 // hides it again.
 #include "../app/helper_process.h"
 #include "program_env.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QSet>
 #include <QSettings>
@@ -42,6 +44,20 @@ bool WaitUntilGone(Display* display, long pid, int width, int height, int timeou
     for (QDeadlineTimer deadline(timeout_ms); !deadline.hasExpired(); QThread::msleep(50))
         if (!ViewableWindow(display, pid, width, height)) return true;
     return false;
+}
+
+// The pixels of a rectangle of the window's picture, hashed.
+QByteArray PixelDigest(Display* display, Window window, int x, int y, int width, int height) {
+    XImage* image = XGetImage(display, window, x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            hash.addData(reinterpret_cast<const char*>(&pixel), sizeof(pixel));
+        }
+    XDestroyImage(image);
+    return hash.result();
 }
 
 // The number of different colours in a rectangle of the window's picture.
@@ -91,16 +107,29 @@ TEST(MainWindowFrameProgram, SettingsButtonOpensThePreferences) {
 
     // The settings button: 28 x 28, 8 px from the right edge, centred in the 36 px strip;
     // its menu opens 8 px below it, right-aligned, and "Preferences" is its first entry.
-    XRaiseWindow(display.get(), main->window);
     const int buttonRight = main->x + 1280 - 8;
-    orlo_test::Click(display.get(), buttonRight - 14, main->y + 18);
-    QThread::msleep(300);
-    orlo_test::Click(display.get(), buttonRight - 60, main->y + 18 + 14 + 8 + 8 + 16);
+    const int entryY = main->y + 18 + 14 + 8 + 8 + 16;
+    const auto entryArea = [&] { return PixelDigest(display.get(), main->window, 1280 - 8 - 110, entryY - main->y - 12, 100, 24); };
+    const QByteArray closed = entryArea();
+    ASSERT_TRUE(orlo_test::ClickOn(display.get(), main->window, buttonRight - 14, main->y + 18, 5000 * orlo_test::kSlowBuildFactor))
+        << "the pointer is not over the main window";
+    // The menu is drawn over the settings column: its entry's place changes, then holds still.
+    QByteArray shown = closed;
+    for (QDeadlineTimer deadline(10000); !deadline.hasExpired(); QThread::msleep(100)) {
+        const QByteArray now = entryArea();
+        if (now != closed && now == shown) break;
+        shown = now;
+    }
+    ASSERT_NE(shown, closed) << "the settings menu did not open";
+    ASSERT_TRUE(orlo_test::ClickOn(display.get(), main->window, buttonRight - 60, entryY, 5000 * orlo_test::kSlowBuildFactor))
+        << "the pointer is not over the main window";
 
     const std::optional<XWindowInfo> preferences = WaitForWindow(display.get(), program.Pid(), 420, 600, 10000);
     ASSERT_TRUE(preferences) << "no 420x600 preferences window\n" << program.Output().toStdString();
     // Its close button: 28 x 28 at the right end of the title row (12 px down, 20 px in).
-    orlo_test::Click(display.get(), preferences->x + 420 - 20 - 14, preferences->y + 12 + 24);
+    ASSERT_TRUE(orlo_test::ClickOn(display.get(), preferences->window, preferences->x + 420 - 20 - 14,
+                                   preferences->y + 12 + 24, 5000 * orlo_test::kSlowBuildFactor))
+        << "the pointer is not over the preferences";
     EXPECT_TRUE(WaitUntilGone(display.get(), program.Pid(), 420, 600, 10000)) << "the preferences stayed open";
 
     ASSERT_TRUE(program.Terminate());
