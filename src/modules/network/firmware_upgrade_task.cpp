@@ -126,6 +126,12 @@ void FirmwareUpgradeTask::checkNew() {
         LOG(VERBOSE) << "NULLPTR!!!";
         return;
     }
+    // A check during a download or a flash, or after the task's last flash, would put its
+    // answer over what the task is doing.
+    if (Working() || finished_) {
+        LOG(INFO) << "firmware check skipped, the update is " << (finished_ ? "over" : "under way");
+        return;
+    }
     updateVersion_.clear();
     downloadUrl_.clear();
     setState(Checking);
@@ -133,6 +139,9 @@ void FirmwareUpgradeTask::checkNew() {
 }
 
 void FirmwareUpgradeTask::CheckNewCallBack(const UpgradeInfo& info) {
+    // An answer that comes once a download or a flash has started, or after the last flash,
+    // is late: what the task does now stands.
+    if (Working() || finished_) return;
     if (cameraGone_) {
         deleteLater();
         return;
@@ -394,6 +403,7 @@ void FirmwareUpgradeTask::ProcessUpgradeCallback(long progress, FirmwareUpgradeS
 void FirmwareUpgradeTask::FinishUpgrade(bool success, qint64 uploadMs, const QString& reason) {
     progressTimer_->stop();
     upgradeRunning_ = false;
+    finished_ = true;
     setState(success ? UpgradeSuccess : UpgradeFailed);
     ReportFinish(success, uploadMs, reason);
     if (success) {
@@ -433,9 +443,11 @@ void FirmwareUpgradeTask::OnCameraDestroyed() {
 }
 
 // In these states the task finishes its work after the camera has gone and then ends itself.
-bool FirmwareUpgradeTask::IsBusy() const {
-    return state_ == Checking || state_ == Downloading || state_ == Prepare || state_ == Uploading ||
-           state_ == Upgrading || saving_ || upgradeRunning_;
+bool FirmwareUpgradeTask::IsBusy() const { return state_ == Checking || Working(); }
+
+bool FirmwareUpgradeTask::Working() const {
+    return state_ == Downloading || state_ == Prepare || state_ == Uploading || state_ == Upgrading || saving_ ||
+           upgradeRunning_;
 }
 
 }  // namespace Webcam

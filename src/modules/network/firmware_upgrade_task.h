@@ -138,6 +138,8 @@ private:
     void ReportFinish(bool success, qint64 uploadMs, const QString& reason) const;
     void SetUpgradeProgressValue(long progress);
     bool IsBusy() const;
+    // Downloading, saving or flashing: busy with more than a check.
+    bool Working() const;
     // The stored image carries the marker of this task's version and product and passes its
     // MD5 check; a stored image that fails the check is removed with its marker.
     bool VerifiedDownload() const;
@@ -166,6 +168,8 @@ private:
     qint64 uploadEndMs_ = 0;
 
     bool upgradeRunning_ = false;
+    // The flash has ended and the task goes: it takes no further check.
+    bool finished_ = false;
     bool saving_ = false;
     // The workers are joined before the task goes, so none of them outlives it.
     std::thread saveThread_;

@@ -157,6 +157,11 @@ TEST_F(FirmwareUpgradeTaskTest, UpgradeFlashesTheCameraAndRecordsItsVersionMeanw
     const long idleUses = 2;
     emit camera_->monitorTimersStopped();
     EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Prepare);
+    // A check the camera list asks for, or the late answer of an earlier one, leaves the flash
+    // as it is.
+    task_->checkNew();
+    task_->CheckNewCallBack({true, false, "1.3.1.5_build15", "https://example.invalid/fw.bin", ""});
+    EXPECT_EQ(task_->state(), FirmwareUpgradeTask::Prepare);
 
     QElapsedTimer waited;
     waited.start();
